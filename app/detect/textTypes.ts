@@ -1,0 +1,31 @@
+/** Positioned page text: what detection and search work on. Positions are percent of the displayed page. */
+
+export interface WordBox {
+  /** Offset of the word's first UTF-16 code unit in the item's `str`. */
+  readonly start: number;
+  /** Offset just past the word (half-open range). */
+  readonly end: number;
+  readonly x: number;
+  readonly y: number;
+  readonly w: number;
+  readonly h: number;
+}
+
+export interface TextItem {
+  readonly str: string;
+  readonly leftPct: number;
+  readonly topPct: number;
+  readonly widthPct: number;
+  readonly heightPct: number;
+  /** Only items from the native PDF engine carry word boxes. */
+  readonly words?: readonly WordBox[];
+}
+
+export interface PctBox {
+  readonly x: number;
+  readonly y: number;
+  readonly w: number;
+  readonly h: number;
+}
+
+export type WordLocator = (start: number, length: number) => PctBox | undefined;

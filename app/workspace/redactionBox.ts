@@ -1,0 +1,56 @@
+/** The redaction box record and its vocabulary, shared by every producer and reader of boxes. */
+
+export const BOX_STYLES = ['blackout', 'whiteout', 'custom', 'blur', 'mosaic'] as const;
+export type BoxStyle = (typeof BOX_STYLES)[number];
+
+export const BOX_CATEGORIES = ['financial', 'identity', 'contact', 'faces', 'custom'] as const;
+export type BoxCategory = (typeof BOX_CATEGORIES)[number];
+
+/** Kinds of finding; only "search" has effects outside its producer. */
+export type BoxType =
+  | 'ssn'
+  | 'nino'
+  | 'credit_card'
+  | 'bank_account'
+  | 'email'
+  | 'phone'
+  | 'face'
+  | 'search'
+  | 'custom'
+  // The sample documents' preset boxes use their own spellings.
+  | 'iban'
+  | 'credit-card';
+
+export interface BBox {
+  /** Top-left corner and size, in percent of the page's width (x, w) and height (y, h). */
+  readonly x: number;
+  readonly y: number;
+  readonly w: number;
+  readonly h: number;
+  /** Degrees clockwise about the box's centre; absent means 0. */
+  readonly rotation?: number;
+}
+
+export interface RedactionBox {
+  readonly id: string;
+  readonly refCode: string;
+  readonly category: BoxCategory;
+  readonly type: BoxType;
+  readonly label: string;
+  readonly valuePreview: string;
+  readonly bbox: BBox;
+  readonly active: boolean;
+  /** Page number from 1; 1 for a photo. */
+  readonly page: number;
+  readonly style: BoxStyle;
+  readonly customColor?: string;
+  readonly blurRadius?: number;
+  readonly mosaicBlockSize?: number;
+}
+
+export const DEFAULT_CUSTOM_COLOR = '#475569';
+export const DEFAULT_BLUR_RADIUS = 20;
+
+export function boxRotation(box: { readonly bbox: BBox }): number {
+  return box.bbox.rotation ?? 0;
+}
