@@ -1,0 +1,18 @@
+/** What a burn takes and what it leaves in the studio. */
+
+export interface BurnOptions {
+  /** Printed as `certified_by` in the certificate when not empty. */
+  readonly firmName?: string;
+}
+
+export interface BurnResult {
+  readonly blob: Blob;
+  readonly downloadUrl: string;
+  readonly filename: string;
+  readonly redactedSha256: string;
+  readonly originalSha256: string;
+  readonly totalBoxesApplied: number;
+  readonly durationMs: number;
+  readonly certificateJson: string;
+  readonly timestamp: string;
+}

@@ -1,0 +1,105 @@
+/** The one studio state of the window: what is open, its pages, the boxes and the view state. */
+import type { RedactionBox, BoxStyle } from '../workspace/redactionBox';
+import type { TextItem } from '../detect/textTypes';
+import type { BurnResult } from '../export/burnTypes';
+
+export type Tool = 'select' | 'draw' | 'pan';
+export type Theme = 'light' | 'dark';
+
+/** A 2D RGBA drawing surface of whole-pixel size, owned by whoever asked for it. */
+export type Raster = HTMLCanvasElement | OffscreenCanvas;
+
+/** A decoded photo as the page shows it. */
+export type DecodedImage = HTMLImageElement;
+
+export interface DocumentInfo {
+  readonly type: 'pdf' | 'image';
+  readonly file: File;
+  readonly name: string;
+  readonly sizeBytes: number;
+  readonly totalPages: number;
+  readonly originalSha256: string;
+  readonly exifStripped?: boolean;
+  readonly gpsDetected?: boolean;
+}
+
+export interface PageModel {
+  readonly pageNumber: number;
+  /** Displayed size in points. */
+  readonly width: number;
+  readonly height: number;
+  readonly detectedBoxes: readonly RedactionBox[];
+  readonly textItems: readonly TextItem[];
+  /** Renders into a new raster that the caller owns; scale defaults to 2. */
+  readonly renderPage: (scale?: number) => Promise<Raster>;
+}
+
+export interface LoadedPdf {
+  readonly numPages: number;
+  readonly pages: readonly PageModel[];
+  readonly engine: string;
+  /** Releases the document; a second call does nothing. */
+  readonly close: () => void;
+}
+
+export interface StudioState {
+  readonly doc: DocumentInfo | null;
+  readonly pdfPages: readonly PageModel[];
+  readonly sourcePdf: LoadedPdf | null;
+  readonly openDocuments: readonly LoadedPdf[];
+  readonly sanitizedPdf: LoadedPdf | null;
+  readonly currentPage: number;
+  readonly photoImageElement: DecodedImage | null;
+  readonly photoBlob: Blob | null;
+  readonly sourcePhoto: DecodedImage | null;
+  readonly cameraMetadataSegment: Uint8Array | null;
+  readonly stripExifGps: boolean;
+  readonly boxes: readonly RedactionBox[];
+  readonly selectedBoxId: string | null;
+  readonly hoveredBoxId: string | null;
+  readonly activeStyle: BoxStyle;
+  readonly customColor: string;
+  readonly activeTool: Tool;
+  readonly zoom: number;
+  readonly undoStack: readonly (readonly RedactionBox[])[];
+  readonly redoStack: readonly (readonly RedactionBox[])[];
+  readonly isBurned: boolean;
+  readonly burnedBlob: Blob | null;
+  readonly burnedPhotoUrl: string | null;
+  readonly sanitizedResult: BurnResult | null;
+  readonly isProcessing: boolean;
+  readonly progressText: string;
+  readonly theme: Theme;
+}
+
+export function createInitialState(theme: Theme = 'dark'): StudioState {
+  return {
+    doc: null,
+    pdfPages: [],
+    sourcePdf: null,
+    openDocuments: [],
+    sanitizedPdf: null,
+    currentPage: 1,
+    photoImageElement: null,
+    photoBlob: null,
+    sourcePhoto: null,
+    cameraMetadataSegment: null,
+    stripExifGps: true,
+    boxes: [],
+    selectedBoxId: null,
+    hoveredBoxId: null,
+    activeStyle: 'blackout',
+    customColor: '#475569',
+    activeTool: 'select',
+    zoom: 1,
+    undoStack: [],
+    redoStack: [],
+    isBurned: false,
+    burnedBlob: null,
+    burnedPhotoUrl: null,
+    sanitizedResult: null,
+    isProcessing: false,
+    progressText: '',
+    theme,
+  };
+}
