@@ -1,0 +1,85 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { page } from 'vitest/browser';
+import type { DocumentInfo } from '../intake/studioState';
+import { HeaderBar, type HeaderBarProps } from './HeaderBar';
+import { button, cleanup, click, render } from './renderForTest';
+
+afterEach(cleanup);
+
+const doc: DocumentInfo = {
+  type: 'pdf',
+  file: new File(['x'], 'a-rather-long-statement-name-for-may-2026.pdf'),
+  name: 'a-rather-long-statement-name-for-may-2026.pdf',
+  sizeBytes: 1_572_864,
+  totalPages: 3,
+  originalSha256: '0'.repeat(64),
+};
+
+function setup(overrides: Partial<HeaderBarProps> = {}) {
+  const props: HeaderBarProps = {
+    document: doc,
+    zoom: 1,
+    theme: 'light',
+    firmName: '',
+    onToggleTheme: vi.fn(),
+    onZoomChange: vi.fn(),
+    onFitPage: vi.fn(),
+    onReset: vi.fn(),
+    onSaveFirmName: vi.fn(),
+    ...overrides,
+  };
+  return { props, view: render(<HeaderBar {...props} />) };
+}
+
+describe('HeaderBar', () => {
+  it('shows the document, its size and zoom, and maps the zoom controls', () => {
+    const { props, view } = setup({ zoom: 0.15 });
+    const c = view.container;
+    expect(c.querySelector('#doc-name')!.getAttribute('title')).toBe(doc.name);
+    expect(c.querySelector('#doc-size')!.textContent).toBe('(1.50 MB)');
+    expect(c.querySelector('#zoom-percent')!.textContent).toBe('15%');
+    click(button(c, 'Zoom Out'));
+    expect(props.onZoomChange).toHaveBeenLastCalledWith(0.3);
+    click(button(c, 'Zoom In'));
+    expect(props.onZoomChange).toHaveBeenLastCalledWith(0.3);
+    click(c.querySelector('#zoom-percent'));
+    click(button(c, 'Fit Page'));
+    expect(props.onFitPage).toHaveBeenCalledTimes(2);
+    click(button(c, 'Open another file'));
+    expect(props.onReset).toHaveBeenCalledTimes(1);
+    expect(c.textContent).toContain('Files stay on device');
+  });
+
+  it('switches theme with the right tooltip for each theme', () => {
+    const { props, view } = setup({ theme: 'light' });
+    click(button(view.container, 'Switch to Dark Mode'));
+    expect(props.onToggleTheme).toHaveBeenCalledTimes(1);
+    view.rerender(<HeaderBar {...props} theme="dark" />);
+    expect(button(view.container, 'Switch to Light Mode')).toBeTruthy();
+  });
+
+  it('without a document shows only the mark, the theme switch, the pill and the signature', () => {
+    const { view } = setup({ document: null });
+    const c = view.container;
+    expect(c.querySelector('#doc-name')).toBeNull();
+    expect(c.querySelector('#zoom-controls')).toBeNull();
+    expect(c.querySelector('#new-file')).toBeNull();
+    expect(c.querySelector('img')!.alt).toBe('Murkel Studio');
+  });
+
+  it('saves and clears the firm name from the signature popover', async () => {
+    const { props, view } = setup();
+    const c = view.container;
+    click(c.querySelector('#firm-name-button'));
+    const input = c.querySelector<HTMLInputElement>('[data-testid="firm-name-input"]')!;
+    await page.elementLocator(input).fill('  Orrelby & Partners  ');
+    click(button(c, 'Save'));
+    expect(props.onSaveFirmName).toHaveBeenLastCalledWith('  Orrelby & Partners  ');
+    expect(c.querySelector('[data-testid="firm-name-input"]')).toBeNull();
+    view.rerender(<HeaderBar {...props} firmName="Orrelby & Partners" />);
+    click(c.querySelector('#firm-name-button'));
+    expect(c.querySelector<HTMLInputElement>('[data-testid="firm-name-input"]')!.value).toBe('Orrelby & Partners');
+    click(button(c, 'Clear'));
+    expect(props.onSaveFirmName).toHaveBeenLastCalledWith('');
+  });
+});
