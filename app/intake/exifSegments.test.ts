@@ -127,7 +127,7 @@ describe('extractExifChunk and injectExifChunk', () => {
   it('inserts the segment right after the start marker, keeping any that is there', async () => {
     const exif = segment(0xe1, exifPayload('II', [[0x0112, 6]]));
     const image = jpeg(app0, xmpPlain);
-    const out = await injectExifChunk(new Blob([image]), new Uint8Array(exif));
+    const out = await injectExifChunk(new Blob([image as Uint8Array<ArrayBuffer>]), new Uint8Array(exif));
     expect(out.type).toBe('image/jpeg');
     const bytes = new Uint8Array(await out.arrayBuffer());
     expect([...bytes]).toEqual([...SOI, ...exif, ...image.slice(2)]);

@@ -1,0 +1,118 @@
+/** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
+import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
+import { type PageText, detectPageBoxes, extractPageText } from '../detect';
+import type { BoxStyle } from '../workspace/redactionBox';
+import { createRaster } from './rasters';
+import { fitRenderScale } from './renderScale';
+import type { LoadedPdf, PageModel, Raster } from './studioState';
+
+export const FALLBACK_ENGINE = 'pdfjs';
+
+type Pdfjs = typeof import('pdfjs-dist');
+
+interface Engine {
+  readonly pdfjs: Pdfjs;
+  readonly worker: PDFWorker;
+}
+
+let engine: Promise<Engine> | undefined;
+
+async function loadEngine(): Promise<Engine> {
+  const [pdfjs, workerModule] = await Promise.all([
+    import('pdfjs-dist'),
+    // The worker script is one of our own built files, never a CDN.
+    import('pdfjs-dist/build/pdf.worker.min.mjs?url'),
+  ]);
+  pdfjs.GlobalWorkerOptions.workerSrc = workerModule.default;
+  return { pdfjs, worker: new pdfjs.PDFWorker() };
+}
+
+/** The engine, made ready once and shared by every open and text check of the run. */
+export function readyFallbackEngine(): Promise<Engine> {
+  if (!engine) {
+    engine = loadEngine().catch((error: unknown) => {
+      engine = undefined;
+      throw error;
+    });
+  }
+  return engine;
+}
+
+/**
+ * Opens bytes with pdf.js. Nothing is fetched: no CMaps, no standard font data, no eval; fonts
+ * that are not embedded are drawn with the system's faces. A file that needs a password fails
+ * with "PDF_LOCKED", as the native engine does, so the user gets the same alert.
+ */
+export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentProxy> {
+  const { pdfjs, worker } = await readyFallbackEngine();
+  const task = pdfjs.getDocument({
+    // pdf.js hands the buffer to its worker, so it gets a copy of its own.
+    data: bytes.slice(),
+    worker,
+    isEvalSupported: false,
+    useWorkerFetch: false,
+    useSystemFonts: true,
+    disableAutoFetch: true,
+    disableStream: true,
+    disableRange: true,
+    enableXfa: false,
+    verbosity: 0,
+  });
+  try {
+    return await task.promise;
+  } catch (error) {
+    await task.destroy().catch(() => undefined);
+    if ((error as { name?: unknown } | null)?.name === 'PasswordException') {
+      throw new Error('PDF_LOCKED');
+    }
+    throw error;
+  }
+}
+
+/** The page's displayed size at scale 1 and its positioned text. */
+export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText> {
+  const content = await page.getTextContent();
+  return extractPageText(page.getViewport({ scale: 1 }), content);
+}
+
+async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {
+  const scale = fitRenderScale(width, height, requested);
+  const { raster, context } = createRaster(width * scale, height * scale);
+  context.fillStyle = '#ffffff';
+  context.fillRect(0, 0, raster.width, raster.height);
+  await page.render({
+    canvasContext: context as CanvasRenderingContext2D,
+    viewport: page.getViewport({ scale }),
+  }).promise;
+  return raster;
+}
+
+/** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
+export async function openFallbackPdf(file: Blob, style: BoxStyle): Promise<LoadedPdf> {
+  const doc = await openPdfjsDocument(new Uint8Array(await file.arrayBuffer()));
+  let closed = false;
+  const close = () => {
+    if (closed) return;
+    closed = true;
+    doc.destroy().catch(() => undefined);
+  };
+  try {
+    const pages: PageModel[] = [];
+    for (let n = 1; n <= doc.numPages; n += 1) {
+      const page = await doc.getPage(n);
+      const { width, height, items } = await readPdfjsPageText(page);
+      pages.push({
+        pageNumber: n,
+        width,
+        height,
+        textItems: items,
+        detectedBoxes: detectPageBoxes(items, n, style),
+        renderPage: (scale?: number) => renderPdfjsPage(page, width, height, scale),
+      });
+    }
+    return { numPages: doc.numPages, pages, engine: FALLBACK_ENGINE, close };
+  } catch (error) {
+    close();
+    throw error;
+  }
+}

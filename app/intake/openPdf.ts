@@ -1,0 +1,23 @@
+/** Opens a PDF once: with the native engine when the bridge offers it, else with pdf.js. */
+import { errorText, nativeAvailability } from '../bridge';
+import type { BoxStyle } from '../workspace/redactionBox';
+import { openFallbackPdf } from './fallbackPdf';
+import { openNativePdf } from './nativePdf';
+import type { LoadedPdf } from './studioState';
+
+export { fitRenderScale } from './renderScale';
+
+/** Opens the file and detects every page's text with the given box style. */
+export async function openPdf(file: File, style: BoxStyle): Promise<LoadedPdf> {
+  if (await nativeAvailability()) {
+    try {
+      return await openNativePdf(file, style);
+    } catch (error) {
+      const text = errorText(error);
+      // A locked file stays locked for the other engine too: no fallback, just the alert.
+      if (text.includes('PDF_LOCKED')) throw new Error('PDF_LOCKED');
+      console.warn('Native PDF engine failed, falling back to pdf.js:', text);
+    }
+  }
+  return openFallbackPdf(file, style);
+}

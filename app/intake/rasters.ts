@@ -1,0 +1,44 @@
+/** Creating rasters and turning encoded images into them; browser only. */
+import type { Raster } from './studioState';
+
+export interface DrawableRaster {
+  readonly raster: Raster;
+  readonly context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
+}
+
+/** A new raster of whole-pixel size with its 2D context. */
+export function createRaster(width: number, height: number): DrawableRaster {
+  const w = Math.max(0, Math.round(width));
+  const h = Math.max(0, Math.round(height));
+  let raster: Raster;
+  if (typeof document !== 'undefined') {
+    raster = document.createElement('canvas');
+    raster.width = w;
+    raster.height = h;
+  } else {
+    raster = new OffscreenCanvas(w, h);
+  }
+  const context = raster.getContext('2d') as CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null;
+  if (!context) throw new Error('Could not get canvas context');
+  return { raster, context };
+}
+
+/** Decodes a Base64 PNG into a raster of the image's own size. */
+export async function rasterFromPngBase64(base64: string): Promise<Raster> {
+  let bitmap: ImageBitmap;
+  try {
+    const binary = atob(base64);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+    bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+  } catch {
+    throw new Error('Could not decode rendered PDF page');
+  }
+  try {
+    const { raster, context } = createRaster(bitmap.width, bitmap.height);
+    context.drawImage(bitmap, 0, 0);
+    return raster;
+  } finally {
+    bitmap.close();
+  }
+}
