@@ -1,0 +1,181 @@
+import { act } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { BurnResult } from '../export/burnTypes';
+import type { DeliveryOutcome } from '../bridge';
+import { ExportDialog, type ExportDialogProps } from './ExportDialog';
+import type { ExportDelivery } from './useExportCommands';
+import { button, cleanup, click, render } from './renderForTest';
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+function result(overrides: Partial<BurnResult> = {}): BurnResult {
+  return {
+    blob: new Blob(['%PDF-1.7'], { type: 'application/pdf' }),
+    downloadUrl: 'blob:x',
+    filename: 'sanitized_contract.pdf',
+    redactedSha256: 'b'.repeat(64),
+    originalSha256: 'a'.repeat(64),
+    totalBoxesApplied: 7,
+    durationMs: 412,
+    certificateJson: '{\n  "product": "Murkel Studio"\n}',
+    timestamp: '09:30:00',
+    ...overrides,
+  };
+}
+
+function fakeDelivery(save: () => Promise<DeliveryOutcome> = async () => ({ ok: true }), platform: string | null = null, inShell = false) {
+  const delivery = {
+    shareOrDownload: vi.fn(async (_bytes: Blob, _name: string) => true),
+    saveToDevice: vi.fn((_bytes: Blob, _name: string, _isImage: boolean) => save()),
+    nativeAvailability: vi.fn(async () => (platform ? { available: true as const, platform } : null)),
+    isInShell: () => inShell,
+    writeClipboard: vi.fn(async (_text: string) => {}),
+  } satisfies ExportDelivery;
+  return delivery;
+}
+
+function setup(overrides: Partial<ExportDialogProps> = {}) {
+  const delivery = (overrides.delivery as ReturnType<typeof fakeDelivery>) ?? fakeDelivery();
+  const props: ExportDialogProps = {
+    result: result(),
+    isOpen: true,
+    theme: 'light',
+    onClose: vi.fn(),
+    onReset: vi.fn(),
+    ...overrides,
+    delivery,
+  };
+  return { props, delivery, view: render(<ExportDialog {...props} />) };
+}
+
+async function flush() {
+  await act(async () => {
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+  });
+}
+
+const text = (view: { container: HTMLElement }) => view.container.textContent ?? '';
+
+describe('ExportDialog', () => {
+  it('draws nothing without a result or when closed', () => {
+    expect(setup({ result: null }).view.container.innerHTML).toBe('');
+    expect(setup({ isOpen: false }).view.container.innerHTML).toBe('');
+  });
+
+  it('shows title, counts, digests and the PDF status without an EXIF entry', () => {
+    const { view } = setup({ result: result({ totalBoxesApplied: 0, durationMs: 35 }) });
+    expect(text(view)).toContain('Document Cryptographically Sanitized');
+    expect(view.container.querySelector('#export-subtitle')!.textContent).toBe('0 sensitive zones permanently destroyed in 35ms');
+    expect(view.container.querySelector('#original-sha256')!.textContent).toBe('a'.repeat(64));
+    expect(view.container.querySelector('#sanitized-sha256')!.textContent).toBe('b'.repeat(64));
+    expect(text(view)).toContain('Glyphs: PURGED');
+    expect(text(view)).toContain('Never uploaded');
+    expect(text(view)).not.toContain('EXIF GPS');
+    expect(view.container.querySelector('#certified-by')).toBeNull();
+    expect(button(view.container, 'Save to Files')).toBeTruthy();
+  });
+
+  it.each([
+    [true, 'EXIF GPS: PURGED'],
+    [false, 'EXIF GPS: PRESERVED'],
+  ])('for a photo with purge %s reads %s', (stripExifGps, expected) => {
+    const { view } = setup({ isImageDoc: true, stripExifGps, result: result({ filename: 'sanitized_IMG_1.jpg' }) });
+    expect(text(view)).toContain(expected);
+    expect(button(view.container, 'Save Image')).toBeTruthy();
+  });
+
+  it('shows the certification row when a firm name is set', () => {
+    const { view } = setup({ firmName: 'Orrelby & Partners' });
+    const row = view.container.querySelector('#certified-by')!;
+    expect(row.textContent).toContain('Certified by:');
+    expect(row.textContent).toContain('Orrelby & Partners');
+    expect(row.textContent).toContain('SIGNED');
+  });
+
+  it('copies the output digest and shows "Copied" for two seconds, even when the clipboard refuses', async () => {
+    vi.useFakeTimers();
+    const delivery = fakeDelivery();
+    delivery.writeClipboard.mockRejectedValue(new Error('denied'));
+    const { view } = setup({ delivery });
+    click(view.container.querySelector('#copy-digest'));
+    expect(delivery.writeClipboard).toHaveBeenCalledWith('b'.repeat(64));
+    expect(view.container.querySelector('#copy-digest')!.textContent).toBe('Copied');
+    act(() => vi.advanceTimersByTime(1999));
+    expect(view.container.querySelector('#copy-digest')!.textContent).toBe('Copied');
+    act(() => vi.advanceTimersByTime(1));
+    expect(view.container.querySelector('#copy-digest')!.textContent).toBe('Copy');
+  });
+
+  it('shares the file and delivers the certificate under its name as JSON bytes', async () => {
+    const { view, delivery } = setup({ result: result({ filename: 'sanitized_scan.2024.pdf' }) });
+    click(button(view.container, 'Share'));
+    click(button(view.container, 'Audit Proof (.json)'));
+    click(button(view.container, 'Audit Proof (.json)'));
+    expect(delivery.shareOrDownload).toHaveBeenCalledTimes(3);
+    expect(delivery.shareOrDownload.mock.calls[0][1]).toBe('sanitized_scan.2024.pdf');
+    const [bytes, name] = delivery.shareOrDownload.mock.calls[1];
+    expect(name).toBe('Murkel_Certificate_sanitized_scan.2024.json');
+    expect(bytes.type).toBe('application/json');
+    expect(await bytes.text()).toBe('{\n  "product": "Murkel Studio"\n}');
+  });
+
+  it('saves a PDF without progress or confirmation', async () => {
+    const { view, delivery } = setup();
+    click(button(view.container, 'Save to Files'));
+    await flush();
+    expect(delivery.saveToDevice).toHaveBeenCalledWith(expect.any(Blob), 'sanitized_contract.pdf', false);
+    expect(view.container.querySelector('#export-save')!.textContent).toBe('Save to Files');
+  });
+
+  it.each([
+    [null, false, 'Saved to Photos'],
+    [null, true, 'Saved to Downloads'],
+    ['android', true, 'Saved to Gallery'],
+  ])('saves a photo once on a double press; platform %s, in shell %s confirms %s for 2.5 s', async (platform, inShell, confirmation) => {
+    vi.useFakeTimers();
+    let finish: (outcome: DeliveryOutcome) => void = () => {};
+    const delivery = fakeDelivery(() => new Promise((resolve) => (finish = resolve)), platform, inShell);
+    const { view } = setup({ delivery, result: result({ filename: 'sanitized_statement' }) });
+    const save = () => view.container.querySelector<HTMLButtonElement>('#export-save')!;
+    expect(save().textContent).toBe('Save Image');
+    click(save());
+    click(save());
+    expect(delivery.saveToDevice).toHaveBeenCalledTimes(1);
+    expect(delivery.saveToDevice.mock.calls[0][2]).toBe(true);
+    expect(save().textContent).toBe('Saving…');
+    expect(save().disabled).toBe(true);
+    finish({ ok: true });
+    await flush();
+    expect(save().textContent).toBe(confirmation);
+    act(() => vi.advanceTimersByTime(2499));
+    expect(save().textContent).toBe(confirmation);
+    act(() => vi.advanceTimersByTime(1));
+    expect(save().textContent).toBe('Save Image');
+  });
+
+  it('shows a failed photo save for four seconds, and the timer runs on while the dialog is closed', async () => {
+    vi.useFakeTimers();
+    const delivery = fakeDelivery(async () => ({ ok: false, reason: 'permission', message: 'Allow Photos access in Settings' }));
+    const { view, props } = setup({ delivery, result: result({ filename: 'sanitized_IMG_1.jpg' }) });
+    click(view.container.querySelector('#export-save'));
+    await flush();
+    expect(view.container.querySelector('#export-save')!.textContent).toBe('Allow Photos access in Settings');
+    view.rerender(<ExportDialog {...props} isOpen={false} />);
+    act(() => vi.advanceTimersByTime(3000));
+    view.rerender(<ExportDialog {...props} isOpen />);
+    expect(view.container.querySelector('#export-save')!.textContent).toBe('Allow Photos access in Settings');
+    act(() => vi.advanceTimersByTime(1000));
+    expect(view.container.querySelector('#export-save')!.textContent).toBe('Save Image');
+  });
+
+  it('Sanitize Another closes and then resets; the close button only closes', () => {
+    const order: string[] = [];
+    const { view } = setup({ onClose: () => order.push('close'), onReset: () => order.push('reset') });
+    click(button(view.container, 'Close'));
+    click(button(view.container, 'Sanitize Another'));
+    expect(order).toEqual(['close', 'close', 'reset']);
+  });
+});

@@ -1,0 +1,200 @@
+/** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
+import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
+import type { BurnResult } from '../export/burnTypes';
+import type { Theme } from '../intake/studioState';
+import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
+import { idleSaveLabel } from './exportNames';
+import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
+
+export interface ExportDialogProps {
+  readonly result: BurnResult | null;
+  readonly isOpen: boolean;
+  readonly theme: Theme;
+  readonly isImageDoc?: boolean;
+  readonly stripExifGps?: boolean;
+  /** Empty when no firm name is set; then no certification row is drawn. */
+  readonly firmName?: string;
+  readonly onClose: () => void;
+  readonly onReset: () => void;
+  readonly delivery?: ExportDelivery;
+}
+
+const pageDelivery: ExportDelivery = {
+  shareOrDownload,
+  saveToDevice,
+  nativeAvailability,
+  isInShell,
+  writeClipboard: async (text) => {
+    if (!navigator.clipboard) throw new Error('clipboard unavailable');
+    await navigator.clipboard.writeText(text);
+  },
+};
+
+function saveLook(state: SaveState, dark: boolean): string {
+  switch (state) {
+    case 'saved':
+      return 'bg-emerald-500 text-white text-sm';
+    case 'error':
+      return 'bg-rose-500 text-white text-xs';
+    case 'saving':
+      return `${dark ? 'bg-white/10' : 'bg-zinc-100'} text-sm opacity-70 cursor-wait`;
+    case 'idle':
+      return `${dark ? 'bg-white/10 hover:bg-white/15' : 'bg-zinc-100 hover:bg-zinc-200'} text-sm`;
+  }
+}
+
+export function ExportDialog(props: ExportDialogProps) {
+  const { result, isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
+  const commands = useExportCommands(props.delivery ?? pageDelivery);
+  if (!isOpen || !result) return null;
+
+  const dark = theme === 'dark';
+  const { copied, saveState, saveMessage } = commands;
+  const secondary = `flex min-w-0 items-center justify-center gap-2 rounded-2xl px-3 py-3 text-xs font-semibold transition active:scale-[0.98] ${
+    dark ? 'bg-white/10 hover:bg-white/15' : 'bg-zinc-100 hover:bg-zinc-200'
+  }`;
+
+  return (
+    <div
+      id="export-dialog"
+      role="dialog"
+      aria-modal="true"
+      aria-labelledby="export-title"
+      className={`fixed inset-0 z-50 flex select-none items-end justify-center overflow-y-auto bg-black/75 sm:items-center sm:p-4 ${dark ? 'dark' : ''}`}
+      style={{
+        animation: 'murkel-fade-in 150ms ease-out',
+        paddingTop: 'max(env(safe-area-inset-top), 16px)',
+        paddingBottom: 'env(safe-area-inset-bottom)',
+        paddingLeft: 'env(safe-area-inset-left)',
+        paddingRight: 'env(safe-area-inset-right)',
+      }}
+    >
+      <style>{'@keyframes murkel-fade-in { from { opacity: 0 } to { opacity: 1 } }'}</style>
+      <div
+        className={`relative w-full max-w-xl rounded-t-3xl border p-5 shadow-2xl sm:rounded-3xl sm:p-8 ${
+          dark ? 'border-white/15 bg-[#121520] text-white' : 'border-zinc-200 bg-white text-zinc-900'
+        }`}
+      >
+        <button
+          type="button"
+          title="Close"
+          aria-label="Close"
+          onClick={onClose}
+          className={`absolute right-4 top-4 flex h-8 w-8 items-center justify-center rounded-full sm:right-5 sm:top-5 ${
+            dark ? 'text-zinc-400 hover:bg-white/10 hover:text-white' : 'text-zinc-400 hover:bg-zinc-100 hover:text-zinc-700'
+          }`}
+        >
+          <X size={16} />
+        </button>
+
+        <div className="flex flex-col items-center text-center">
+          <div className="flex h-14 w-14 items-center justify-center rounded-2xl border border-emerald-500/30 bg-emerald-500/10 sm:h-16 sm:w-16">
+            <CircleCheck size={30} className="text-emerald-500" />
+          </div>
+          <h2 id="export-title" className="mt-4 text-lg font-extrabold sm:text-2xl">
+            Document Cryptographically Sanitized
+          </h2>
+          <p id="export-subtitle" className="mt-1 text-xs text-zinc-500">
+            {result.totalBoxesApplied} sensitive zones permanently destroyed in {result.durationMs}ms
+          </p>
+        </div>
+
+        <div
+          className={`mt-6 rounded-2xl border p-4 font-mono text-xs ${
+            dark ? 'border-white/10 bg-[#0d0f16]' : 'border-zinc-200 bg-zinc-50'
+          }`}
+        >
+          <p className="text-[10px] font-bold uppercase tracking-widest text-zinc-500">Original SHA-256:</p>
+          <p
+            id="original-sha256"
+            className={`mt-1 break-all rounded-lg border p-2 text-[10px] sm:text-[11px] ${dark ? 'border-white/10 text-zinc-300' : 'border-zinc-200 bg-white text-zinc-700'}`}
+          >
+            {result.originalSha256}
+          </p>
+          <div className="mt-3 flex items-center justify-between">
+            <p className="text-[10px] font-bold uppercase tracking-widest text-emerald-600 dark:text-emerald-400">Sanitized SHA-256:</p>
+            <button
+              type="button"
+              id="copy-digest"
+              onClick={() => commands.copyDigest(result)}
+              className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:text-zinc-800 dark:hover:text-white"
+            >
+              {copied ? <Check size={12} className="text-emerald-500" /> : <Copy size={12} />}
+              {copied ? 'Copied' : 'Copy'}
+            </button>
+          </div>
+          <p
+            id="sanitized-sha256"
+            className="mt-1 break-all rounded-lg border border-emerald-500/30 bg-emerald-500/10 p-2 text-[10px] text-emerald-800 sm:text-[11px] dark:text-emerald-300"
+          >
+            {result.redactedSha256}
+          </p>
+          <div
+            id="export-status"
+            className={`mt-3 flex flex-wrap items-center gap-x-4 gap-y-1 border-t pt-3 font-sans text-[11px] ${dark ? 'border-white/10' : 'border-zinc-200'}`}
+          >
+            <span className="flex items-center gap-1">
+              <ShieldCheck size={13} className="text-blue-500" /> Glyphs: <b>PURGED</b>
+            </span>
+            {isImageDoc && (
+              <span className="flex items-center gap-1">
+                <MapPinOff size={13} className="text-purple-500" /> EXIF GPS: <b>{stripExifGps ? 'PURGED' : 'PRESERVED'}</b>
+              </span>
+            )}
+            <span className="flex items-center gap-1">
+              <Lock size={13} className="text-emerald-500" /> Never uploaded
+            </span>
+          </div>
+          {firmName && (
+            <div id="certified-by" className="mt-3 flex items-center justify-between gap-2 rounded-xl bg-amber-500/10 px-3 py-2 font-sans text-[11px]">
+              <span className="flex min-w-0 items-center gap-1.5">
+                <Building size={13} className="shrink-0 text-amber-600" /> Certified by:{' '}
+                <b className="truncate underline">{firmName}</b>
+              </span>
+              <span className="flex shrink-0 items-center gap-1 font-bold text-emerald-600 dark:text-emerald-400">
+                <BadgeCheck size={13} /> SIGNED
+              </span>
+            </div>
+          )}
+        </div>
+
+        <div className="mt-5 grid grid-cols-2 gap-2.5">
+          <button
+            type="button"
+            id="export-share"
+            onClick={() => commands.share(result)}
+            className="flex items-center justify-center gap-2 rounded-2xl bg-blue-600 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-500 active:scale-[0.98]"
+          >
+            <Share2 size={16} /> Share
+          </button>
+          <button
+            type="button"
+            id="export-save"
+            disabled={saveState === 'saving'}
+            onClick={() => commands.save(result)}
+            className={`flex items-center justify-center gap-2 rounded-2xl px-3 py-3 font-bold transition active:scale-[0.98] ${saveLook(saveState, dark)}`}
+          >
+            {saveState === 'saved' ? <Check size={16} /> : <Download size={16} />}
+            <span className="truncate">{saveMessage ?? idleSaveLabel(result.filename)}</span>
+          </button>
+          <button type="button" id="export-audit" onClick={() => commands.auditProof(result)} className={secondary}>
+            <FileCheck size={16} className="shrink-0 text-blue-500" />
+            <span className="truncate">Audit Proof (.json)</span>
+          </button>
+          <button
+            type="button"
+            id="export-reset"
+            onClick={() => {
+              onClose();
+              onReset();
+            }}
+            className={secondary}
+          >
+            <RotateCcw size={16} className="shrink-0" />
+            <span className="truncate">Sanitize Another</span>
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
