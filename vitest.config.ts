@@ -1,6 +1,7 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { playwright } from '@vitest/browser-playwright';
+import tailwindcss from '@tailwindcss/vite';
 
 // Chromium as Debian ships it; the flags keep it off the network and quiet.
 export const chromiumArgs = [
@@ -28,6 +29,8 @@ export default defineConfig({
       },
       {
         extends: true,
+        // Views are styled with Tailwind classes; browser tests and screenshots need them compiled.
+        plugins: [tailwindcss()],
         test: {
           name: 'browser',
           include: ['app/**/*.browser.test.{ts,tsx}'],
