@@ -1,0 +1,77 @@
+/** The dark bar above a selected or hovered box: reference, style cycle, rotation and removal. */
+import type { PointerEvent as ReactPointerEvent } from 'react';
+import { RotateCw, X } from 'lucide-react';
+import type { RedactionBox } from './redactionBox';
+import { customFill } from './boxStyleCycle';
+import { StyleSwatch } from './StyleSwatch';
+
+interface BoxLabelBarProps {
+  readonly box: RedactionBox;
+  readonly onCycleStyle: () => void;
+  readonly onRotateStep: () => void;
+  readonly onResetRotation: () => void;
+  readonly onRemove: () => void;
+}
+
+// A press on a button must not start a move of the box underneath: that would add an undo step.
+const keepPress = (e: ReactPointerEvent) => e.stopPropagation();
+
+const buttonClass =
+  'flex h-5 min-w-5 items-center justify-center gap-0.5 rounded px-1 text-white/90 hover:bg-white/15 hover:text-white';
+
+export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, onRemove }: BoxLabelBarProps) {
+  const rotation = box.bbox.rotation ?? 0;
+  return (
+    <div
+      data-label-bar
+      className="absolute left-0 flex h-6 items-center gap-0.5 whitespace-nowrap rounded-md bg-zinc-900/95 py-0.5 pr-0.5 pl-1.5 text-[10px] font-semibold text-white shadow-lg ring-1 ring-white/10 select-none"
+      style={{ top: -28 }}
+      onClick={(e) => e.stopPropagation()}
+    >
+      <span className="mr-0.5 font-mono tracking-tight">{box.refCode || box.label}</span>
+      <button
+        type="button"
+        className={buttonClass}
+        title="Switch Redaction Style"
+        aria-label="Switch Redaction Style"
+        onPointerDown={keepPress}
+        onClick={onCycleStyle}
+      >
+        <StyleSwatch style={box.style} color={customFill(box)} size={10} />
+      </button>
+      <button
+        type="button"
+        className={buttonClass}
+        title="Rotate +45°"
+        aria-label="Rotate +45°"
+        onPointerDown={keepPress}
+        onClick={onRotateStep}
+      >
+        <RotateCw aria-hidden size={11} />
+        {rotation > 0 && <span className="font-mono">{Math.round(rotation)}°</span>}
+      </button>
+      {rotation > 0 && (
+        <button
+          type="button"
+          className={buttonClass}
+          title="Reset angle to 0°"
+          aria-label="Reset angle to 0°"
+          onPointerDown={keepPress}
+          onClick={onResetRotation}
+        >
+          <span className="font-mono">0°</span>
+        </button>
+      )}
+      <button
+        type="button"
+        className={`${buttonClass} hover:bg-rose-500/80`}
+        title="Remove Redaction Box (Delete)"
+        aria-label="Remove Redaction Box (Delete)"
+        onPointerDown={keepPress}
+        onClick={onRemove}
+      >
+        <X aria-hidden size={11} />
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,48 @@
+/** Inline looks of a box's live preview per style; the burn itself is done elsewhere. */
+import type { CSSProperties } from 'react';
+import type { RedactionBox } from './redactionBox';
+import { customFill } from './boxStyleCycle';
+import { mosaicCellPx } from './pageLayout';
+
+const DASHED_LIGHT_BORDER = '1px dashed rgba(255, 255, 255, 0.7)';
+
+function mosaicLook(containerWidth: number, containerHeight: number): CSSProperties {
+  const cell = mosaicCellPx(containerWidth, containerHeight);
+  const line = 'rgba(90, 90, 90, 0.35)';
+  return {
+    backdropFilter: 'blur(3px) saturate(0.9)',
+    WebkitBackdropFilter: 'blur(3px) saturate(0.9)',
+    backgroundColor: 'rgba(150, 150, 150, 0.28)',
+    backgroundImage: `linear-gradient(to right, ${line} 1px, transparent 1px), linear-gradient(to bottom, ${line} 1px, transparent 1px)`,
+    backgroundSize: `${cell}px ${cell}px`,
+  };
+}
+
+/** The fill and border of an active box. */
+export function activePreviewStyle(box: RedactionBox, containerWidth: number, containerHeight: number): CSSProperties {
+  switch (box.style) {
+    case 'whiteout':
+      return { backgroundColor: '#ffffff', border: '1px dashed #9ca3af' };
+    case 'custom':
+      return { backgroundColor: customFill(box), border: '1px solid rgba(255, 255, 255, 0.2)' };
+    case 'blur':
+      return {
+        backdropFilter: 'blur(12px)',
+        WebkitBackdropFilter: 'blur(12px)',
+        backgroundColor: 'rgba(255, 255, 255, 0.05)',
+        border: DASHED_LIGHT_BORDER,
+      };
+    case 'mosaic':
+      return { ...mosaicLook(containerWidth, containerHeight), border: DASHED_LIGHT_BORDER };
+    default:
+      return { backgroundColor: '#000000' };
+  }
+}
+
+/** A dismissed box: outline and faint tint, except custom and mosaic boxes, which keep their fill. */
+export function dismissedPreviewStyle(box: RedactionBox, containerWidth: number, containerHeight: number): CSSProperties {
+  const outline = { border: '1px dashed #9ca3af' };
+  if (box.style === 'custom') return { ...outline, backgroundColor: customFill(box) };
+  if (box.style === 'mosaic') return { ...mosaicLook(containerWidth, containerHeight), ...outline };
+  return { ...outline, backgroundColor: 'rgba(0, 0, 0, 0.12)' };
+}

@@ -1,0 +1,82 @@
+/** Draws the current PDF page or the photo into the page's drawing surface. */
+import { useEffect, useRef, type RefObject } from 'react';
+import type { DecodedImage, DocumentInfo, PageModel, Raster } from '../intake/studioState';
+import type { PageSize } from './pageLayout';
+
+/** A raster we were handed is ours to free: zeroing its size releases its pixels at once. */
+export function releaseRaster(raster: Raster): void {
+  raster.width = 0;
+  raster.height = 0;
+}
+
+interface PageBitmapInputs {
+  readonly doc: DocumentInfo;
+  readonly currentPage: number;
+  readonly pdfPages: readonly PageModel[];
+  readonly photo: DecodedImage | null;
+  readonly pageSize: PageSize;
+}
+
+export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): void {
+  const { doc, currentPage, pdfPages, photo, pageSize } = inputs;
+  // Which page the surface shows; a turn to another page blanks it rather than keep a wrong page under the boxes.
+  const shownPageKey = useRef<string | null>(null);
+
+  useEffect(
+    function renderPdfPage() {
+      if (doc.type !== 'pdf') return;
+      const canvas = canvasRef.current;
+      const model = pdfPages.find((p) => p.pageNumber === currentPage);
+      if (!canvas || !model) return;
+      const key = `${doc.originalSha256}#${currentPage}`;
+      if (shownPageKey.current !== key) {
+        shownPageKey.current = key;
+        canvas.width = 0;
+        canvas.height = 0;
+      }
+      let isCurrent = true;
+      model.renderPage(2).then(
+        (raster) => {
+          if (isCurrent) {
+            canvas.width = raster.width;
+            canvas.height = raster.height;
+            const ctx = canvas.getContext('2d');
+            if (ctx) {
+              ctx.setTransform(1, 0, 0, 1, 0, 0);
+              ctx.drawImage(raster, 0, 0);
+            }
+          }
+          releaseRaster(raster);
+        },
+        (error: unknown) => {
+          if (isCurrent) console.warn('PDF page render failed:', error);
+        },
+      );
+      return () => {
+        isCurrent = false;
+      };
+    },
+    [canvasRef, doc, currentPage, pdfPages],
+  );
+
+  useEffect(
+    function drawPhoto() {
+      if (doc.type !== 'image') return;
+      const canvas = canvasRef.current;
+      if (!canvas) return;
+      shownPageKey.current = null;
+      canvas.width = pageSize.width;
+      canvas.height = pageSize.height;
+      const ctx = canvas.getContext('2d');
+      if (!ctx || !photo) return;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.clearRect(0, 0, pageSize.width, pageSize.height);
+      try {
+        ctx.drawImage(photo, 0, 0, pageSize.width, pageSize.height);
+      } catch {
+        // A photo that cannot be drawn leaves the page white, as an undecoded one would.
+      }
+    },
+    [canvasRef, doc, photo, pageSize.width, pageSize.height],
+  );
+}
