@@ -1,0 +1,84 @@
+import { describe, expect, it, vi } from 'vitest';
+import { runShortcut, type KeyPress, type ShortcutCommands } from './keyShortcuts';
+
+function commands(selectedBoxId: string | null = null, pages = true) {
+  const log: unknown[][] = [];
+  const rec =
+    (name: string) =>
+    (...args: unknown[]) =>
+      log.push([name, ...args]);
+  const c: ShortcutCommands = {
+    selectedBoxId,
+    onUndo: rec('undo'),
+    onRedo: rec('redo'),
+    onRemoveSelectedBox: rec('remove'),
+    onDeselect: rec('deselect'),
+    onSetStyle: rec('style'),
+    onSetTool: rec('tool'),
+    ...(pages ? { onNextPage: rec('next'), onPrevPage: rec('prev') } : {}),
+  };
+  return { c, log };
+}
+
+const press = (key: string, mods: Partial<KeyPress> = {}): KeyPress => ({
+  key,
+  ctrlKey: false,
+  metaKey: false,
+  shiftKey: false,
+  ...mods,
+});
+
+describe('runShortcut', () => {
+  it.each<[string, KeyPress, unknown[] | null, boolean]>([
+    ['Ctrl+Z undoes', press('z', { ctrlKey: true }), ['undo'], true],
+    ['Cmd+Z undoes', press('z', { metaKey: true }), ['undo'], true],
+    ['Ctrl+Shift+Z redoes', press('Z', { ctrlKey: true, shiftKey: true }), ['redo'], true],
+    ['Cmd+Shift+Z redoes', press('Z', { metaKey: true, shiftKey: true }), ['redo'], true],
+    ['Ctrl+Y redoes', press('y', { ctrlKey: true }), ['redo'], true],
+    ['Ctrl+Shift+Y redoes', press('Y', { ctrlKey: true, shiftKey: true }), ['redo'], true],
+    ['plain z does nothing', press('z'), null, false],
+    ['Escape deselects', press('Escape'), ['deselect'], false],
+    ['1 blackout', press('1'), ['style', 'blackout'], false],
+    ['2 whiteout', press('2'), ['style', 'whiteout'], false],
+    ['3 custom', press('3'), ['style', 'custom'], false],
+    ['4 blur', press('4'), ['style', 'blur'], false],
+    ['5 is not mosaic', press('5'), null, false],
+    ['d draws', press('d'), ['tool', 'draw'], false],
+    ['D draws', press('D', { shiftKey: true }), ['tool', 'draw'], false],
+    ['Cmd+D still draws', press('d', { metaKey: true }), ['tool', 'draw'], false],
+    ['Ctrl+S still selects', press('s', { ctrlKey: true }), ['tool', 'select'], false],
+    ['V selects', press('V'), ['tool', 'select'], false],
+    ['Space pans', press(' '), ['tool', 'pan'], false],
+    ['ArrowRight turns forward', press('ArrowRight'), ['next'], false],
+    ['ArrowLeft turns back', press('ArrowLeft'), ['prev'], false],
+  ])('%s', (_name, key, expected, suppressed) => {
+    const { c, log } = commands();
+    expect(runShortcut(key, c)).toBe(suppressed);
+    expect(log).toEqual(expected ? [expected] : []);
+  });
+
+  it('removes the selected box on Delete and Backspace, and passes them through without one', () => {
+    for (const key of ['Delete', 'Backspace']) {
+      const withBox = commands('box-1');
+      expect(runShortcut(press(key), withBox.c)).toBe(true);
+      expect(withBox.log).toEqual([['remove', 'box-1']]);
+      const without = commands(null);
+      expect(runShortcut(press(key), without.c)).toBe(false);
+      expect(without.log).toEqual([]);
+    }
+  });
+
+  it('turns no page while the document has a single page', () => {
+    const { c, log } = commands(null, false);
+    expect(runShortcut(press('ArrowRight'), c)).toBe(false);
+    expect(runShortcut(press('ArrowLeft'), c)).toBe(false);
+    expect(log).toEqual([]);
+  });
+
+  it('leaves modifier combinations it does not know alone', () => {
+    const { c, log } = commands();
+    const spy = vi.fn();
+    expect(runShortcut(press('c', { ctrlKey: true }), { ...c, onUndo: spy })).toBe(false);
+    expect(log).toEqual([]);
+  });
+});

@@ -1,0 +1,93 @@
+/** The keyboard table: one list of key tests and the commands they run, first match wins. */
+import type { BoxStyle } from '../workspace/redactionBox';
+import type { Tool } from '../intake/studioState';
+
+export interface KeyPress {
+  readonly key: string;
+  readonly ctrlKey: boolean;
+  readonly metaKey: boolean;
+  readonly shiftKey: boolean;
+}
+
+export interface ShortcutCommands {
+  readonly selectedBoxId: string | null;
+  readonly onUndo: () => void;
+  readonly onRedo: () => void;
+  readonly onRemoveSelectedBox: (id: string) => void;
+  readonly onDeselect: () => void;
+  readonly onSetStyle: (style: BoxStyle) => void;
+  readonly onSetTool: (tool: Tool) => void;
+  /** Given only while the document has more than one page. */
+  readonly onNextPage?: () => void;
+  readonly onPrevPage?: () => void;
+}
+
+/** What a matched row did: whether the key's default action must be suppressed. */
+type Outcome = 'suppress' | 'pass';
+
+interface ShortcutRow {
+  readonly test: (press: KeyPress) => boolean;
+  readonly run: (commands: ShortcutCommands, press: KeyPress) => Outcome;
+}
+
+const withCommand = (press: KeyPress) => press.ctrlKey || press.metaKey;
+const isKey = (...keys: string[]) => (press: KeyPress) => keys.includes(press.key);
+const run = (action: (c: ShortcutCommands) => void) => (c: ShortcutCommands): Outcome => {
+  action(c);
+  return 'pass';
+};
+
+export const SHORTCUT_TABLE: readonly ShortcutRow[] = [
+  {
+    test: (p) => withCommand(p) && p.key.toLowerCase() === 'z',
+    run: (c, p) => {
+      if (p.shiftKey) c.onRedo();
+      else c.onUndo();
+      return 'suppress';
+    },
+  },
+  {
+    test: (p) => withCommand(p) && p.key.toLowerCase() === 'y',
+    run: (c) => {
+      c.onRedo();
+      return 'suppress';
+    },
+  },
+  {
+    test: isKey('Delete', 'Backspace'),
+    run: (c) => {
+      if (c.selectedBoxId === null) return 'pass';
+      c.onRemoveSelectedBox(c.selectedBoxId);
+      return 'suppress';
+    },
+  },
+  { test: isKey('Escape'), run: run((c) => c.onDeselect()) },
+  { test: isKey('1'), run: run((c) => c.onSetStyle('blackout')) },
+  { test: isKey('2'), run: run((c) => c.onSetStyle('whiteout')) },
+  { test: isKey('3'), run: run((c) => c.onSetStyle('custom')) },
+  { test: isKey('4'), run: run((c) => c.onSetStyle('blur')) },
+  { test: isKey('d', 'D'), run: run((c) => c.onSetTool('draw')) },
+  { test: isKey('v', 'V', 's', 'S'), run: run((c) => c.onSetTool('select')) },
+  // Space names the pan tool in the toolbar's tooltip; a focused button keeps Space for itself (see caller).
+  { test: isKey(' '), run: run((c) => c.onSetTool('pan')) },
+  { test: isKey('ArrowRight'), run: run((c) => c.onNextPage?.()) },
+  { test: isKey('ArrowLeft'), run: run((c) => c.onPrevPage?.()) },
+];
+
+/** Runs the first matching row; returns true when the key's default action must be suppressed. */
+export function runShortcut(press: KeyPress, commands: ShortcutCommands): boolean {
+  const row = SHORTCUT_TABLE.find((r) => r.test(press));
+  return row ? row.run(commands, press) === 'suppress' : false;
+}
+
+/** Keys typed into fields and controls belong to them, never to the shortcuts. */
+export function isEntryTarget(target: EventTarget | null): boolean {
+  if (!(target instanceof Element)) return false;
+  if (target instanceof HTMLElement && target.isContentEditable) return true;
+  return target.matches('input, textarea, select');
+}
+
+/** Space activates a focused button or link, so it is not taken as the pan key there. */
+export function isSpaceActivated(target: EventTarget | null): boolean {
+  return target instanceof Element && target.matches('button, a[href], summary, [role="button"]');
+}
