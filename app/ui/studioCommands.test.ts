@@ -1,0 +1,167 @@
+import { describe, expect, it, vi } from 'vitest';
+import { createStore } from '../intake/store';
+import { createInitialState, type DocumentInfo, type StudioState } from '../intake/studioState';
+import type { BurnOptions, BurnResult } from '../export/burnTypes';
+import type { RedactionBox } from '../workspace/redactionBox';
+import { createStudioCommands, type StudioServices } from './studioCommands';
+import { FIRM_NAME_KEY, type PreferenceStorage } from './preferences';
+
+const doc = (totalPages: number): DocumentInfo => ({
+  type: 'pdf',
+  file: new File(['x'], 'a.pdf'),
+  name: 'a.pdf',
+  sizeBytes: 1,
+  totalPages,
+  originalSha256: '0'.repeat(64),
+});
+
+const box = (id: string, over: Partial<RedactionBox> = {}): RedactionBox => ({
+  id,
+  refCode: 'X-01',
+  category: 'financial',
+  type: 'credit_card',
+  label: 'Card',
+  valuePreview: '4111',
+  bbox: { x: 1, y: 1, w: 10, h: 2 },
+  active: true,
+  page: 1,
+  style: 'blackout',
+  ...over,
+});
+
+function memoryStorage(initial: Record<string, string> = {}): PreferenceStorage {
+  const data = new Map(Object.entries(initial));
+  return { getItem: (k) => data.get(k) ?? null, setItem: (k, v) => void data.set(k, v), removeItem: (k) => void data.delete(k) };
+}
+
+function setup(state: Partial<StudioState> = {}, options: { width?: number; storage?: PreferenceStorage; burnOk?: boolean } = {}) {
+  const store = createStore({ ...createInitialState('light'), ...state });
+  const calls: string[] = [];
+  const burn = vi.fn(async (s: typeof store, burnOptions?: BurnOptions) => {
+    calls.push(`burn ${JSON.stringify(burnOptions)}`);
+    if (options.burnOk === false) return null;
+    s.setState((st) => ({ ...st, isBurned: true, sanitizedResult: {} as BurnResult }));
+    return {} as BurnResult;
+  });
+  const services: StudioServices<number> = {
+    loadFile: vi.fn(async () => {}),
+    burn,
+    searchText: () => [],
+    addSearchBoxes: () => 0,
+    resetStudio: (s) => ({ ...s, doc: null, boxes: [] }),
+    toggleStripExifGps: (s) => ({ ...s, stripExifGps: !s.stripExifGps, isBurned: false }),
+    storage: options.storage ?? memoryStorage(),
+    windowWidth: () => options.width ?? 1280,
+  };
+  let exportOpen = false;
+  let drawerOpen = true;
+  const flags = {
+    setExportDialogOpen: (open: boolean) => {
+      calls.push(`export ${open}`);
+      exportOpen = open;
+    },
+    setMobileSidebarOpen: (f: (open: boolean) => boolean) => (drawerOpen = f(drawerOpen)),
+  };
+  const commands = createStudioCommands(store, services, flags);
+  return { store, commands, calls, burn, flags: () => ({ exportOpen, drawerOpen }) };
+}
+
+describe('studio commands', () => {
+  it('pages within the document with the navigator and ignores a one-page document', () => {
+    const { store, commands } = setup({ doc: doc(3) });
+    commands.prevPage();
+    expect(store.getState().currentPage).toBe(1);
+    commands.nextPage();
+    commands.nextPage();
+    commands.nextPage();
+    expect(store.getState().currentPage).toBe(3);
+    commands.prevPage();
+    expect(store.getState().currentPage).toBe(2);
+    const single = setup({ doc: doc(1) });
+    single.commands.nextPage();
+    expect(single.store.getState().currentPage).toBe(1);
+  });
+
+  it('toggles the theme and sets the fit zoom exactly', () => {
+    const { store, commands } = setup();
+    commands.toggleTheme();
+    expect(store.getState().theme).toBe('dark');
+    commands.toggleTheme();
+    expect(store.getState().theme).toBe('light');
+    commands.fitPage();
+    expect(store.getState().zoom).toBe(0.72);
+  });
+
+  it('sets the style, the colour and restyles the selected box in one undo step', () => {
+    const { store, commands } = setup({ doc: doc(1), boxes: [box('a'), box('b')], selectedBoxId: 'b' });
+    commands.setStyle('custom', '#ff0000');
+    const s = store.getState();
+    expect([s.activeStyle, s.customColor]).toEqual(['custom', '#ff0000']);
+    expect(s.boxes.map((b) => [b.style, b.customColor])).toEqual([['blackout', undefined], ['custom', '#ff0000']]);
+    commands.undo();
+    expect(store.getState().boxes[1].style).toBe('blackout');
+  });
+
+  it('a style key restyles the selected box without a colour, and only sets the style when nothing is selected', () => {
+    const { store, commands } = setup({ doc: doc(1), boxes: [box('a')], customColor: '#123456' });
+    commands.setStyleFromKey('whiteout');
+    expect(store.getState().boxes[0].style).toBe('blackout');
+    expect(store.getState().activeStyle).toBe('whiteout');
+    commands.selectBox('a');
+    commands.setStyleFromKey('blur');
+    expect(store.getState().boxes[0].style).toBe('blur');
+    expect(store.getState().customColor).toBe('#123456');
+  });
+
+  it.each([
+    [700, false],
+    [800, true],
+  ])('choosing a box or page in the sidebar at %s px leaves the drawer open: %s', (width, open) => {
+    const { commands, flags, store } = setup({ doc: doc(2), boxes: [box('a', { page: 2 })] }, { width });
+    commands.selectBoxFromList('a');
+    expect(flags().drawerOpen).toBe(open);
+    commands.toggleSidebar();
+    commands.toggleSidebar();
+    commands.jumpToPageFromList(2);
+    expect(store.getState().currentPage).toBe(2);
+    expect(flags().drawerOpen).toBe(open);
+  });
+
+  it('export burns first when not burned, with the stored firm name, then opens the dialog', async () => {
+    const storage = memoryStorage({ [FIRM_NAME_KEY]: 'Orrelby LLP' });
+    const { commands, calls } = setup({ doc: doc(1) }, { storage });
+    await commands.openExport();
+    expect(calls).toEqual(['burn {"firmName":"Orrelby LLP"}', 'export true']);
+    await commands.openExport();
+    expect(calls).toEqual(['burn {"firmName":"Orrelby LLP"}', 'export true', 'export true']);
+  });
+
+  it('export opens the dialog flag even when the burn fails; a burn without a firm name passes none', async () => {
+    const { commands, calls } = setup({ doc: doc(1) }, { burnOk: false });
+    await commands.openExport();
+    expect(calls).toEqual(['burn {}', 'export true']);
+  });
+
+  it('reads the firm name at every burn and stores it trimmed', () => {
+    const storage = memoryStorage();
+    const { commands, calls } = setup({ doc: doc(1) }, { storage });
+    commands.burn();
+    commands.saveFirmName('  Orrelby LLP ');
+    commands.burn();
+    commands.saveFirmName('');
+    commands.burn();
+    expect(calls).toEqual(['burn {}', 'burn {"firmName":"Orrelby LLP"}', 'burn {}']);
+  });
+
+  it('gesture start takes one snapshot; moves take none', () => {
+    const { store, commands } = setup({ doc: doc(1), boxes: [box('a')] });
+    commands.transformStart();
+    commands.updateBBox('a', { x: 2, y: 1, w: 10, h: 2 });
+    commands.updateBBox('a', { x: 3, y: 1, w: 10, h: 2, rotation: 15 });
+    expect(store.getState().undoStack).toHaveLength(1);
+    commands.undo();
+    expect(store.getState().boxes[0].bbox).toEqual({ x: 1, y: 1, w: 10, h: 2 });
+    commands.redo();
+    expect(store.getState().boxes[0].bbox.rotation).toBe(15);
+  });
+});

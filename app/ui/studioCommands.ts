@@ -1,0 +1,142 @@
+/** Maps every view callback to a studio operation; the controller hands these to its views. */
+import type { StudioStore } from '../intake/store';
+import type { StudioState, Tool } from '../intake/studioState';
+import type { BurnOptions, BurnResult } from '../export/burnTypes';
+import type { BBox, BoxCategory, BoxStyle } from '../workspace/redactionBox';
+import {
+  addCustomBox,
+  applyStyleToAll,
+  approveAllInCategory,
+  clearAllBoxes,
+  dismissAllInCategory,
+  pushHistorySnapshot,
+  redo,
+  removeBox,
+  setActiveStyle,
+  setCustomColor,
+  setHoveredBoxId,
+  setSelectedBoxId,
+  toggleBoxActive,
+  undo,
+  updateBoxBBox,
+  updateBoxStyle,
+} from '../workspace/boxOperations';
+import { readFirmName, writeFirmName, type PreferenceStorage } from './preferences';
+import { FIT_ZOOM } from './headerZoom';
+
+/** Below this window width the sidebar is a drawer. */
+export const NARROW_WIDTH = 768;
+
+/** The studio's long operations and plain setters, injected so the mapping is testable on its own. */
+export interface StudioServices<Match> {
+  readonly loadFile: (store: StudioStore, file: File) => Promise<void>;
+  readonly burn: (store: StudioStore, options?: BurnOptions) => Promise<BurnResult | null>;
+  readonly searchText: (store: StudioStore, phrase: string) => readonly Match[];
+  readonly addSearchBoxes: (store: StudioStore, matches: readonly Match[], phrase: string) => number;
+  readonly resetStudio: (state: StudioState) => StudioState;
+  readonly toggleStripExifGps: (state: StudioState) => StudioState;
+  readonly storage: PreferenceStorage | null;
+  readonly windowWidth: () => number;
+}
+
+/** The controller's two view flags. */
+export interface ControllerFlags {
+  readonly setExportDialogOpen: (open: boolean) => void;
+  readonly setMobileSidebarOpen: (update: (open: boolean) => boolean) => void;
+}
+
+function clampPage(state: StudioState, page: number): StudioState {
+  const last = Math.max(1, state.doc?.totalPages ?? 1);
+  const next = Math.min(last, Math.max(1, page));
+  return next === state.currentPage ? state : { ...state, currentPage: next };
+}
+
+export function createStudioCommands<Match>(store: StudioStore, services: StudioServices<Match>, flags: ControllerFlags) {
+  const update = (change: (state: StudioState) => StudioState) => store.setState(change);
+  const closeDrawerWhenNarrow = () => {
+    if (services.windowWidth() < NARROW_WIDTH) flags.setMobileSidebarOpen(() => false);
+  };
+  const burnOptions = (): BurnOptions => {
+    const firmName = readFirmName(services.storage);
+    return firmName ? { firmName } : {};
+  };
+  const selectedId = () => store.getState().selectedBoxId;
+
+  const commands = {
+    // Header.
+    toggleTheme: () => update((s) => ({ ...s, theme: s.theme === 'light' ? 'dark' : 'light' })),
+    setZoom: (zoom: number) => update((s) => (s.zoom === zoom ? s : { ...s, zoom })),
+    fitPage: () => commands.setZoom(FIT_ZOOM),
+    reset: () => update(services.resetStudio),
+    saveFirmName: (name: string) => writeFirmName(services.storage, name),
+
+    // Landing screen.
+    loadFile: (file: File) => services.loadFile(store, file),
+
+    // Toolbar, action bar and keys.
+    undo: () => update(undo),
+    redo: () => update(redo),
+    setTool: (tool: Tool) => update((s) => (s.activeTool === tool ? s : { ...s, activeTool: tool })),
+    setStyle: (style: BoxStyle, color?: string) =>
+      update((s) => {
+        let next = setActiveStyle(s, style);
+        if (color) next = setCustomColor(next, color);
+        return next.selectedBoxId ? updateBoxStyle(next, next.selectedBoxId, style, color) : next;
+      }),
+    applyStyleToAll: (style: BoxStyle, color?: string) => update((s) => applyStyleToAll(s, style, color)),
+    clearCanvas: () => update(clearAllBoxes),
+    burn: () => {
+      void services.burn(store, burnOptions());
+    },
+    openExport: async () => {
+      if (!store.getState().isBurned) await services.burn(store, burnOptions());
+      // Opened whatever the burn gave; the dialog shows only while a result exists.
+      flags.setExportDialogOpen(true);
+    },
+    toggleSidebar: () => flags.setMobileSidebarOpen((open) => !open),
+    closeSidebar: () => flags.setMobileSidebarOpen(() => false),
+    closeExport: () => flags.setExportDialogOpen(false),
+    toggleStripExifGps: () => update(services.toggleStripExifGps),
+
+    // Sidebar.
+    selectBoxFromList: (id: string) => {
+      update((s) => setSelectedBoxId(s, id));
+      closeDrawerWhenNarrow();
+    },
+    hoverBox: (id: string | null) => update((s) => setHoveredBoxId(s, id)),
+    toggleActive: (id: string) => update((s) => toggleBoxActive(s, id)),
+    removeBox: (id: string) => update((s) => removeBox(s, id)),
+    approveAll: (category: BoxCategory) => update((s) => approveAllInCategory(s, category)),
+    dismissAll: (category: BoxCategory) => update((s) => dismissAllInCategory(s, category)),
+    updateStyle: (id: string, style: BoxStyle, color?: string) => update((s) => updateBoxStyle(s, id, style, color)),
+    jumpToPageFromList: (page: number) => {
+      update((s) => clampPage(s, page));
+      closeDrawerWhenNarrow();
+    },
+
+    // Find and redact.
+    search: (phrase: string) => services.searchText(store, phrase),
+    redactAll: (matches: readonly Match[], phrase: string) => services.addSearchBoxes(store, matches, phrase),
+    jumpToPage: (page: number) => update((s) => clampPage(s, page)),
+
+    // Page canvas.
+    transformStart: () => update(pushHistorySnapshot),
+    selectBox: (id: string | null) => update((s) => setSelectedBoxId(s, id)),
+    updateBBox: (id: string, bbox: BBox) => update((s) => updateBoxBBox(s, id, bbox)),
+    addCustomBox: (page: number, bbox: BBox) => update((s) => addCustomBox(s, page, bbox)),
+
+    // Keys and the page navigator.
+    deselect: () => update((s) => setSelectedBoxId(s, null)),
+    setStyleFromKey: (style: BoxStyle) =>
+      update((s) => {
+        const next = setActiveStyle(s, style);
+        return next.selectedBoxId ? updateBoxStyle(next, next.selectedBoxId, style) : next;
+      }),
+    nextPage: () => update((s) => clampPage(s, s.currentPage + 1)),
+    prevPage: () => update((s) => clampPage(s, s.currentPage - 1)),
+    selectedId,
+  };
+  return commands;
+}
+
+export type StudioCommands<Match = unknown> = ReturnType<typeof createStudioCommands<Match>>;
