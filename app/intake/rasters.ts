@@ -42,3 +42,13 @@ export async function rasterFromPngBase64(base64: string): Promise<Raster> {
     bitmap.close();
   }
 }
+
+/** Encodes a raster as JPEG; fails when the platform gives nothing. */
+export async function encodeJpeg(raster: Raster, quality: number): Promise<Blob> {
+  const blob =
+    'convertToBlob' in raster
+      ? await raster.convertToBlob({ type: 'image/jpeg', quality })
+      : await new Promise<Blob | null>((resolve) => raster.toBlob(resolve, 'image/jpeg', quality));
+  if (!blob || blob.size === 0) throw new Error('JPEG encoding gave nothing');
+  return blob;
+}

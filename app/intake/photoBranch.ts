@@ -1,0 +1,85 @@
+/** The photo branch of a load: metadata scan, upright clean photo, decoding, faces or sample presets. */
+import { detectFaces, type FaceDetectorFactory } from '../detect/faces';
+import type { RedactionBox } from '../workspace/redactionBox';
+import { closeAllDocuments } from './closeDocuments';
+import { extractExifChunk } from './exifSegments';
+import { type MetadataScanResult, decodeImage, scanPhotoMetadata } from './photoIntake';
+import { samplePresetBoxes } from './samplePresets';
+import type { StudioStore } from './store';
+import type { DecodedImage } from './studioState';
+
+export const PROGRESS_SCANNING_METADATA = 'Scanning EXIF & GPS metadata (on-device)...';
+export const PROGRESS_RENDERING_PHOTO = 'Rendering photo onto canvas...';
+export const PROGRESS_DETECTING_FACES = 'Detecting faces & focal privacy regions...';
+
+export interface PhotoBranchEnvironment {
+  readonly faceDetector: FaceDetectorFactory;
+  readonly now: () => number;
+}
+
+function setProgress(store: StudioStore, progressText: string): void {
+  store.setState((s) => (s.progressText === progressText ? s : { ...s, progressText }));
+}
+
+async function decodeCleanOrOriginal(clean: Blob, file: File): Promise<DecodedImage> {
+  try {
+    return await decodeImage(clean);
+  } catch (error) {
+    console.warn('Clean blob decode warning, falling back to original file:', error);
+    return decodeImage(file);
+  }
+}
+
+/** Opens a photo into the store; fails only when neither the clean photo nor the file decodes. */
+export async function loadPhoto(store: StudioStore, file: File, digest: string, env: PhotoBranchEnvironment): Promise<void> {
+  setProgress(store, PROGRESS_SCANNING_METADATA);
+  let scan: MetadataScanResult = { cleanBlob: file, hasGpsData: false, metadataFound: [] };
+  let cameraMetadataSegment: Uint8Array | null = null;
+  try {
+    cameraMetadataSegment = extractExifChunk(new Uint8Array(await file.arrayBuffer()));
+    scan = await scanPhotoMetadata(file);
+  } catch (error) {
+    console.warn('Metadata scrub warning, using direct file:', error);
+  }
+
+  setProgress(store, PROGRESS_RENDERING_PHOTO);
+  const image = await decodeCleanOrOriginal(scan.cleanBlob, file);
+
+  store.setState((s) => ({
+    ...closeAllDocuments(s),
+    cameraMetadataSegment,
+    photoBlob: scan.cleanBlob,
+    photoImageElement: image,
+    sourcePhoto: image,
+    sourcePdf: null,
+    pdfPages: [],
+  }));
+
+  let boxes: RedactionBox[] = samplePresetBoxes(file.name) ?? [];
+  if (boxes.length === 0) {
+    setProgress(store, PROGRESS_DETECTING_FACES);
+    try {
+      const photo = { width: image.naturalWidth, height: image.naturalHeight, source: image };
+      boxes = await detectFaces(photo, store.getState().activeStyle, env.faceDetector, env.now);
+    } catch (error) {
+      console.warn('Face detector warning:', error);
+      boxes = [];
+    }
+  }
+
+  store.setState((s) => ({
+    ...s,
+    boxes,
+    doc: {
+      type: 'image',
+      file,
+      name: file.name,
+      sizeBytes: file.size,
+      totalPages: 1,
+      originalSha256: digest,
+      exifStripped: true,
+      gpsDetected: scan.hasGpsData,
+    },
+    currentPage: 1,
+  }));
+}

@@ -1,0 +1,30 @@
+/** Find and redact on the studio: searching the source PDF's text and adding boxes for the matches. */
+import { addSearchBoxes as appendSearchBoxes, searchText as searchPages, type SearchMatch } from '../detect';
+import { pushHistorySnapshot } from '../workspace/boxOperations';
+import type { StudioStore } from './store';
+import type { StudioState } from './studioState';
+
+/** Matches of the phrase in the PDF opened from the user's file; none for a photo. Changes nothing. */
+export function searchText(state: StudioState, phrase: string): SearchMatch[] {
+  if (!state.sourcePdf) return [];
+  return searchPages(state.sourcePdf.pages, phrase);
+}
+
+/** Appends a box per fresh match, as one undo step; with nothing fresh the state is returned as it was. */
+export function addSearchBoxes(
+  state: StudioState,
+  matches: readonly SearchMatch[],
+  phrase: string,
+  now: () => number = Date.now,
+): StudioState {
+  const { boxes, added } = appendSearchBoxes(state.boxes, matches, phrase, now);
+  if (added === 0) return state;
+  return { ...pushHistorySnapshot(state), boxes, isBurned: false };
+}
+
+/** Runs `addSearchBoxes` on the store and gives the number of boxes it added. */
+export function redactAllMatches(store: StudioStore, matches: readonly SearchMatch[], phrase: string): number {
+  const before = store.getState().boxes.length;
+  store.setState((state) => addSearchBoxes(state, matches, phrase));
+  return store.getState().boxes.length - before;
+}
