@@ -1,3 +1,4 @@
+import '../styles.css';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { page } from 'vitest/browser';
 import type { DocumentInfo } from '../intake/studioState';
@@ -56,6 +57,22 @@ describe('HeaderBar', () => {
     expect(props.onToggleTheme).toHaveBeenCalledTimes(1);
     view.rerender(<HeaderBar {...props} theme="dark" />);
     expect(button(view.container, 'Switch to Light Mode')).toBeTruthy();
+  });
+
+  it('at 700 px hides name, size and zoom, shows the pill without words and "New File" with its word', async () => {
+    await page.viewport(700, 800);
+    try {
+      const { view } = setup();
+      const c = view.container;
+      const shown = (el: Element | null | undefined) => !!el && getComputedStyle(el).display !== 'none' && (el as HTMLElement).offsetParent !== null;
+      expect(shown(c.querySelector('#doc-name'))).toBe(false);
+      expect(shown(c.querySelector('#zoom-controls'))).toBe(false);
+      expect(shown(c.querySelector('#device-pill'))).toBe(true);
+      expect(shown([...c.querySelectorAll('#device-pill span')].find((s) => s.textContent === 'Files stay on device'))).toBe(false);
+      expect(shown([...c.querySelectorAll('#new-file span')].find((s) => s.textContent === 'New File'))).toBe(true);
+    } finally {
+      await page.viewport(1280, 800);
+    }
   });
 
   it('without a document shows only the mark, the theme switch, the pill and the signature', () => {
