@@ -2,6 +2,7 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { playwright } from '@vitest/browser-playwright';
 import tailwindcss from '@tailwindcss/vite';
+import { runTool } from './app/export/testing/toolCommand';
 
 // Chromium as Debian ships it; the flags keep it off the network and quiet.
 export const chromiumArgs = [
@@ -43,6 +44,8 @@ export default defineConfig({
               launchOptions: { executablePath: '/usr/bin/chromium', args: chromiumArgs },
             }),
             instances: [{ browser: 'chromium' }],
+            // Lets browser tests check their outputs with the installed PDF and image tools.
+            commands: { runTool },
           },
         },
       },
