@@ -28,10 +28,10 @@ function fakePdf(pages: number, close = vi.fn()): LoadedPdf {
   };
 }
 
-let env: LoadEnvironment & { alert: ReturnType<typeof vi.fn> };
+let env: LoadEnvironment;
 beforeEach(() => {
   vi.clearAllMocks();
-  env = { alert: vi.fn(), sha256: async () => 'ab'.repeat(32), faceDetector: async () => null, now: () => 5 };
+  env = { alert: vi.fn<(message: string) => void>(), sha256: async () => 'ab'.repeat(32), faceDetector: async () => null, now: () => 5 };
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
 });
 afterEach(() => vi.restoreAllMocks());
