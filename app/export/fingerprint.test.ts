@@ -4,7 +4,7 @@ import { type DigestService, fallbackSha256, sha256Hex } from './fingerprint';
 
 const nodeSha = (bytes: Uint8Array): string => createHash('sha256').update(bytes).digest('hex');
 
-function sample(length: number): Uint8Array {
+function sample(length: number): Uint8Array<ArrayBuffer> {
   const bytes = new Uint8Array(length);
   for (let i = 0; i < length; i += 1) bytes[i] = (i * 131 + (i >> 8) * 7) & 0xff;
   return bytes;

@@ -2,7 +2,7 @@
 
 /** The part of the platform's subtle-crypto service used here. */
 export interface DigestService {
-  digest(algorithm: string, data: Uint8Array): Promise<ArrayBuffer>;
+  digest(algorithm: string, data: Uint8Array<ArrayBuffer>): Promise<ArrayBuffer>;
 }
 
 export type Sha256Input = Blob | ArrayBufferView | ArrayBuffer;
@@ -81,7 +81,7 @@ export function fallbackSha256(bytes: Uint8Array | ArrayBuffer): string {
 }
 
 /** A copy of exactly the input's bytes: the whole file or buffer, or only a view's range. */
-async function bytesOf(input: Sha256Input): Promise<Uint8Array> {
+async function bytesOf(input: Sha256Input): Promise<Uint8Array<ArrayBuffer>> {
   if (ArrayBuffer.isView(input)) {
     return new Uint8Array(input.buffer, input.byteOffset, input.byteLength).slice();
   }
