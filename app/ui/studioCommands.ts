@@ -21,6 +21,7 @@ import {
   updateBoxBBox,
   updateBoxStyle,
 } from '../workspace/boxOperations';
+import { setActiveTool, setCurrentPage, setTheme, setZoom } from '../intake/studioOperations';
 import { readFirmName, writeFirmName, type PreferenceStorage } from './preferences';
 import { FIT_ZOOM } from './headerZoom';
 
@@ -47,8 +48,7 @@ export interface ControllerFlags {
 
 function clampPage(state: StudioState, page: number): StudioState {
   const last = Math.max(1, state.doc?.totalPages ?? 1);
-  const next = Math.min(last, Math.max(1, page));
-  return next === state.currentPage ? state : { ...state, currentPage: next };
+  return setCurrentPage(state, Math.min(last, Math.max(1, page)));
 }
 
 export function createStudioCommands<Match>(store: StudioStore, services: StudioServices<Match>, flags: ControllerFlags) {
@@ -64,8 +64,8 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
 
   const commands = {
     // Header.
-    toggleTheme: () => update((s) => ({ ...s, theme: s.theme === 'light' ? 'dark' : 'light' })),
-    setZoom: (zoom: number) => update((s) => (s.zoom === zoom ? s : { ...s, zoom })),
+    toggleTheme: () => update((s) => setTheme(s, s.theme === 'light' ? 'dark' : 'light')),
+    setZoom: (zoom: number) => update((s) => setZoom(s, zoom)),
     fitPage: () => commands.setZoom(FIT_ZOOM),
     reset: () => update(services.resetStudio),
     saveFirmName: (name: string) => writeFirmName(services.storage, name),
@@ -76,7 +76,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     // Toolbar, action bar and keys.
     undo: () => update(undo),
     redo: () => update(redo),
-    setTool: (tool: Tool) => update((s) => (s.activeTool === tool ? s : { ...s, activeTool: tool })),
+    setTool: (tool: Tool) => update((s) => setActiveTool(s, tool)),
     setStyle: (style: BoxStyle, color?: string) =>
       update((s) => {
         let next = setActiveStyle(s, style);

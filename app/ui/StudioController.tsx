@@ -1,0 +1,86 @@
+/** The root of the studio: owns the one state, keeps the preferences and arranges the views. */
+import { useEffect, useMemo, useState } from 'react';
+import { createStore, type StudioStore } from '../intake/store';
+import { createInitialState } from '../intake/studioState';
+import { ExportDialog } from './ExportDialog';
+import { HeaderBar } from './HeaderBar';
+import { LandingScreen } from './LandingScreen';
+import { Workspace } from './Workspace';
+import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStorage } from './preferences';
+import { createStudioCommands, type StudioServices } from './studioCommands';
+import { createPageServices, type SearchMatch } from './studioServices';
+import { useStudioState } from './useStudio';
+
+export interface StudioControllerProps {
+  /** Tests hand in their own storage and services; the window uses its own. */
+  readonly storage?: PreferenceStorage | null;
+  readonly services?: StudioServices<SearchMatch>;
+  readonly subscribeToWindowDrops?: (onFile: (file: File) => void) => () => void;
+}
+
+export function StudioController(props: StudioControllerProps) {
+  const storage = props.storage === undefined ? windowStorage() : props.storage;
+  const [store] = useState<StudioStore>(() => createStore(createInitialState(readTheme(storage))));
+  const state = useStudioState(store);
+  const [exportDialogOpen, setExportDialogOpen] = useState(false);
+  const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
+  const [firmName, setFirmName] = useState(() => readFirmName(storage));
+
+  const commands = useMemo(
+    () =>
+      createStudioCommands(store, props.services ?? createPageServices(storage), {
+        setExportDialogOpen,
+        setMobileSidebarOpen,
+      }),
+    // The store and services live as long as the controller.
+    [store],
+  );
+
+  // Stored at start as well as on every change, so a first start leaves "light" behind.
+  useEffect(() => writeTheme(storage, state.theme), [storage, state.theme]);
+
+  const dark = state.theme === 'dark';
+  const isImageDoc = state.doc?.type === 'image';
+  return (
+    <div
+      id="studio"
+      data-theme={state.theme}
+      className={`flex h-full w-full select-none flex-col overflow-hidden font-sans transition-colors duration-200 ${
+        dark ? 'dark bg-[#0b0c10] text-zinc-100' : 'bg-[#f5f5f7] text-[#1d1d1f]'
+      }`}
+    >
+      <HeaderBar
+        document={state.doc}
+        zoom={state.zoom}
+        theme={state.theme}
+        firmName={firmName}
+        onToggleTheme={commands.toggleTheme}
+        onZoomChange={commands.setZoom}
+        onFitPage={commands.fitPage}
+        onReset={commands.reset}
+        onSaveFirmName={(name) => setFirmName(commands.saveFirmName(name))}
+      />
+      {state.doc ? (
+        <Workspace state={state} commands={commands} mobileSidebarOpen={mobileSidebarOpen} />
+      ) : (
+        <LandingScreen
+          isProcessing={state.isProcessing}
+          progressText={state.progressText}
+          theme={state.theme}
+          onFileSelect={(file) => void commands.loadFile(file)}
+          subscribeToWindowDrops={props.subscribeToWindowDrops}
+        />
+      )}
+      <ExportDialog
+        result={state.sanitizedResult}
+        isOpen={exportDialogOpen}
+        theme={state.theme}
+        isImageDoc={isImageDoc}
+        stripExifGps={state.stripExifGps}
+        firmName={readFirmName(storage)}
+        onClose={commands.closeExport}
+        onReset={commands.reset}
+      />
+    </div>
+  );
+}

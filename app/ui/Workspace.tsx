@@ -1,0 +1,115 @@
+/** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
+import type { StudioState } from '../intake/studioState';
+import { canRedo, canUndo } from '../workspace/boxOperations';
+import { PageCanvas } from '../workspace/PageCanvas';
+import { KeyboardShortcuts } from './KeyboardShortcuts';
+import { MobileActionBar } from './MobileActionBar';
+import { Toolbar } from './Toolbar';
+import { MetadataBanner } from './MetadataBanner';
+import { PageNavigator } from './PageNavigator';
+import type { StudioCommands } from './studioCommands';
+import type { SearchMatch } from './studioServices';
+
+export interface WorkspaceProps {
+  readonly state: StudioState;
+  readonly commands: StudioCommands<SearchMatch>;
+  readonly mobileSidebarOpen: boolean;
+}
+
+export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps) {
+  const doc = state.doc!;
+  const isImageDoc = doc.type === 'image';
+  const manyPages = doc.totalPages > 1;
+  const activeCount = state.boxes.filter((b) => b.active).length;
+  const selected = state.selectedBoxId ? state.boxes.find((b) => b.id === state.selectedBoxId) : undefined;
+  const undoable = canUndo(state);
+  const redoable = canRedo(state);
+  return (
+    <div id="workspace" className="flex min-h-0 flex-1 flex-col">
+      <Toolbar
+        activeTool={state.activeTool}
+        activeStyle={state.activeStyle}
+        customColor={state.customColor}
+        activeCount={activeCount}
+        totalBoxesCount={state.boxes.length}
+        isBurned={state.isBurned}
+        theme={state.theme}
+        hasSelectedBox={!!selected}
+        selectedBoxStyle={selected?.style}
+        selectedBoxColor={selected?.customColor}
+        canUndo={undoable}
+        canRedo={redoable}
+        onUndo={commands.undo}
+        onRedo={commands.redo}
+        onSetTool={commands.setTool}
+        onSetStyle={commands.setStyle}
+        onApplyStyleToAll={commands.applyStyleToAll}
+        onClearCanvas={commands.clearCanvas}
+        onBurnRedactions={commands.burn}
+        onOpenExportModal={() => void commands.openExport()}
+      />
+      {isImageDoc && (
+        <MetadataBanner stripExifGps={state.stripExifGps} theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
+      )}
+      <div className="flex min-h-0 flex-1">
+        <div id="canvas-area" className="relative min-w-0 flex-1">
+          <PageCanvas
+            document={doc}
+            currentPage={state.currentPage}
+            pdfPages={state.pdfPages}
+            photoImageElement={state.photoImageElement}
+            boxes={state.boxes}
+            selectedBoxId={state.selectedBoxId}
+            hoveredBoxId={state.hoveredBoxId}
+            activeTool={state.activeTool}
+            zoom={state.zoom}
+            isBurned={state.isBurned}
+            theme={state.theme}
+            onZoomChange={commands.setZoom}
+            onTransformStart={commands.transformStart}
+            onSelectBox={commands.selectBox}
+            onUpdateBBox={commands.updateBBox}
+            onRemoveBox={commands.removeBox}
+            onUpdateStyle={commands.updateStyle}
+            onAddCustomBox={commands.addCustomBox}
+          />
+          {manyPages && (
+            <PageNavigator
+              currentPage={state.currentPage}
+              totalPages={doc.totalPages}
+              theme={state.theme}
+              onPrevPage={commands.prevPage}
+              onNextPage={commands.nextPage}
+            />
+          )}
+        </div>
+      </div>
+      <MobileActionBar
+        activeCount={activeCount}
+        totalBoxesCount={state.boxes.length}
+        isBurned={state.isBurned}
+        theme={state.theme}
+        canUndo={undoable}
+        canRedo={redoable}
+        isMobileSidebarOpen={mobileSidebarOpen}
+        onUndo={commands.undo}
+        onRedo={commands.redo}
+        onBurnRedactions={commands.burn}
+        onOpenExportModal={() => void commands.openExport()}
+        onToggleMobileSidebar={commands.toggleSidebar}
+        onClearCanvas={commands.clearCanvas}
+      />
+      <KeyboardShortcuts
+        selectedBoxId={state.selectedBoxId}
+        onUndo={commands.undo}
+        onRedo={commands.redo}
+        onRemoveSelectedBox={commands.removeBox}
+        onDeselect={commands.deselect}
+        onSetStyle={commands.setStyleFromKey}
+        onSetTool={commands.setTool}
+        onNextPage={manyPages ? commands.nextPage : undefined}
+        onPrevPage={manyPages ? commands.prevPage : undefined}
+      />
+    </div>
+  );
+}
