@@ -107,7 +107,11 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle): Promise<Load
         height,
         textItems: items,
         detectedBoxes: detectPageBoxes(items, n, style),
-        renderPage: (scale?: number) => renderPdfjsPage(page, width, height, scale),
+        renderPage: async (scale?: number) => {
+          // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
+          if (closed) throw new Error('PDF document is closed');
+          return renderPdfjsPage(page, width, height, scale);
+        },
       });
     }
     return { numPages: doc.numPages, pages, engine: FALLBACK_ENGINE, close };
