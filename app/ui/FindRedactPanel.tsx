@@ -1,0 +1,105 @@
+/** "Find & Redact": type a phrase, see how often it occurs, and cover every occurrence at once. */
+import { useEffect, useState } from 'react';
+import { Search, X } from 'lucide-react';
+import type { Theme } from '../intake/studioState';
+import { FIND_SETTLE_MS, addedText, firstMatchPage, isSearchable, matchCountText, type FindMatch } from './findSummary';
+
+export interface FindRedactPanelProps<M extends FindMatch = FindMatch> {
+  readonly theme: Theme;
+  readonly onSearch: (phrase: string) => readonly M[];
+  readonly onRedactAll: (matches: readonly M[], phrase: string) => number;
+  readonly onJumpToPage: (page: number) => void;
+}
+
+export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedactAll, onJumpToPage }: FindRedactPanelProps<M>) {
+  const [query, setQuery] = useState('');
+  const [settled, setSettled] = useState('');
+  const [matches, setMatches] = useState<readonly M[]>([]);
+  const [added, setAdded] = useState<number | null>(null);
+
+  useEffect(() => {
+    const timer = window.setTimeout(() => setSettled(query), FIND_SETTLE_MS);
+    return () => window.clearTimeout(timer);
+  }, [query]);
+
+  // The search runs once per settled term; a new callback identity is no reason to search again.
+  useEffect(() => {
+    setMatches(isSearchable(settled) ? onSearch(settled) : []);
+  }, [settled]);
+
+  const change = (text: string) => {
+    setQuery(text);
+    setAdded(null);
+  };
+  const redactAll = () => {
+    const page = firstMatchPage(matches);
+    if (page === null) return;
+    setAdded(onRedactAll(matches, settled));
+    onJumpToPage(page);
+  };
+
+  const showStatus = isSearchable(settled);
+  return (
+    <div
+      id="find-redact"
+      className={`${theme === 'dark' ? 'dark' : ''} rounded-2xl border border-zinc-200 bg-[#f9fafbe6] p-3 text-zinc-900 dark:border-[#ffffff1a] dark:bg-[#ffffff0d] dark:text-white`}
+    >
+      <div className="mb-2 text-xs font-bold">Find &amp; Redact</div>
+      <div className="flex items-center gap-2 rounded-xl border border-zinc-200 bg-white px-2.5 py-1.5 dark:border-[#ffffff1a] dark:bg-[#0000004d]">
+        <Search aria-hidden size={14} className="shrink-0 text-zinc-400 dark:text-zinc-500" />
+        <input
+          id="find-redact-input"
+          type="search"
+          placeholder="Find & redact…"
+          value={query}
+          autoCapitalize="off"
+          autoCorrect="off"
+          autoComplete="off"
+          spellCheck={false}
+          className="min-w-0 flex-1 bg-transparent text-base outline-none select-text placeholder:text-zinc-400 sm:text-xs dark:placeholder:text-zinc-500 [&::-webkit-search-cancel-button]:hidden"
+          onChange={(e) => change(e.target.value)}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') e.currentTarget.blur();
+          }}
+        />
+        {query !== '' && (
+          <button
+            id="find-redact-clear"
+            type="button"
+            title="Clear search"
+            aria-label="Clear search"
+            className="shrink-0 text-zinc-400 hover:text-zinc-700 dark:text-zinc-500 dark:hover:text-zinc-200"
+            onClick={() => change('')}
+          >
+            <X aria-hidden size={14} />
+          </button>
+        )}
+      </div>
+      {showStatus && (
+        <div className="mt-2 flex items-center justify-between gap-2">
+          <span id="find-redact-count" className="text-[11px] text-zinc-500 dark:text-zinc-400">
+            {matchCountText(matches)}
+          </span>
+          {matches.length > 0 && (
+            <button
+              id="find-redact-all"
+              type="button"
+              className="shrink-0 rounded-lg bg-black px-2.5 py-1 text-[11px] font-semibold text-white transition-transform active:scale-95 dark:ring-1 dark:ring-white/20"
+              onClick={redactAll}
+            >
+              Redact all
+            </button>
+          )}
+        </div>
+      )}
+      {added !== null && (
+        <p id="find-redact-added" className="mt-1.5 text-[11px] text-zinc-500 dark:text-zinc-400">
+          {addedText(added)}
+        </p>
+      )}
+      {showStatus && matches.length === 0 && (
+        <p className="mt-1 text-[10px] text-zinc-500 dark:text-zinc-400">Scanned pages have no searchable text.</p>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,95 @@
+/** One category of the assistant's list: header with counts and bulk actions, then its rows. */
+import type { ReactNode } from 'react';
+import { ChevronDown, ChevronRight, CreditCard, FingerprintPattern, Phone, SquareDashed, User } from 'lucide-react';
+import type { BoxCategory, RedactionBox } from '../workspace/redactionBox';
+import { SidebarBoxRow, type SidebarRowCallbacks } from './SidebarBoxRow';
+
+export const CATEGORY_TABLE: readonly { key: BoxCategory; heading: string; icon: ReactNode }[] = [
+  { key: 'financial', heading: 'Financial Data', icon: <CreditCard aria-hidden size={15} className="text-amber-500" /> },
+  { key: 'identity', heading: 'Identity & SSN', icon: <FingerprintPattern aria-hidden size={15} className="text-rose-500" /> },
+  { key: 'contact', heading: 'Contact Info', icon: <Phone aria-hidden size={15} className="text-blue-500" /> },
+  { key: 'faces', heading: 'Faces & Photos', icon: <User aria-hidden size={15} className="text-purple-500" /> },
+  { key: 'custom', heading: 'Custom Zones', icon: <SquareDashed aria-hidden size={15} className="text-indigo-500" /> },
+];
+
+interface SidebarCategoryCardProps {
+  readonly categoryKey: BoxCategory;
+  readonly heading: string;
+  readonly icon: ReactNode;
+  readonly boxes: readonly RedactionBox[];
+  readonly isCollapsed: boolean;
+  readonly selectedBoxId: string | null;
+  readonly hoveredBoxId: string | null;
+  readonly callbacks: SidebarRowCallbacks;
+  readonly onToggleCollapsed: (key: BoxCategory) => void;
+  readonly onApproveAll: (key: BoxCategory) => void;
+  readonly onDismissAll: (key: BoxCategory) => void;
+}
+
+export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
+  const { categoryKey, boxes, isCollapsed } = props;
+  const activeCount = boxes.filter((b) => b.active).length;
+  const toggle = () => props.onToggleCollapsed(categoryKey);
+  return (
+    <section
+      data-category={categoryKey}
+      className="overflow-hidden rounded-2xl border border-zinc-200 bg-white shadow-sm dark:border-white/10 dark:bg-white/[0.03]"
+    >
+      <div className="flex cursor-pointer items-center gap-2 px-3 py-2.5 select-none" onClick={toggle}>
+        {props.icon}
+        <span className="min-w-0 flex-1 truncate text-xs font-bold text-zinc-800 dark:text-zinc-100">{props.heading}</span>
+        <span className="shrink-0 rounded-full bg-zinc-100 px-1.5 py-0.5 font-mono text-[10px] font-bold text-zinc-600 dark:bg-white/10 dark:text-zinc-300">
+          {activeCount}/{boxes.length}
+        </span>
+        <button
+          type="button"
+          title="Approve all in category"
+          className="shrink-0 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-emerald-600 hover:bg-emerald-50 dark:text-emerald-400 dark:hover:bg-emerald-500/10"
+          onClick={(e) => {
+            e.stopPropagation();
+            props.onApproveAll(categoryKey);
+          }}
+        >
+          All ✓
+        </button>
+        <button
+          type="button"
+          title="Dismiss all in category"
+          className="shrink-0 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:bg-zinc-100 dark:text-zinc-400 dark:hover:bg-white/10"
+          onClick={(e) => {
+            e.stopPropagation();
+            props.onDismissAll(categoryKey);
+          }}
+        >
+          Dismiss
+        </button>
+        <button
+          type="button"
+          title={isCollapsed ? 'Expand category' : 'Collapse category'}
+          aria-label={isCollapsed ? 'Expand category' : 'Collapse category'}
+          aria-expanded={!isCollapsed}
+          className="shrink-0 rounded-md p-0.5 text-zinc-400 hover:bg-zinc-100 dark:hover:bg-white/10"
+          onClick={(e) => {
+            e.stopPropagation();
+            toggle();
+          }}
+        >
+          {isCollapsed ? <ChevronRight aria-hidden size={15} /> : <ChevronDown aria-hidden size={15} />}
+        </button>
+      </div>
+      {!isCollapsed && (
+        <div className="divide-y divide-zinc-100 border-t border-zinc-100 dark:divide-white/5 dark:border-white/5">
+          {boxes.map((box) => (
+            <SidebarBoxRow
+              key={box.id}
+              box={box}
+              isSelected={box.id === props.selectedBoxId}
+              isHovered={box.id === props.hoveredBoxId}
+              callbacks={props.callbacks}
+            />
+          ))}
+        </div>
+      )}
+    </section>
+  );
+}
