@@ -2,6 +2,8 @@
 import type { StudioState } from '../intake/studioState';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
+import { AssistantSidebar } from './AssistantSidebar';
+import { FindRedactPanel } from './FindRedactPanel';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
 import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
@@ -52,6 +54,35 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         <MetadataBanner stripExifGps={state.stripExifGps} theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
       )}
       <div className="flex min-h-0 flex-1">
+        <AssistantSidebar
+          boxes={state.boxes}
+          selectedBoxId={state.selectedBoxId}
+          hoveredBoxId={state.hoveredBoxId}
+          theme={state.theme}
+          isOpenOnMobile={mobileSidebarOpen}
+          isImageDoc={isImageDoc}
+          stripExifGps={state.stripExifGps}
+          topSlot={
+            isImageDoc ? undefined : (
+              <FindRedactPanel
+                theme={state.theme}
+                onSearch={commands.search}
+                onRedactAll={commands.redactAll}
+                onJumpToPage={commands.jumpToPage}
+              />
+            )
+          }
+          onSelectBox={commands.selectBoxFromList}
+          onHoverBox={commands.hoverBox}
+          onToggleActive={commands.toggleActive}
+          onRemoveBox={commands.removeBox}
+          onApproveAll={commands.approveAll}
+          onDismissAll={commands.dismissAll}
+          onUpdateStyle={commands.updateStyle}
+          onJumpToPage={commands.jumpToPageFromList}
+          onToggleStripExifGps={commands.toggleStripExifGps}
+          onCloseMobile={commands.closeSidebar}
+        />
         <div id="canvas-area" className="relative min-w-0 flex-1">
           <PageCanvas
             document={doc}
