@@ -2,7 +2,7 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { playwright } from '@vitest/browser-playwright';
 import tailwindcss from '@tailwindcss/vite';
-import { runTool } from './app/export/testing/toolCommand';
+import { runTool } from './app/export/testing/toolCommand.js';
 
 // Chromium as Debian ships it; the flags keep it off the network and quiet.
 export const chromiumArgs = [
