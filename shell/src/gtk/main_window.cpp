@@ -1,0 +1,266 @@
+#include "main_window.h"
+
+#include "request_path.h"
+
+#include <string>
+
+namespace murkel {
+
+namespace {
+
+enum class Binding {
+    // The key is grabbed by the window before the page sees it.
+    Grab,
+    // The key is only shown beside the item: the page gets it first and WebKit's own editing
+    // handles it in text fields, so the app's undo keys reach the page exactly once.
+    HintOnly,
+};
+
+struct Key {
+    guint key = 0;
+    GdkModifierType modifiers = GdkModifierType(0);
+    Binding binding = Binding::HintOnly;
+};
+
+GtkWidget* add_item(GtkWidget* menu, char const* label, GCallback callback, gpointer data, GtkAccelGroup* accelerators = nullptr,
+    Key key = {})
+{
+    GtkWidget* item = gtk_menu_item_new_with_mnemonic(label);
+    if (key.key && key.binding == Binding::Grab && accelerators)
+        gtk_widget_add_accelerator(item, "activate", accelerators, key.key, key.modifiers, GTK_ACCEL_VISIBLE);
+    else if (key.key)
+        gtk_accel_label_set_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(item))), key.key, key.modifiers);
+    g_signal_connect_swapped(item, "activate", callback, data);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    return item;
+}
+
+void add_separator(GtkWidget* menu)
+{
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+}
+
+GtkWidget* add_menu(GtkWidget* bar, char const* label)
+{
+    GtkWidget* top = gtk_menu_item_new_with_mnemonic(label);
+    GtkWidget* menu = gtk_menu_new();
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), menu);
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+    return menu;
+}
+
+}
+
+MainWindow::MainWindow(ShellConfig const& config, CommandRegistry const& registry, WebKitWebContext* context, DropList& drops,
+    Automation automation, std::function<void()> on_quit_requested)
+    : m_config(config)
+    , m_on_quit_requested(std::move(on_quit_requested))
+{
+    m_bridge = std::make_unique<Bridge>(config, registry, [this] {
+        char const* uri = m_view ? webkit_web_view_get_uri(view()) : nullptr;
+        return std::string(uri ? uri : "");
+    });
+
+    auto settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+    webkit_settings_set_allow_file_access_from_file_urls(settings.get(), FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings.get(), FALSE);
+    webkit_settings_set_enable_developer_extras(settings.get(), automation == Automation::Allowed);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), automation == Automation::Allowed);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+
+    m_view = GObjectPtr<GtkWidget>::adopt(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW,
+        "web-context", context,
+        "user-content-manager", m_bridge->content_manager(),
+        "settings", settings.get(),
+        "is-controlled-by-automation", automation == Automation::Allowed ? TRUE : FALSE,
+        nullptr)));
+
+    WindowSettings const& window_settings = config.main_window;
+    // Toplevel windows are owned by GTK itself; we keep a reference of our own until we destroy it.
+    m_window = GObjectPtr<GtkWidget>::ref(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    GtkWindow* window = GTK_WINDOW(m_window.get());
+    gtk_widget_set_name(m_window.get(), window_settings.label.c_str());
+    gtk_window_set_title(window, window_settings.title.c_str());
+    gtk_window_set_resizable(window, window_settings.resizable);
+    gtk_window_set_decorated(window, window_settings.decorated);
+    gtk_window_set_deletable(window, window_settings.closable);
+    gtk_window_set_skip_taskbar_hint(window, window_settings.skip_taskbar);
+    gtk_window_set_keep_above(window, window_settings.always_on_top);
+    gtk_window_set_keep_below(window, window_settings.always_on_bottom);
+    gtk_window_set_focus_on_map(window, window_settings.focused);
+
+    auto const icon = config.window_icon_rgba;
+    m_icon = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(icon.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+        window_icon_size, window_icon_size, window_icon_size * 4, nullptr, nullptr));
+    gtk_window_set_icon(window, m_icon.get());
+
+    GtkAccelGroup* accelerators = gtk_accel_group_new();
+    gtk_window_add_accel_group(window, accelerators);
+    GtkWidget* menu_bar = build_menu_bar(accelerators);
+    g_object_unref(accelerators);
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(box), menu_bar, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), m_view.get(), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window), box);
+
+    // The inner size is the page's size: the menu bar comes on top of it.
+    gtk_widget_set_size_request(m_view.get(), window_settings.min_inner_size.width, window_settings.min_inner_size.height);
+    gtk_widget_show_all(box);
+    int menu_min = 0, menu_natural = 0;
+    gtk_widget_get_preferred_height(menu_bar, &menu_min, &menu_natural);
+    gtk_window_set_default_size(window, window_settings.inner_size.width, window_settings.inner_size.height + menu_natural);
+
+    m_drop_handler = std::make_unique<DropHandler>(view(), drops);
+    g_signal_connect(window, "delete-event", G_CALLBACK(delete_event_cb), this);
+    g_signal_connect(window, "window-state-event", G_CALLBACK(window_state_cb), this);
+    g_signal_connect(m_view.get(), "close", G_CALLBACK(view_close_cb), this);
+    g_signal_connect(m_view.get(), "decide-policy", G_CALLBACK(decide_policy_cb), this);
+    g_signal_connect(m_view.get(), "create", G_CALLBACK(create_cb), this);
+
+    if (window_settings.visible)
+        gtk_widget_show(m_window.get());
+    gtk_widget_grab_focus(m_view.get());
+}
+
+MainWindow::~MainWindow()
+{
+    m_drop_handler.reset();
+    g_signal_handlers_disconnect_by_data(m_view.get(), this);
+    g_signal_handlers_disconnect_by_data(m_window.get(), this);
+    gtk_widget_destroy(m_window.get());
+    m_view.reset();
+    m_window.reset();
+}
+
+GtkWidget* MainWindow::build_menu_bar(GtkAccelGroup* accelerators)
+{
+    GtkWidget* bar = gtk_menu_bar_new();
+    auto const product = m_config.product_name;
+    auto const ctrl = GDK_CONTROL_MASK;
+    auto const ctrl_shift = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+
+    GtkWidget* app = add_menu(bar, product.c_str());
+    add_item(app, ("About " + product).c_str(), G_CALLBACK(+[](MainWindow* self) { self->show_about(); }), this);
+    add_separator(app);
+    add_item(app, ("Hide " + product).c_str(),
+        G_CALLBACK(+[](MainWindow* self) { gtk_window_iconify(GTK_WINDOW(self->m_window.get())); }), this);
+    add_separator(app);
+    add_item(app, ("_Quit " + product).c_str(), G_CALLBACK(+[](MainWindow* self) { self->m_on_quit_requested(); }), this,
+        accelerators, { GDK_KEY_q, ctrl, Binding::Grab });
+
+    GtkWidget* file = add_menu(bar, "_File");
+    add_item(file, "_Close Window", G_CALLBACK(+[](MainWindow* self) { gtk_window_close(GTK_WINDOW(self->m_window.get())); }),
+        this, accelerators, { GDK_KEY_w, ctrl, Binding::Grab });
+
+    GtkWidget* edit = add_menu(bar, "_Edit");
+    add_item(edit, "_Undo", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_UNDO); }), this,
+        accelerators, { GDK_KEY_z, ctrl, Binding::HintOnly });
+    add_item(edit, "_Redo", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_REDO); }), this,
+        accelerators, { GDK_KEY_z, ctrl_shift, Binding::HintOnly });
+    add_separator(edit);
+    add_item(edit, "Cu_t", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_CUT); }), this,
+        accelerators, { GDK_KEY_x, ctrl, Binding::HintOnly });
+    add_item(edit, "_Copy", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_COPY); }), this,
+        accelerators, { GDK_KEY_c, ctrl, Binding::HintOnly });
+    add_item(edit, "_Paste", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_PASTE); }), this,
+        accelerators, { GDK_KEY_v, ctrl, Binding::HintOnly });
+    add_item(edit, "Select _All",
+        G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_SELECT_ALL); }), this, accelerators,
+        { GDK_KEY_a, ctrl, Binding::HintOnly });
+
+    GtkWidget* view_menu = add_menu(bar, "_View");
+    add_item(view_menu, "Toggle _Full Screen", G_CALLBACK(+[](MainWindow* self) {
+        GtkWindow* window = GTK_WINDOW(self->m_window.get());
+        if (self->m_fullscreen)
+            gtk_window_unfullscreen(window);
+        else
+            gtk_window_fullscreen(window);
+    }),
+        this, accelerators, { GDK_KEY_F11, GdkModifierType(0), Binding::Grab });
+
+    GtkWidget* window_menu = add_menu(bar, "_Window");
+    add_item(window_menu, "Mi_nimise", G_CALLBACK(+[](MainWindow* self) { gtk_window_iconify(GTK_WINDOW(self->m_window.get())); }),
+        this);
+    add_item(window_menu, "_Maximise", G_CALLBACK(+[](MainWindow* self) {
+        GtkWindow* window = GTK_WINDOW(self->m_window.get());
+        if (gtk_window_is_maximized(window))
+            gtk_window_unmaximize(window);
+        else
+            gtk_window_maximize(window);
+    }),
+        this);
+    add_separator(window_menu);
+    add_item(window_menu, "_Close Window",
+        G_CALLBACK(+[](MainWindow* self) { gtk_window_close(GTK_WINDOW(self->m_window.get())); }), this);
+
+    GtkWidget* help = add_menu(bar, "_Help");
+    add_item(help, ("About " + product).c_str(), G_CALLBACK(+[](MainWindow* self) { self->show_about(); }), this);
+    return bar;
+}
+
+void MainWindow::show_about()
+{
+    gtk_show_about_dialog(GTK_WINDOW(m_window.get()),
+        "program-name", m_config.product_name.c_str(),
+        "version", m_config.version.to_string().c_str(),
+        "comments", "100% On-Device Document & Photo Sanitizer",
+        "logo", m_icon.get(),
+        nullptr);
+}
+
+void MainWindow::run_editing_command(char const* command)
+{
+    webkit_web_view_execute_editing_command(view(), command);
+}
+
+void MainWindow::load_start_page()
+{
+    webkit_web_view_load_uri(view(), (std::string(app_start_uri) + m_config.main_window.start_page).c_str());
+}
+
+void MainWindow::hide()
+{
+    gtk_widget_hide(m_window.get());
+}
+
+gboolean MainWindow::delete_event_cb(GtkWidget*, GdkEvent*, gpointer self)
+{
+    // Closing the only window quits; the window itself is destroyed when the shell shuts down.
+    static_cast<MainWindow*>(self)->m_on_quit_requested();
+    return TRUE;
+}
+
+gboolean MainWindow::window_state_cb(GtkWidget*, GdkEventWindowState* event, gpointer self)
+{
+    static_cast<MainWindow*>(self)->m_fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    return FALSE;
+}
+
+void MainWindow::view_close_cb(WebKitWebView*, gpointer self)
+{
+    static_cast<MainWindow*>(self)->m_on_quit_requested();
+}
+
+gboolean MainWindow::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    char const* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    // A file dropped where the page does not take it would otherwise replace the app with the file.
+    if (!uri || !is_navigation_allowed(uri)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+GtkWidget* MainWindow::create_cb(WebKitWebView*, WebKitNavigationAction*, gpointer)
+{
+    // The app has one window; links that ask for another open nothing.
+    return nullptr;
+}
+
+}

@@ -1,0 +1,16 @@
+#include "embedded_resources.h"
+#include "gtk_platform.h"
+#include "startup.h"
+
+#include <iostream>
+
+#ifndef MURKEL_ALLOW_AUTOMATION
+#error "MURKEL_ALLOW_AUTOMATION must be 0 (the product) or 1 (the test-only binary)"
+#endif
+
+// The studio takes no command-line arguments and reads no environment settings of its own.
+int main()
+{
+    murkel::GtkPlatform platform(MURKEL_ALLOW_AUTOMATION ? murkel::Automation::Allowed : murkel::Automation::Forbidden);
+    return murkel::run_shell(platform, [] { return murkel::build_shell_config(murkel::embedded_resources()); }, std::cerr);
+}
