@@ -91,6 +91,12 @@ describe('scanSegmentsForMetadata', () => {
     });
   });
 
+  it('binary EXIF with a GPS directory pointer has location data although no text names it', () => {
+    const bytes = jpeg(segment(0xe1, exifPayload('MM', [[0x010f, 1], [0x8825, 26]])));
+    expect(scanSegmentsForMetadata(bytes)).toEqual({ hasGpsData: true, metadataFound: [EXIF_PACKET, GPS_FINDING] });
+    expect(scanSegmentsForMetadata(jpeg(segment(0xe1, exifPayload('MM', [[0x010f, 1]])))).hasGpsData).toBe(false);
+  });
+
   it('an XMP-only photo naming a latitude has location data, and that XMP segment is the one copied', () => {
     const bytes = jpeg(app0, xmpWithLatitude);
     expect(scanSegmentsForMetadata(bytes).hasGpsData).toBe(true);

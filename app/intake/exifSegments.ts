@@ -3,6 +3,8 @@
 export const MARKER_APP1 = 0xe1;
 export const MARKER_SOS = 0xda;
 export const ORIENTATION_TAG = 0x0112;
+/** Points from the first directory to the GPS directory. */
+export const GPS_INFO_TAG = 0x8825;
 
 export const EXIF_PACKET = 'EXIF / XMP Packet';
 export const GPS_FINDING = 'GPS Geolocation Coordinates';
@@ -58,22 +60,23 @@ function hasExifHeader(bytes: Uint8Array, segment: Segment): boolean {
   );
 }
 
-type OrientationAnswer = number | 'next' | 'fallback';
+type TagAnswer = number | 'absent' | 'unreadable';
 
-function orientationInSegment(bytes: Uint8Array, segment: Segment): OrientationAnswer {
+/** The 16-bit value of a tag in the segment's first directory. */
+function firstDirectoryTag(bytes: Uint8Array, segment: Segment, tag: number): TagAnswer {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const tiff = segment.start + 10;
-  if (tiff + 8 > bytes.length) return 'fallback';
+  if (tiff + 8 > bytes.length) return 'unreadable';
   const little = bytes[tiff] === 0x49 && bytes[tiff + 1] === 0x49;
   const directory = tiff + view.getUint32(tiff + 4, little);
-  if (directory + 2 > bytes.length) return 'fallback';
+  if (directory + 2 > bytes.length) return 'unreadable';
   const count = view.getUint16(directory, little);
   for (let i = 0; i < count; i += 1) {
     const entry = directory + 2 + i * 12;
     if (entry + 12 > bytes.length) break;
-    if (view.getUint16(entry, little) === ORIENTATION_TAG) return view.getUint16(entry + 8, little);
+    if (view.getUint16(entry, little) === tag) return view.getUint16(entry + 8, little);
   }
-  return 'next';
+  return 'absent';
 }
 
 /** The EXIF orientation value; 1 when absent or unreadable. */
@@ -82,9 +85,9 @@ export function readExifOrientation(bytes: Uint8Array): number {
   try {
     for (const segment of walkSegments(bytes)) {
       if (segment.marker !== MARKER_APP1 || !hasExifHeader(bytes, segment)) continue;
-      const answer = orientationInSegment(bytes, segment);
-      if (answer === 'fallback') return 1;
-      if (answer !== 'next') return answer;
+      const answer = firstDirectoryTag(bytes, segment, ORIENTATION_TAG);
+      if (answer === 'unreadable') return 1;
+      if (answer !== 'absent') return answer;
     }
   } catch (error) {
     console.warn('EXIF orientation read skipped:', error);
@@ -107,7 +110,23 @@ function latin1(bytes: Uint8Array): string {
   return out;
 }
 
-/** One finding per APP1 segment, with location data recognised by its tag names. */
+/**
+ * Whether the segment carries location data: its text names it (XMP, or EXIF strings), or it is an
+ * EXIF segment whose first directory points to a GPS directory. Binary EXIF stores GPS values under
+ * numeric tags, so without the pointer check an ordinary camera photo's coordinates would go unseen.
+ */
+function segmentHasLocation(bytes: Uint8Array, segment: Segment): boolean {
+  const text = latin1(bytes.subarray(segment.start, segment.end));
+  if (text.includes('GPS') || text.includes('Latitude')) return true;
+  if (!hasExifHeader(bytes, segment)) return false;
+  try {
+    return typeof firstDirectoryTag(bytes.subarray(0, segment.end), segment, GPS_INFO_TAG) === 'number';
+  } catch {
+    return false;
+  }
+}
+
+/** One finding per APP1 segment, with location data recognised by name or by the GPS directory pointer. */
 export function scanSegmentsForMetadata(bytes: Uint8Array): MetadataFindings {
   const found: string[] = [];
   let hasGpsData = false;
@@ -115,8 +134,7 @@ export function scanSegmentsForMetadata(bytes: Uint8Array): MetadataFindings {
     for (const segment of walkSegments(bytes, 'cut')) {
       if (segment.marker !== MARKER_APP1) continue;
       found.push(EXIF_PACKET);
-      const text = latin1(bytes.subarray(segment.start, segment.end));
-      if (text.includes('GPS') || text.includes('Latitude')) {
+      if (segmentHasLocation(bytes, segment)) {
         hasGpsData = true;
         found.push(GPS_FINDING);
       }
