@@ -71,7 +71,7 @@ export function AssistantSidebar(props: AssistantSidebarProps) {
   if (!props.isOpenOnMobile) return null;
   return (
     <div className={`${dark} fixed inset-0 z-50 flex`}>
-      <div data-drawer-backdrop className="absolute inset-0 bg-black/50 backdrop-blur-sm" onClick={props.onCloseMobile} />
+      <div data-drawer-backdrop className="absolute inset-0 bg-black/50 backdrop-blur-sm" onClick={() => props.onCloseMobile()} />
       <aside
         id="assistant-sidebar"
         aria-label="Redaction Assistant"
@@ -127,7 +127,7 @@ function SidebarPanel(props: SidebarPanelProps) {
             title="Close Assistant"
             aria-label="Close Assistant"
             className="-mr-1 shrink-0 rounded-lg p-1 text-zinc-500 hover:bg-zinc-100 dark:text-zinc-400 dark:hover:bg-white/10"
-            onClick={props.onCloseMobile}
+            onClick={() => props.onCloseMobile()}
           >
             <X aria-hidden size={18} />
           </button>
@@ -192,7 +192,7 @@ function ExifGpsCard({ stripExifGps, onToggle }: { readonly stripExifGps: boolea
         )}
         <span className="flex-1 text-xs font-bold">EXIF GPS</span>
         <label className="flex cursor-pointer items-center gap-1.5 text-[11px] font-semibold">
-          <input type="checkbox" checked={stripExifGps} onChange={onToggle} className="h-3.5 w-3.5 accent-blue-600" />
+          <input type="checkbox" checked={stripExifGps} onChange={() => onToggle()} className="h-3.5 w-3.5 accent-blue-600" />
           {stripExifGps ? 'Purge' : 'Keep'}
         </label>
       </div>

@@ -15,7 +15,7 @@ export function BurnButton({ activeCount, isBurned, tooltip, onBurnRedactions, c
     <button
       type="button"
       title={tooltip}
-      onClick={onBurnRedactions}
+      onClick={() => onBurnRedactions()}
       className={`flex shrink-0 items-center gap-1.5 rounded-xl font-bold whitespace-nowrap text-white shadow-md transition active:scale-95 ${
         compact ? 'h-9 px-3 text-xs' : 'h-9 px-3.5 text-sm'
       } ${

@@ -43,7 +43,7 @@ export function MobileActionBar(props: MobileActionBarProps) {
           aria-label="Undo"
           disabled={!canUndo}
           className={`${iconButton} ${canUndo ? enabledIcon : 'cursor-not-allowed text-zinc-500 opacity-25'}`}
-          onClick={props.onUndo}
+          onClick={() => props.onUndo()}
         >
           <Undo2 aria-hidden size={18} />
         </button>
@@ -53,7 +53,7 @@ export function MobileActionBar(props: MobileActionBarProps) {
           aria-label="Redo"
           disabled={!canRedo}
           className={`${iconButton} ${canRedo ? enabledIcon : 'cursor-not-allowed text-zinc-500 opacity-25'}`}
-          onClick={props.onRedo}
+          onClick={() => props.onRedo()}
         >
           <Redo2 aria-hidden size={18} />
         </button>
@@ -66,7 +66,7 @@ export function MobileActionBar(props: MobileActionBarProps) {
               ? 'bg-blue-600 text-white shadow-md shadow-blue-600/30'
               : 'bg-blue-50 text-blue-700 hover:bg-blue-100 dark:bg-blue-500/15 dark:text-blue-300 dark:hover:bg-blue-500/25'
           }`}
-          onClick={props.onToggleMobileSidebar}
+          onClick={() => props.onToggleMobileSidebar()}
         >
           <Sparkles aria-hidden size={15} />
           AI ({props.activeCount})
@@ -78,7 +78,7 @@ export function MobileActionBar(props: MobileActionBarProps) {
               title="Clear all zones"
               aria-label="Clear all zones"
               className={`${iconButton} text-rose-600 hover:bg-rose-50 dark:text-rose-400 dark:hover:bg-rose-500/10`}
-              onClick={props.onClearCanvas}
+              onClick={() => props.onClearCanvas()}
             >
               <Trash aria-hidden size={17} />
             </button>
@@ -94,7 +94,7 @@ export function MobileActionBar(props: MobileActionBarProps) {
             type="button"
             title="Export & Share Sanitized File"
             className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3 text-xs font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-500 active:scale-95"
-            onClick={props.onOpenExportModal}
+            onClick={() => props.onOpenExportModal()}
           >
             <Share2 aria-hidden size={14} />
             Export

@@ -123,7 +123,7 @@ export function Toolbar(props: ToolbarProps) {
           aria-label="Undo"
           disabled={!props.canUndo}
           className={historyButton(props.canUndo)}
-          onClick={props.onUndo}
+          onClick={() => props.onUndo()}
         >
           <Undo2 aria-hidden size={16} />
         </button>
@@ -133,7 +133,7 @@ export function Toolbar(props: ToolbarProps) {
           aria-label="Redo"
           disabled={!props.canRedo}
           className={historyButton(props.canRedo)}
-          onClick={props.onRedo}
+          onClick={() => props.onRedo()}
         >
           <Redo2 aria-hidden size={16} />
         </button>
@@ -170,7 +170,7 @@ export function Toolbar(props: ToolbarProps) {
           title="Clear All: Remove all redaction boxes from the canvas"
           aria-label="Clear"
           className={`${buttonBase} text-rose-600 hover:bg-rose-50 dark:text-rose-400 dark:hover:bg-rose-500/10`}
-          onClick={props.onClearCanvas}
+          onClick={() => props.onClearCanvas()}
         >
           <Trash aria-hidden size={15} />
           <span className="hidden sm:inline">Clear</span>
@@ -188,7 +188,7 @@ export function Toolbar(props: ToolbarProps) {
           type="button"
           title="Export / Download: Save sanitized document and audit certificate"
           className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3.5 text-sm font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-500 active:scale-95"
-          onClick={props.onOpenExportModal}
+          onClick={() => props.onOpenExportModal()}
         >
           <Download aria-hidden size={16} />
           Export

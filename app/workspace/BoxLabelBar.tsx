@@ -35,7 +35,7 @@ export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, 
         title="Switch Redaction Style"
         aria-label="Switch Redaction Style"
         onPointerDown={keepPress}
-        onClick={onCycleStyle}
+        onClick={() => onCycleStyle()}
       >
         <StyleSwatch style={box.style} color={customFill(box)} size={10} />
       </button>
@@ -45,7 +45,7 @@ export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, 
         title="Rotate +45°"
         aria-label="Rotate +45°"
         onPointerDown={keepPress}
-        onClick={onRotateStep}
+        onClick={() => onRotateStep()}
       >
         <RotateCw aria-hidden size={11} />
         {rotation > 0 && <span className="font-mono">{Math.round(rotation)}°</span>}
@@ -57,7 +57,7 @@ export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, 
           title="Reset angle to 0°"
           aria-label="Reset angle to 0°"
           onPointerDown={keepPress}
-          onClick={onResetRotation}
+          onClick={() => onResetRotation()}
         >
           <span className="font-mono">0°</span>
         </button>
@@ -68,7 +68,7 @@ export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, 
         title="Remove Redaction Box (Delete)"
         aria-label="Remove Redaction Box (Delete)"
         onPointerDown={keepPress}
-        onClick={onRemove}
+        onClick={() => onRemove()}
       >
         <X aria-hidden size={11} />
       </button>

@@ -1,0 +1,182 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act } from 'react';
+import { page } from 'vitest/browser';
+import '../styles.css';
+import { Toolbar, type ToolbarProps } from './Toolbar';
+import { MobileActionBar } from './MobileActionBar';
+import { byText, byTitle, click, isShown, mountView, pressAt, recordCallbacks, unmountAll, wait, type Call } from './viewTestKit';
+
+const TOOLBAR_CALLBACKS = [
+  'onUndo',
+  'onRedo',
+  'onSetTool',
+  'onSetStyle',
+  'onApplyStyleToAll',
+  'onClearCanvas',
+  'onBurnRedactions',
+  'onOpenExportModal',
+] as const;
+
+let calls: Call[];
+beforeEach(async () => {
+  calls = [];
+  await page.viewport(1280, 800);
+});
+afterEach(unmountAll);
+
+function toolbar(overrides: Partial<ToolbarProps> = {}) {
+  const props: ToolbarProps = {
+    activeTool: 'select',
+    activeStyle: 'blackout',
+    customColor: '#475569',
+    activeCount: 3,
+    totalBoxesCount: 4,
+    isBurned: false,
+    theme: 'light',
+    hasSelectedBox: false,
+    canUndo: true,
+    canRedo: false,
+    ...recordCallbacks(calls, TOOLBAR_CALLBACKS),
+    ...overrides,
+  };
+  return <Toolbar {...props} />;
+}
+
+const palette = () => document.getElementById('preset-palette');
+
+describe('Toolbar', () => {
+  it('shows the selected box style, yet applies the active style to all', async () => {
+    const { container } = await mountView(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'blur' }));
+    expect(byTitle(container, 'Blur: Gaussian blur mask (recommended for faces & photos)').getAttribute('aria-pressed')).toBe('true');
+    expect(byTitle(container, 'Blackout: Solid opaque black legal censor box').getAttribute('aria-pressed')).toBe('false');
+    await click(byText(container, 'Apply to All'));
+    expect(calls).toEqual([['onApplyStyleToAll', 'blackout', '#475569']]);
+  });
+
+  it('sets tools and styles, and keeps undo and redo disabled when not possible', async () => {
+    const { container } = await mountView(toolbar());
+    await click(container.querySelector('[aria-label="Draw Zone"]'));
+    await click(container.querySelector('[aria-label="Mosaic"]'));
+    await click(container.querySelector('[aria-label="Redo"]'));
+    await click(container.querySelector('[aria-label="Undo"]'));
+    expect(calls).toEqual([['onSetTool', 'draw'], ['onSetStyle', 'mosaic'], ['onUndo']]);
+    expect((container.querySelector('[aria-label="Redo"]') as HTMLButtonElement).className).toContain('opacity-30');
+  });
+
+  it('restyles with the selected box colour before opening the palette, and a preset closes it', async () => {
+    const { container, rerender } = await mountView(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'blackout', selectedBoxColor: '#123456' }));
+    await click(container.querySelector('[aria-label="Color"]'));
+    expect(calls).toEqual([['onSetStyle', 'custom', '#123456']]);
+    expect(palette()).not.toBeNull();
+    await click(byText(palette()!, 'Dark Forest'));
+    expect(calls.at(-1)).toEqual(['onSetStyle', 'custom', '#064e3b']);
+    expect(palette()).toBeNull();
+
+    await rerender(toolbar({ customColor: '#064e3b' }));
+    await click(container.querySelector('[aria-label="Color"]'));
+    const checked = palette()!.querySelector('[aria-label="Current colour"]')!.closest('button')!;
+    expect(checked.textContent).toContain('Dark Forest');
+  });
+
+  it('passes typed colours through unchanged, keeps the palette open, and checks no preset for upper case', async () => {
+    const { container } = await mountView(toolbar({ customColor: '#064E3B' }));
+    await click(container.querySelector('[aria-label="Color"]'));
+    expect(palette()!.querySelector('[aria-label="Current colour"]')).toBeNull();
+    const field = palette()!.querySelector('input[type="text"]') as HTMLInputElement;
+    await act(async () => {
+      field.focus();
+    });
+    await page.elementLocator(field).fill('#ABCDEF');
+    expect(calls.at(-1)).toEqual(['onSetStyle', 'custom', '#ABCDEF']);
+    expect(palette()).not.toBeNull();
+  });
+
+  it('closes on a press outside, which reaches nothing else', async () => {
+    const { container } = await mountView(toolbar());
+    await click(container.querySelector('[aria-label="Color"]'));
+    calls.length = 0;
+    await pressAt(document.querySelector('[data-palette-catcher]')!);
+    expect(palette()).toBeNull();
+    expect(calls).toEqual([]);
+  });
+
+  it('closes a second time from the Color button itself, but not from the press that opened it', async () => {
+    const { container } = await mountView(toolbar());
+    const color = container.querySelector('[aria-label="Color"]')!;
+    await click(color);
+    await wait(80);
+    expect(palette()).not.toBeNull();
+    await click(color);
+    expect(palette()).toBeNull();
+  });
+
+  it('opens near the right edge of a 600 px window at left 380', async () => {
+    await page.viewport(600, 800);
+    const { container } = await mountView(toolbar(), 'padding-left: 470px; width: 600px; box-sizing: border-box;');
+    const color = container.querySelector('[aria-label="Color"]')!;
+    expect(color.getBoundingClientRect().left).toBeGreaterThan(380);
+    await click(color);
+    expect(palette()!.getBoundingClientRect().left).toBe(380);
+    expect(palette()!.getBoundingClientRect().width).toBe(208);
+  });
+
+  it('shows no Clear without boxes and counts 0; after a burn reads Burned ✓ and burns again', async () => {
+    const { container, rerender } = await mountView(toolbar({ totalBoxesCount: 0, activeCount: 0 }));
+    expect(container.querySelector('[aria-label="Clear"]')).toBeNull();
+    expect(container.textContent).toContain('Burn (0)');
+    await rerender(toolbar({ isBurned: true }));
+    await click(byText(container, 'Burned ✓'));
+    expect(calls).toEqual([['onBurnRedactions']]);
+  });
+});
+
+describe('width thresholds', () => {
+  const actionBar = (open = false) => (
+    <MobileActionBar
+      activeCount={2}
+      totalBoxesCount={2}
+      isBurned={false}
+      theme="dark"
+      canUndo={false}
+      canRedo
+      isMobileSidebarOpen={open}
+      {...recordCallbacks(calls, ['onUndo', 'onRedo', 'onBurnRedactions', 'onOpenExportModal', 'onToggleMobileSidebar', 'onClearCanvas'])}
+    />
+  );
+
+  it.each([
+    [1280, { apply: true, undo: true, burn: true, bar: false }],
+    [800, { apply: false, undo: true, burn: true, bar: false }],
+    [600, { apply: false, undo: false, burn: false, bar: true }],
+  ])('at %d px', async (width, expected) => {
+    await page.viewport(width, 800);
+    const { container } = await mountView(
+      <>
+        {toolbar()}
+        {actionBar()}
+      </>,
+    );
+    const tb = container.querySelector('#toolbar')!;
+    expect({
+      apply: isShown(byText(tb, 'Apply to All')),
+      undo: isShown(tb.querySelector('[aria-label="Undo"]')!),
+      burn: isShown(byText(tb, 'Burn (3)')),
+      bar: isShown(container.querySelector('#mobile-action-bar')!),
+    }).toEqual(expected);
+  });
+
+  it('the action bar toggles the drawer, clears, burns and exports; undo is dimmed when impossible', async () => {
+    await page.viewport(600, 800);
+    const { container } = await mountView(actionBar(true));
+    const bar = container.querySelector('#mobile-action-bar')!;
+    expect(byTitle(bar, 'Redaction Assistant').textContent).toBe('AI (2)');
+    expect(byTitle(bar, 'Undo').className).toContain('opacity-25');
+    await click(byTitle(bar, 'Undo'));
+    await click(byTitle(bar, 'Redo'));
+    await click(byTitle(bar, 'Redaction Assistant'));
+    await click(byTitle(bar, 'Clear all zones'));
+    await click(byTitle(bar, 'Burn Redactions: Permanently destroy sensitive text vectors and image pixels'));
+    await click(byTitle(bar, 'Export & Share Sanitized File'));
+    expect(calls.map(([n]) => n)).toEqual(['onRedo', 'onToggleMobileSidebar', 'onClearCanvas', 'onBurnRedactions', 'onOpenExportModal']);
+  });
+});
