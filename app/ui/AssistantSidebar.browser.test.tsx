@@ -1,0 +1,176 @@
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act } from 'react';
+import { page } from 'vitest/browser';
+import '../styles.css';
+import type { RedactionBox } from '../workspace/redactionBox';
+import { AssistantSidebar, type AssistantSidebarProps } from './AssistantSidebar';
+import { byText, byTitle, click, mountView, recordCallbacks, unmountAll, type Call } from './viewTestKit';
+
+const CALLBACKS = [
+  'onSelectBox',
+  'onHoverBox',
+  'onToggleActive',
+  'onRemoveBox',
+  'onApproveAll',
+  'onDismissAll',
+  'onUpdateStyle',
+  'onJumpToPage',
+  'onToggleStripExifGps',
+  'onCloseMobile',
+] as const;
+
+function box(id: string, category: RedactionBox['category'], extra: Partial<RedactionBox> = {}): RedactionBox {
+  return {
+    id,
+    refCode: id,
+    category,
+    type: 'custom',
+    label: `Label ${id}`,
+    valuePreview: `value ${id}`,
+    bbox: { x: 1, y: 1, w: 5, h: 5 },
+    active: true,
+    page: 1,
+    style: 'blackout',
+    ...extra,
+  };
+}
+
+const BOXES = [
+  box('card', 'financial'),
+  box('iban', 'financial', { page: 3, style: 'custom', customColor: '#064e3b' }),
+  box('mail', 'contact', { style: 'mosaic' }),
+  box('zone', 'custom', { active: false }),
+];
+
+let calls: Call[];
+beforeEach(async () => {
+  calls = [];
+  await page.viewport(1280, 800);
+});
+afterEach(unmountAll);
+
+function sidebar(overrides: Partial<AssistantSidebarProps> = {}) {
+  return (
+    <AssistantSidebar
+      boxes={BOXES}
+      selectedBoxId={null}
+      hoveredBoxId={null}
+      theme="light"
+      {...recordCallbacks(calls, CALLBACKS)}
+      {...overrides}
+    />
+  );
+}
+
+const row = (id: string) => document.querySelector(`[data-box-row="${id}"]`) as HTMLElement;
+const card = (key: string) => document.querySelector(`[data-category="${key}"]`) as HTMLElement;
+
+describe('AssistantSidebar', () => {
+  it('counts over all pages and groups boxes in category order', async () => {
+    const { container } = await mountView(sidebar());
+    expect(container.textContent).toContain('3 of 4 suggestions active');
+    expect(container.textContent).toContain('4 found');
+    expect([...container.querySelectorAll('[data-category]')].map((c) => c.getAttribute('data-category'))).toEqual([
+      'financial',
+      'contact',
+      'custom',
+    ]);
+    expect(card('financial').textContent).toContain('2/2');
+    expect(card('custom').textContent).toContain('0/1');
+    expect(row('zone').className).toContain('opacity-40');
+    expect(container.querySelector('[title="Close Assistant"]')).toBeNull();
+  });
+
+  it('shows the empty state with zero counts', async () => {
+    const { container } = await mountView(sidebar({ boxes: [] }));
+    expect(container.textContent).toContain('0 of 0 suggestions active');
+    expect(container.textContent).toContain('0 found');
+    expect(container.textContent).toContain('No sensitive entities on this document');
+    expect(container.textContent).toContain('Use Draw Zone (press D) to create custom redactions anywhere.');
+  });
+
+  it('selects a row and turns to its page; its own controls do neither', async () => {
+    await mountView(sidebar());
+    await click(row('iban'));
+    expect(calls).toEqual([
+      ['onSelectBox', 'iban'],
+      ['onJumpToPage', 3],
+    ]);
+    calls.length = 0;
+    await click(byTitle(row('iban'), 'Active (Click to disable)'));
+    await click(byTitle(row('iban'), 'Current style: custom (Click to toggle)'));
+    await click(byTitle(row('mail'), 'Current style: mosaic (Click to toggle)'));
+    await click(byTitle(row('card'), 'Current style: blackout (Click to toggle)'));
+    await click(byTitle(row('zone'), 'Disabled (Click to enable)'));
+    await click(byTitle(row('card'), 'Delete this redaction box'));
+    expect(calls).toEqual([
+      ['onToggleActive', 'iban'],
+      ['onUpdateStyle', 'iban', 'blackout'],
+      ['onUpdateStyle', 'mail', 'blackout'],
+      ['onUpdateStyle', 'card', 'whiteout'],
+      ['onToggleActive', 'zone'],
+      ['onRemoveBox', 'card'],
+    ]);
+  });
+
+  it('reports hover, approves and dismisses a category without collapsing it, and collapses on the row', async () => {
+    await mountView(sidebar());
+    await act(async () => {
+      row('card').dispatchEvent(new MouseEvent('mouseover', { bubbles: true, relatedTarget: document.body }));
+    });
+    await act(async () => {
+      row('card').dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: document.body }));
+    });
+    await click(byTitle(card('financial'), 'Approve all in category'));
+    await click(byTitle(card('financial'), 'Dismiss all in category'));
+    expect(calls).toEqual([
+      ['onHoverBox', 'card'],
+      ['onHoverBox', null],
+      ['onApproveAll', 'financial'],
+      ['onDismissAll', 'financial'],
+    ]);
+    expect(row('card')).not.toBeNull();
+    await click(byText(card('financial'), 'Financial Data', 'span'));
+    expect(row('card')).toBeNull();
+    await click(card('financial').querySelector('[aria-label="Expand category"]'));
+    expect(row('card')).not.toBeNull();
+  });
+
+  it('shows the metadata card for a photo and the top slot for a PDF', async () => {
+    const photo = await mountView(sidebar({ isImageDoc: true, stripExifGps: false }));
+    expect(photo.container.textContent).toContain('EXIF GPS');
+    expect(photo.container.textContent).toContain('Keep');
+    expect(photo.container.textContent).toContain('Original camera model, timestamps & GPS are preserved in export');
+    await click(photo.container.querySelector('input[type="checkbox"]'));
+    expect(calls).toEqual([['onToggleStripExifGps']]);
+    photo.unmount();
+
+    const pdf = await mountView(sidebar({ topSlot: <div id="slot">slot</div> }));
+    expect(pdf.container.querySelector('#slot')).not.toBeNull();
+    expect(pdf.container.textContent).not.toContain('EXIF GPS');
+  });
+
+  it('is absent in a 600 px window until the drawer opens, which the backdrop and the cross close', async () => {
+    await page.viewport(600, 800);
+    const view = await mountView(sidebar());
+    expect(view.container.querySelector('#assistant-sidebar')).toBeNull();
+    await view.rerender(sidebar({ isOpenOnMobile: true }));
+    const drawer = view.container.querySelector('#assistant-sidebar') as HTMLElement;
+    expect(drawer.getBoundingClientRect().width).toBe(320);
+    await click(view.container.querySelector('[data-drawer-backdrop]'));
+    await click(byTitle(drawer, 'Close Assistant'));
+    expect(calls).toEqual([['onCloseMobile'], ['onCloseMobile']]);
+  });
+
+  it('keeps collapsed categories when the window crosses 768 px', async () => {
+    const view = await mountView(sidebar({ isOpenOnMobile: true }));
+    await click(card('contact').querySelector('[aria-label="Collapse category"]'));
+    await page.viewport(600, 800);
+    await act(async () => {
+      await new Promise((r) => requestAnimationFrame(r));
+    });
+    expect(view.container.querySelector('[data-drawer-backdrop]')).not.toBeNull();
+    expect(row('mail')).toBeNull();
+    expect(row('card')).not.toBeNull();
+  });
+});

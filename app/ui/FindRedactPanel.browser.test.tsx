@@ -1,0 +1,120 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act } from 'react';
+import '../styles.css';
+import { FindRedactPanel } from './FindRedactPanel';
+import type { FindMatch } from './findSummary';
+import { click, mountView, unmountAll } from './viewTestKit';
+
+const match = (page: number, x = 1): FindMatch => ({ page, bbox: { x, y: 1, w: 5, h: 2 } });
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+});
+afterEach(() => {
+  unmountAll();
+  vi.useRealTimers();
+});
+
+async function setup(results: Record<string, FindMatch[]>, addedCounts: number[] = []) {
+  const searches: string[] = [];
+  const redactions: [readonly FindMatch[], string][] = [];
+  const jumps: number[] = [];
+  const view = await mountView(
+    <FindRedactPanel
+      theme="light"
+      onSearch={(phrase) => {
+        searches.push(phrase);
+        return results[phrase.trim().toLowerCase()] ?? [];
+      }}
+      onRedactAll={(matches, phrase) => {
+        redactions.push([matches, phrase]);
+        return addedCounts.shift() ?? 0;
+      }}
+      onJumpToPage={(p) => jumps.push(p)}
+    />,
+  );
+  const input = view.container.querySelector('#find-redact-input') as HTMLInputElement;
+  const type = async (text: string) => {
+    await act(async () => {
+      const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+      setter.call(input, text);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+  };
+  const advance = async (ms: number) => act(async () => vi.advanceTimersByTime(ms));
+  const text = (id: string) => view.container.querySelector(`#${id}`)?.textContent ?? null;
+  return { view, input, type, advance, text, searches, redactions, jumps };
+}
+
+describe('FindRedactPanel', () => {
+  it('searches 220 ms after typing stops, restarting the wait on each change', async () => {
+    const s = await setup({ iban: [match(2), match(1), match(2, 9)] });
+    await s.type('ib');
+    await s.advance(200);
+    await s.type(' IBAN ');
+    await s.advance(219);
+    expect(s.searches).toEqual([]);
+    expect(s.text('find-redact-count')).toBeNull();
+    await s.advance(1);
+    expect(s.searches).toEqual([' IBAN ']);
+    expect(s.text('find-redact-count')).toBe('3 matches on 2 pages');
+    expect(s.view.container.textContent).not.toContain('Scanned pages have no searchable text.');
+  });
+
+  it('searches nothing for one character, spaces around it included', async () => {
+    const s = await setup({});
+    await s.type('  d ');
+    await s.advance(300);
+    expect(s.searches).toEqual([]);
+    expect(s.text('find-redact-count')).toBeNull();
+    expect(s.view.container.textContent).not.toContain('Scanned pages');
+  });
+
+  it('says so when nothing matches, with the hint about scans', async () => {
+    const s = await setup({});
+    await s.type('zz');
+    await s.advance(220);
+    expect(s.text('find-redact-count')).toBe('No matches');
+    expect(s.text('find-redact-all')).toBeNull();
+    expect(s.view.container.textContent).toContain('Scanned pages have no searchable text.');
+  });
+
+  it('redacts all, reports the result, jumps to the lowest page, and hides the result on typing', async () => {
+    const s = await setup({ pay: [match(3), match(2)] }, [2, 0]);
+    await s.type('pay');
+    await s.advance(220);
+    expect(s.text('find-redact-count')).toBe('2 matches on 2 pages');
+    await click(s.view.container.querySelector('#find-redact-all'));
+    expect(s.redactions).toEqual([[[match(3), match(2)], 'pay']]);
+    expect(s.jumps).toEqual([2]);
+    expect(s.text('find-redact-added')).toBe('Added 2. Review the boxes, then Burn.');
+    expect(s.text('find-redact-count')).toBe('2 matches on 2 pages');
+
+    await click(s.view.container.querySelector('#find-redact-all'));
+    expect(s.text('find-redact-added')).toBe('Already redacted.');
+    expect(s.jumps).toEqual([2, 2]);
+
+    await s.type('payx');
+    expect(s.text('find-redact-added')).toBeNull();
+    expect(s.text('find-redact-count')).toBe('2 matches on 2 pages');
+    await s.advance(220);
+    expect(s.text('find-redact-count')).toBe('No matches');
+  });
+
+  it('clears with the cross, which shows only while there is text; Enter leaves the field', async () => {
+    const s = await setup({ pay: [match(1)] });
+    expect(s.text('find-redact-clear')).toBeNull();
+    await act(async () => s.input.focus());
+    await s.type('pay');
+    await act(async () => {
+      s.input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    });
+    expect(document.activeElement).not.toBe(s.input);
+    const clear = s.view.container.querySelector('#find-redact-clear') as HTMLButtonElement;
+    expect(clear.getAttribute('aria-label')).toBe('Clear search');
+    await click(clear);
+    expect(s.input.value).toBe('');
+    expect(s.view.container.querySelector('#find-redact-clear')).toBeNull();
+    expect(s.input.placeholder).toBe('Find & redact…');
+  });
+});
