@@ -6,7 +6,6 @@
  */
 import type { DetectedFaceLike, FaceDetectorFactory, FaceDetectorLike, FaceDetectorOptions } from './faces';
 
-import modelManifest from '@vladmandic/face-api/model/ssd_mobilenetv1_model-weights_manifest.json';
 import modelWeightsUrl from '@vladmandic/face-api/model/ssd_mobilenetv1_model.bin?url';
 import wasmUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm.wasm?url';
 import wasmSimdUrl from '@tensorflow/tfjs-backend-wasm/dist/tfjs-backend-wasm-simd.wasm?url';
@@ -51,6 +50,7 @@ async function loadStandIn(): Promise<RunDetection> {
   if (!(await tf.setBackend('wasm'))) throw new Error('TensorFlow.js WASM backend unavailable');
   await tf.ready();
 
+  const { default: modelManifest } = await import('@vladmandic/face-api/model/ssd_mobilenetv1_model-weights_manifest.json');
   const response = await fetch(modelWeightsUrl);
   if (!response.ok) throw new Error(`face model not found (${response.status})`);
   const weights = tf.io.decodeWeights(await response.arrayBuffer(), modelManifest[0].weights);

@@ -123,6 +123,9 @@ describe('photos', () => {
     expect(s.boxes.length).toBeGreaterThanOrEqual(1);
     expect(s.boxes.every((b) => b.category === 'faces' && b.style === 'blur' && b.page === 1)).toBe(true);
     expect(s.boxes[0].refCode).toBe('FACE-1');
+    const faceapi = await import('@vladmandic/face-api');
+    // The package's tf typing leaves out the backend query.
+    expect((faceapi.tf as unknown as { getBackend(): string }).getBackend()).toBe('wasm');
     for (const b of s.boxes) {
       expect(b.bbox.x + b.bbox.w).toBeLessThanOrEqual(100 + 1e-9);
       expect(b.bbox.y + b.bbox.h).toBeLessThanOrEqual(100 + 1e-9);
