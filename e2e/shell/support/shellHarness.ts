@@ -1,0 +1,250 @@
+/**
+ * Runs the real desktop shell under Xvfb for the end-to-end tests: a private X display, an isolated
+ * HOME and XDG folders, WebKitWebDriver on 127.0.0.1, and cleanup of every process started here.
+ */
+import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { promisify } from 'node:util';
+import { WebDriverSession } from './webDriver';
+
+const run = promisify(execFile);
+
+export const REPO = resolve(import.meta.dirname, '../../..');
+export const SHELL_BINARY = join(REPO, 'build/shell/murkel-studio');
+export const AUTOMATION_BINARY = join(REPO, 'build/shell/murkel-studio-automation');
+export const X11_HELPER = join(REPO, 'build/shell/murkel-test-x11');
+export const APP_DIR = join(REPO, 'build/app');
+export const APP_URL = 'murkel://localhost/';
+/** The application name the automation binary reports; WebDriver matches it against browserName. */
+export const BROWSER_NAME = 'murkel-studio';
+
+export function sleep(ms: number) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+/** Polls until check gives a value other than undefined/false, or fails after timeoutMs. */
+export async function waitFor<T>(what: string, check: () => Promise<T | undefined | false> | T | undefined | false, timeoutMs = 20_000): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  let lastError: unknown;
+  while (Date.now() < deadline) {
+    try {
+      const value = await check();
+      if (value !== undefined && value !== false) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await sleep(150);
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ''}`);
+}
+
+/** All descendants of a process, found through /proc, deepest first. */
+function descendants(pid: number): number[] {
+  const children = new Map<number, number[]>();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      const list = children.get(ppid) ?? [];
+      list.push(Number(entry));
+      children.set(ppid, list);
+    } catch {
+      // The process ended while we looked.
+    }
+  }
+  const out: number[] = [];
+  const visit = (p: number) => {
+    for (const child of children.get(p) ?? []) {
+      visit(child);
+      out.push(child);
+    }
+  };
+  visit(pid);
+  return out;
+}
+
+/** Ends a process we started and everything it started, by process id. */
+export function killTree(child: ChildProcess | undefined) {
+  if (!child?.pid || child.exitCode !== null || child.signalCode !== null) return;
+  for (const pid of [...descendants(child.pid), child.pid]) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+  }
+}
+
+export function exitOf(child: ChildProcess, timeoutMs: number): Promise<number | null> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve(child.exitCode);
+  return new Promise((resolvePromise, reject) => {
+    const timer = setTimeout(() => reject(new Error(`process ${child.pid} did not exit within ${timeoutMs} ms`)), timeoutMs);
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      resolvePromise(code);
+    });
+  });
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((resolvePromise, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => resolvePromise(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+export interface Screen {
+  readonly display: string;
+  readonly xvfb: ChildProcess;
+}
+
+/** A private Xvfb display; -displayfd lets the server pick a free number. */
+export async function startXvfb(): Promise<Screen> {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const number = await new Promise<string>((resolvePromise, reject) => {
+    const timer = setTimeout(() => reject(new Error('Xvfb did not report a display within 15 s')), 15_000);
+    let text = '';
+    xvfb.stdio[3]?.on('data', (chunk: Buffer) => {
+      text += chunk.toString();
+      if (text.includes('\n')) {
+        clearTimeout(timer);
+        resolvePromise(text.trim());
+      }
+    });
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
+  });
+  return { display: `:${number}`, xvfb };
+}
+
+export interface Home {
+  readonly root: string;
+  readonly downloads: string;
+  readonly env: NodeJS.ProcessEnv;
+  remove(): void;
+}
+
+/** Isolated HOME and XDG folders; the download folder is named in user-dirs.dirs and not created yet. */
+export function makeHome(display: string): Home {
+  const root = mkdtempSync(join(tmpdir(), 'murkel-shell-home-'));
+  const runtime = join(root, 'runtime');
+  mkdirSync(runtime, { mode: 0o700 });
+  mkdirSync(join(root, '.config'));
+  const downloads = join(root, 'Fetched files');
+  writeFileSync(join(root, '.config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="$HOME/Fetched files"\n`);
+  const env: NodeJS.ProcessEnv = {
+    PATH: process.env.PATH,
+    LANG: 'C.UTF-8',
+    DISPLAY: display,
+    HOME: root,
+    XDG_CONFIG_HOME: join(root, '.config'),
+    XDG_DATA_HOME: join(root, '.local/share'),
+    XDG_CACHE_HOME: join(root, '.cache'),
+    XDG_RUNTIME_DIR: runtime,
+    NO_AT_BRIDGE: '1',
+    GTK_A11Y: 'none',
+  };
+  // Web processes may still be writing caches for a moment after they are killed.
+  return { root, downloads, env, remove: () => rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }) };
+}
+
+export interface Driver {
+  readonly url: string;
+  readonly process: ChildProcess;
+  stop(): void;
+}
+
+export async function startDriver(home: Home): Promise<Driver> {
+  const port = await freePort();
+  const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { env: home.env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr?.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
+  const url = `http://127.0.0.1:${port}`;
+  await waitFor(`WebKitWebDriver on ${url} (${stderr})`, async () => {
+    const response = await fetch(`${url}/status`, { signal: AbortSignal.timeout(1000) });
+    return response.ok;
+  });
+  return { url, process: child, stop: () => killTree(child) };
+}
+
+/** A session on the given shell binary, which the driver starts with no arguments. */
+export function openSession(driver: Driver, binary = AUTOMATION_BINARY, timeoutMs = 60_000) {
+  return WebDriverSession.create(
+    driver.url,
+    { browserName: BROWSER_NAME, 'webkitgtk:browserOptions': { binary, args: [] } },
+    timeoutMs,
+  );
+}
+
+/** Waits until the start page has run its scripts. */
+export async function waitForApp(session: WebDriverSession) {
+  await waitFor('the start page', () =>
+    session.execute<boolean>(`return location.href.startsWith('murkel://localhost/') && document.readyState === 'complete';`),
+  );
+}
+
+export async function xdotool(display: string, ...args: string[]): Promise<string> {
+  const { stdout } = await run('xdotool', args, { env: { ...process.env, DISPLAY: display }, timeout: 20_000 });
+  return stdout;
+}
+
+export interface WindowGeometry {
+  readonly id: string;
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
+}
+
+/** The visible top-level window whose title matches, as X sees it. */
+export async function findWindow(display: string, titlePattern: string): Promise<WindowGeometry> {
+  return waitFor(`a window titled ${titlePattern}`, async () => {
+    const ids = (await xdotool(display, 'search', '--onlyvisible', '--name', titlePattern)).trim().split('\n').filter(Boolean);
+    for (const id of ids) {
+      const shell = await xdotool(display, 'getwindowgeometry', '--shell', id);
+      const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)`, 'm').exec(shell)?.[1] ?? 0);
+      if (value('WIDTH') > 100) return { id, x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+    }
+    return undefined;
+  });
+}
+
+export const SHELL_TITLE = '^Murkel Studio — 100% On-Device';
+
+/** Screen position of a point of the page: the window origin plus the menu bar above the view. */
+export async function pageToScreen(session: WebDriverSession, display: string, x: number, y: number) {
+  const window = await findWindow(display, SHELL_TITLE);
+  const inner = await session.execute<{ w: number; h: number }>('return { w: innerWidth, h: innerHeight };');
+  return { x: Math.round(window.x + x), y: Math.round(window.y + (window.height - inner.h) + y) };
+}
+
+export function appAssets(): string[] {
+  return existsSync(join(APP_DIR, 'assets')) ? readdirSync(join(APP_DIR, 'assets')) : [];
+}
+
+/** Everything one test file needs: display, home, driver; torn down in reverse. */
+export async function startShellEnvironment() {
+  const screen = await startXvfb();
+  const home = makeHome(screen.display);
+  const driver = await startDriver(home);
+  return {
+    screen,
+    home,
+    driver,
+    async stop() {
+      driver.stop();
+      await sleep(300);
+      killTree(screen.xvfb);
+      home.remove();
+    },
+  };
+}
