@@ -70,7 +70,7 @@ export function PresetPalette({ shownColor, isActive, theme, buttonClassName, on
         onClick={onColorClick}
       >
         <span aria-hidden className="h-3 w-3 shrink-0 rounded-[3px] border border-white/40" style={{ backgroundColor: shownColor }} />
-        <span className="hidden sm:inline">Color</span>
+        <span className="hidden lg:inline">Color</span>
         <ChevronDown aria-hidden size={12} className="opacity-70" />
       </button>
       {isOpen &&

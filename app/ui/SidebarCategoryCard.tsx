@@ -35,16 +35,16 @@ export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
       data-category={categoryKey}
       className="overflow-hidden rounded-2xl border border-zinc-200 bg-white shadow-sm dark:border-white/10 dark:bg-white/[0.03]"
     >
-      <div className="flex cursor-pointer items-center gap-2 px-3 py-2.5 select-none" onClick={toggle}>
+      <div className="flex cursor-pointer items-center gap-1 py-2.5 pr-2 pl-3 select-none" onClick={toggle}>
         {props.icon}
-        <span className="min-w-0 flex-1 truncate text-xs font-bold text-zinc-800 dark:text-zinc-100">{props.heading}</span>
+        <span className="ml-1 min-w-0 flex-1 truncate text-xs font-bold text-zinc-800 dark:text-zinc-100">{props.heading}</span>
         <span className="shrink-0 rounded-full bg-zinc-100 px-1.5 py-0.5 font-mono text-[10px] font-bold text-zinc-600 dark:bg-white/10 dark:text-zinc-300">
           {activeCount}/{boxes.length}
         </span>
         <button
           type="button"
           title="Approve all in category"
-          className="shrink-0 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-emerald-600 hover:bg-emerald-50 dark:text-emerald-400 dark:hover:bg-emerald-500/10"
+          className="shrink-0 rounded-md px-1 py-0.5 text-[10px] font-bold text-emerald-600 hover:bg-emerald-50 dark:text-emerald-400 dark:hover:bg-emerald-500/10"
           onClick={(e) => {
             e.stopPropagation();
             props.onApproveAll(categoryKey);
@@ -55,7 +55,7 @@ export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
         <button
           type="button"
           title="Dismiss all in category"
-          className="shrink-0 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:bg-zinc-100 dark:text-zinc-400 dark:hover:bg-white/10"
+          className="shrink-0 rounded-md px-1 py-0.5 text-[10px] font-bold text-zinc-500 hover:bg-zinc-100 dark:text-zinc-400 dark:hover:bg-white/10"
           onClick={(e) => {
             e.stopPropagation();
             props.onDismissAll(categoryKey);

@@ -111,7 +111,7 @@ export function Toolbar(props: ToolbarProps) {
             onClick={() => props.onSetTool(tool)}
           >
             {icon}
-            <span className="hidden sm:inline">{label}</span>
+            <span className="hidden lg:inline">{label}</span>
           </button>
         ))}
       </div>
@@ -173,7 +173,7 @@ export function Toolbar(props: ToolbarProps) {
           onClick={() => props.onClearCanvas()}
         >
           <Trash aria-hidden size={15} />
-          <span className="hidden sm:inline">Clear</span>
+          <span className="hidden lg:inline">Clear</span>
         </button>
       )}
 
@@ -217,7 +217,7 @@ function StyleButton({ style, label, tooltip, isShown, onSetStyle }: StyleButton
       onClick={() => onSetStyle(style)}
     >
       <StyleGlyph style={style} />
-      <span className="hidden sm:inline">{label}</span>
+      <span className="hidden lg:inline">{label}</span>
     </button>
   );
 }
