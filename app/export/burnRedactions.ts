@@ -1,0 +1,186 @@
+/** The burn: the open document and its active boxes turned into the sanitized output and its certificate. */
+import { injectExifChunk } from '../intake/exifSegments';
+import { openPdf } from '../intake/openPdf';
+import type { StudioStore } from '../intake/store';
+import type { DecodedImage, DocumentInfo, LoadedPdf } from '../intake/studioState';
+import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
+import type { BurnOptions, BurnResult } from './burnTypes';
+import { cleanCameraSegment } from './cameraSegment';
+import { serializeCertificate } from './certificate';
+import { sha256Hex } from './fingerprint';
+import { writeSanitizedImage } from './imageWriter';
+import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
+import { writeSanitizedPdf } from './pdfWriter';
+
+export const PDF_BURN_TEXT = 'Destructively burning PDF vector streams & scrub metadata...';
+export const PHOTO_STRIP_TEXT = 'Overwriting image pixels & scrubbing EXIF GPS...';
+export const PHOTO_KEEP_TEXT = 'Overwriting image pixels & preserving camera metadata...';
+export const pageProgressText = (page: number, count: number) => `Purging glyph vectors on page ${page} of ${count}...`;
+
+/** Time and the PDF re-open come from here, so tests can fix them. */
+export interface BurnEnvironment {
+  /** Milliseconds, for the burn's duration. */
+  readonly now: () => number;
+  /** The wall clock, for the certificate's issue time and the result's time of day. */
+  readonly currentDate: () => Date;
+  readonly openPdf: (file: File, style: BoxStyle) => Promise<LoadedPdf>;
+}
+
+export const defaultBurnEnvironment: BurnEnvironment = {
+  now: () => performance.now(),
+  currentDate: () => new Date(),
+  openPdf,
+};
+
+/** What the burn reads when it begins; later changes do not reach it. */
+interface BurnInput {
+  readonly doc: DocumentInfo;
+  readonly boxes: readonly RedactionBox[];
+  readonly burned: readonly RedactionBox[];
+  readonly stripExifGps: boolean;
+  readonly cameraMetadataSegment: Uint8Array | null;
+  readonly activeStyle: BoxStyle;
+  readonly sourcePdf: LoadedPdf | null;
+  readonly sourcePhoto: DecodedImage | null;
+  readonly photoImageElement: DecodedImage | null;
+}
+
+/** Burns the active boxes into a new output; gives the result, or null when there is nothing to burn or it fails. */
+export async function burnRedactions(
+  store: StudioStore,
+  options: BurnOptions = {},
+  env: BurnEnvironment = defaultBurnEnvironment,
+): Promise<BurnResult | null> {
+  const state = store.getState();
+  if (!state.doc || state.isProcessing) return null;
+  store.setState((s) => ({ ...s, isProcessing: true }));
+  const start = env.now();
+  const input: BurnInput = {
+    doc: state.doc,
+    boxes: state.boxes,
+    burned: state.boxes.filter((box) => box.active),
+    stripExifGps: state.stripExifGps,
+    cameraMetadataSegment: state.cameraMetadataSegment,
+    activeStyle: state.activeStyle,
+    sourcePdf: state.sourcePdf,
+    sourcePhoto: state.sourcePhoto,
+    photoImageElement: state.photoImageElement,
+  };
+  const downloadUrls: string[] = [];
+  try {
+    const blob = await burnOutput(store, input, env);
+    const digest = await sha256Hex(blob);
+    const durationMs = Math.round(env.now() - start);
+    const downloadUrl = URL.createObjectURL(blob);
+    downloadUrls.push(downloadUrl);
+    const issuedAt = env.currentDate();
+    const result: BurnResult = {
+      blob,
+      downloadUrl,
+      filename: `sanitized_${input.doc.name}`,
+      redactedSha256: digest,
+      originalSha256: input.doc.originalSha256,
+      totalBoxesApplied: input.burned.length,
+      durationMs,
+      certificateJson: serializeCertificate({
+        issuedAt,
+        originalFilename: input.doc.name,
+        fileType: input.doc.type,
+        originalSha256: input.doc.originalSha256,
+        sanitizedSha256: digest,
+        totalPages: input.doc.totalPages,
+        burnedBoxes: input.burned,
+        exifGpsErased: input.stripExifGps,
+        ...(options.firmName ? { firmName: options.firmName } : {}),
+      }),
+      timestamp: issuedAt.toLocaleTimeString(),
+    };
+    assertSameDocument(store, input);
+    store.setState((s) => ({
+      ...s,
+      // Edits made while the burn ran are not in this output: it must not pass as current.
+      isBurned: s.boxes === input.boxes && s.stripExifGps === input.stripExifGps,
+      burnedBlob: blob,
+      sanitizedResult: result,
+      selectedBoxId: null,
+    }));
+    return result;
+  } catch (error) {
+    for (const url of downloadUrls) URL.revokeObjectURL(url);
+    console.error('Burn execution error:', error);
+    return null;
+  } finally {
+    store.setState((s) => ({ ...s, isProcessing: false, progressText: '' }));
+  }
+}
+
+function setProgress(store: StudioStore, text: string): void {
+  store.setState((s) => (s.progressText === text ? s : { ...s, progressText: text }));
+}
+
+/** A reset during the burn closed the document: its output must not land in the studio that follows. */
+function assertSameDocument(store: StudioStore, input: BurnInput): void {
+  if (store.getState().doc !== input.doc) throw new Error('The document was closed while it was being burnt');
+}
+
+/** Writes the output of the document's branch and swaps the display over to it. */
+async function burnOutput(store: StudioStore, input: BurnInput, env: BurnEnvironment): Promise<Blob> {
+  if (input.doc.type === 'pdf' && input.sourcePdf) return burnPdf(store, input, input.sourcePdf, env);
+  if (input.doc.type === 'image' && input.photoImageElement) return burnPhoto(store, input, input.photoImageElement);
+  throw new Error('Unsupported document state');
+}
+
+async function burnPdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, env: BurnEnvironment): Promise<Blob> {
+  setProgress(store, PDF_BURN_TEXT);
+  const blob = await writeSanitizedPdf(sourcePdf, input.burned, (page, count) => setProgress(store, pageProgressText(page, count)));
+  const file = new File([blob], `sanitized_${input.doc.name}`, { type: 'application/pdf' });
+  const reopened = await env.openPdf(file, input.activeStyle);
+  try {
+    checkSanitizedPdf(reopened, sourcePdf);
+    assertSameDocument(store, input);
+  } catch (error) {
+    reopened.close();
+    throw error;
+  }
+  const previous = store.getState().sanitizedPdf;
+  previous?.close();
+  store.setState((s) => ({
+    ...s,
+    openDocuments: [...s.openDocuments.filter((doc) => doc !== previous), reopened],
+    sanitizedPdf: reopened,
+    pdfPages: reopened.pages,
+  }));
+  return blob;
+}
+
+function pixelSize(image: DecodedImage): { width: number; height: number } {
+  return { width: image.naturalWidth || image.width, height: image.naturalHeight || image.height };
+}
+
+async function burnPhoto(store: StudioStore, input: BurnInput, shown: DecodedImage): Promise<Blob> {
+  setProgress(store, input.stripExifGps ? PHOTO_STRIP_TEXT : PHOTO_KEEP_TEXT);
+  let segment: Uint8Array | null = null;
+  if (!input.stripExifGps && input.cameraMetadataSegment) {
+    segment = cleanCameraSegment(input.cameraMetadataSegment);
+    if (!segment) console.warn('Camera metadata could not be checked and is left out:', input.doc.name);
+  }
+  const source = input.sourcePhoto ?? shown;
+  let blob = await writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png');
+  if (segment) blob = await injectExifChunk(blob, segment);
+
+  const url = URL.createObjectURL(blob);
+  try {
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    checkSanitizedImage(pixelSize(image), pixelSize(source));
+    assertSameDocument(store, input);
+    const previousUrl = store.getState().burnedPhotoUrl;
+    if (previousUrl) URL.revokeObjectURL(previousUrl);
+    store.setState((s) => ({ ...s, burnedPhotoUrl: url, photoImageElement: image }));
+  } catch (error) {
+    URL.revokeObjectURL(url);
+    throw error;
+  }
+  return blob;
+}

@@ -1,0 +1,80 @@
+import { describe, expect, it } from 'vitest';
+import type { RedactionBox } from '../workspace/redactionBox';
+import { findAndRedactTerms, serializeCertificate, type CertificateInput } from './certificate';
+
+function finding(id: string, category: RedactionBox['category'], type: RedactionBox['type'], valuePreview = ''): RedactionBox {
+  return { id, refCode: id, category, type, label: id, valuePreview, bbox: { x: 1, y: 1, w: 1, h: 1 }, active: true, page: 1, style: 'blackout' };
+}
+
+const boxes = [
+  finding('a', 'financial', 'credit_card', '4532 ••••'),
+  finding('b', 'custom', 'search', 'Jane "JJ" Doe'),
+  finding('c', 'contact', 'email', 'j@x.invalid'),
+  finding('d', 'custom', 'search', 'Zürich'),
+  finding('e', 'custom', 'search', 'Jane "JJ" Doe'),
+  finding('f', 'financial', 'iban', 'GB29'),
+];
+
+const input: CertificateInput = {
+  issuedAt: new Date(Date.UTC(2026, 4, 1, 9, 30, 0, 0)),
+  originalFilename: 'statement.pdf',
+  fileType: 'pdf',
+  originalSha256: 'a'.repeat(64),
+  sanitizedSha256: 'b'.repeat(64),
+  totalPages: 3,
+  burnedBoxes: boxes,
+  exifGpsErased: true,
+};
+
+describe('serializeCertificate', () => {
+  it('writes the members in order, two-space indented, with distinct terms', () => {
+    expect(serializeCertificate(input)).toBe(`{
+  "product": "Murkel Studio",
+  "certificate_type": "Cryptographic Certificate of Destruction (100% On-Device)",
+  "version": "1.0",
+  "issued_at": "2026-05-01T09:30:00.000Z",
+  "document": {
+    "original_filename": "statement.pdf",
+    "file_type": "pdf",
+    "original_sha256": "${'a'.repeat(64)}",
+    "sanitized_sha256": "${'b'.repeat(64)}",
+    "total_pages": 3
+  },
+  "redaction_metrics": {
+    "total_redactions_applied": 6,
+    "breakdown": {
+      "financial": 2,
+      "identity": 0,
+      "contact": 1,
+      "faces": 0,
+      "custom": 3
+    },
+    "find_and_redact_terms": [
+      "Jane \\"JJ\\" Doe",
+      "Zürich"
+    ],
+    "vector_glyph_entropy": "ZERO_RESIDUAL_VECTORS",
+    "metadata_scrubbed": true,
+    "exif_gps_erased": true
+  },
+  "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server."
+}`);
+  });
+
+  it('adds certified_by after the guarantee only for a firm name', () => {
+    expect(serializeCertificate({ ...input, firmName: '' })).toMatch(/server\."\n}$/);
+    expect(serializeCertificate({ ...input, firmName: 'Acme & Co' })).toMatch(/server\.",\n  "certified_by": "Acme & Co"\n}$/);
+  });
+
+  it('writes an empty term list as [] and zero counts when nothing was burnt', () => {
+    const text = serializeCertificate({ ...input, burnedBoxes: [], fileType: 'image', exifGpsErased: false });
+    expect(text).toContain('"find_and_redact_terms": [],');
+    expect(text).toContain('"total_redactions_applied": 0,');
+    expect(JSON.parse(text).redaction_metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0 });
+    expect(JSON.parse(text).redaction_metrics.exif_gps_erased).toBe(false);
+  });
+
+  it('keeps only search boxes in the term list', () => {
+    expect(findAndRedactTerms(boxes)).toEqual(['Jane "JJ" Doe', 'Zürich']);
+  });
+});
