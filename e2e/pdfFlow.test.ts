@@ -1,0 +1,151 @@
+/** The main road of a PDF: review, edit, find, burn, export, save and prove, checked with the real PDF tools. */
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, type Browser } from './support/browser';
+import { makeFixtures, SEARCH_PHRASE, STATEMENT_PAGE_SIZES, type Fixtures } from './support/fixtures';
+import { startPreview, type PreviewServer } from './support/server';
+import { chooseFile, download, rowWith, sidebarRows, waitForWorkspace } from './support/studio';
+import { pdfFontRows, pdfImages, pdfInfoDictionary, pdfPageSizes, pdfText, sha256File } from './support/tools';
+import { execFileSync } from 'node:child_process';
+
+let fixtures: Fixtures;
+let server: PreviewServer;
+let browser: Browser;
+
+beforeAll(async () => {
+  fixtures = await makeFixtures();
+  server = await startPreview();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** Colour of one pixel of an extracted page image, as "r,g,b". */
+function pixel(png: string, x: number, y: number): number[] {
+  const out = execFileSync('convert', [png, '-format', `%[fx:int(255*p{${x},${y}}.r)],%[fx:int(255*p{${x},${y}}.g)],%[fx:int(255*p{${x},${y}}.b)]`, 'info:'], {
+    encoding: 'utf8',
+  });
+  return out.split(',').map(Number);
+}
+
+describe('a PDF from chooser to certificate', () => {
+  it('finds, edits, burns and delivers a sanitized PDF and a matching certificate', async () => {
+    const page = browser.page;
+    const out = mkdtempSync(join(tmpdir(), 'murkel-pdf-out-'));
+    await page.goto(server.url);
+
+    // The firm name is set before the burn, so the certificate carries it.
+    await page.click('#firm-name-button');
+    await page.getByTestId('firm-name-input').fill('  Orrelby & Partners LLP  ');
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+
+    await chooseFile(page, fixtures.statementPdf);
+    await waitForWorkspace(page);
+    await expect.poll(() => page.locator('#assistant-sidebar [data-box-row]').count(), { timeout: 30_000 }).toBe(6);
+
+    const found = await sidebarRows(page);
+    const pagesOf = (key: string) => (found[key] ?? []).map((r) => r.page).sort();
+    expect(Object.keys(found).sort()).toEqual(['contact', 'financial', 'identity']);
+    expect(pagesOf('financial')).toEqual([1, 2]);
+    expect(pagesOf('identity')).toEqual([1, 3]);
+    expect(pagesOf('contact')).toEqual([1, 2]);
+    await expect.poll(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
+
+    // Dismiss the mobile number.
+    await rowWith(page, '07700').getByTitle('Active (Click to disable)').click();
+    await expect.poll(() => rowWith(page, '07700').getByTitle('Disabled (Click to enable)').count()).toBe(1);
+
+    // Draw a zone on page 1.
+    await page.getByRole('button', { name: /Draw Zone/ }).click();
+    const sheet = page.locator('[data-page]').first();
+    const area = (await sheet.boundingBox())!;
+    await page.mouse.move(area.x + area.width * 0.55, area.y + area.height * 0.6);
+    await page.mouse.down();
+    await page.mouse.move(area.x + area.width * 0.7, area.y + area.height * 0.65, { steps: 5 });
+    await page.mouse.move(area.x + area.width * 0.8, area.y + area.height * 0.7, { steps: 5 });
+    await page.mouse.up();
+    await expect.poll(async () => (await sidebarRows(page)).custom?.length ?? 0).toBe(1);
+
+    // Find and redact the planted phrase on pages 2 and 3.
+    await page.fill('#find-redact-input', SEARCH_PHRASE);
+    await expect.poll(() => page.locator('#find-redact-count').textContent()).toBe('2 matches on 2 pages');
+    await page.click('#find-redact-all');
+    await expect.poll(() => page.locator('#find-redact-added').textContent()).toBe('Added 2. Review the boxes, then Burn.');
+    expect((await sidebarRows(page)).custom.map((r) => r.page).sort()).toEqual([1, 2, 3]);
+
+    // Rotate and restyle the SSN box, then undo and redo the restyle.
+    await rowWith(page, 'Social Security').click();
+    await expect.poll(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
+    await page.getByRole('button', { name: 'Rotate +45°' }).click();
+    await page.getByRole('button', { name: 'Whiteout', exact: true }).click();
+    const ssnStyle = () => rowWith(page, 'Social Security').locator('[title^="Current style:"]').getAttribute('title');
+    await expect.poll(ssnStyle).toBe('Current style: whiteout (Click to toggle)');
+    await page.getByTitle('Undo (⌘Z / Ctrl+Z)').click();
+    await expect.poll(ssnStyle).toBe('Current style: blackout (Click to toggle)');
+    await page.keyboard.press('Control+y');
+    await expect.poll(ssnStyle).toBe('Current style: whiteout (Click to toggle)');
+
+    // Burn, then export.
+    await page.getByRole('button', { name: /^Burn \(8\)/ }).click();
+    await expect.poll(() => page.getByRole('button', { name: /Burned ✓/ }).count(), { timeout: 120_000 }).toBeGreaterThan(0);
+    await page.getByRole('button', { name: /^Export$/ }).first().click();
+    await page.waitForSelector('#export-dialog');
+    expect(await page.locator('#export-subtitle').textContent()).toMatch(/^8 sensitive zones permanently destroyed in \d+ms$/);
+    expect(await page.locator('#certified-by').textContent()).toContain('Orrelby & Partners LLP');
+
+    const saved = await download(page, page.locator('#export-save'), out);
+    expect(saved.name).toBe('sanitized_statement.pdf');
+    expect(await page.locator('#export-save').textContent()).toBe('Save to Files');
+    const proof = await download(page, page.locator('#export-audit'), out);
+    expect(proof.name).toBe('Murkel_Certificate_sanitized_statement.json');
+
+    // The saved PDF: images only, one per page at scale 2, on the source's page sizes, fixed information.
+    expect(pdfText(saved.path).replace(/\s/g, '')).toBe('');
+    expect(pdfFontRows(saved.path)).toEqual([]);
+    const images = pdfImages(saved.path);
+    expect(images.map((i) => [i.page, i.width, i.height])).toEqual(STATEMENT_PAGE_SIZES.map(([w, h], i) => [i + 1, w * 2, h * 2]));
+    expect(pdfPageSizes(saved.path)).toEqual(STATEMENT_PAGE_SIZES.map(([w, h]) => [w, h]));
+    const info = pdfInfoDictionary(saved.path);
+    expect(Object.keys(info).sort()).toEqual(['Author', 'CreationDate', 'Creator', 'Keywords', 'ModDate', 'Producer', 'Subject', 'Title']);
+    expect(info.Producer).toBe('Murkel Studio Engine v1.0 (100% Cryptographically Sanitized On-Device)');
+    expect(info.Creator).toBe('Murkel Studio');
+    expect([info.CreationDate, info.ModDate]).toEqual(['D:19700101000000Z', 'D:19700101000000Z']);
+    expect([info.Title, info.Author, info.Subject]).toEqual(['', '', '']);
+
+    // The card number on page 1 is burned black; the heading line above it is untouched white paper.
+    execFileSync('pdfimages', ['-png', '-f', '1', '-l', '1', saved.path, join(out, 'p')]);
+    const page1 = join(out, 'p-000.png');
+    expect(pixel(page1, 2 * 120, 2 * (90 + 40) - 8).every((v) => v < 40)).toBe(true);
+    expect(pixel(page1, 2 * 400, 2 * 90 - 8).every((v) => v > 240)).toBe(true);
+
+    // The certificate agrees with the files and with what was burned.
+    const certificateText = readFileSync(proof.path, 'utf8');
+    const certificate = JSON.parse(certificateText);
+    expect(certificate.document).toEqual({
+      original_filename: 'statement.pdf',
+      file_type: 'pdf',
+      original_sha256: sha256File(fixtures.statementPdf),
+      sanitized_sha256: sha256File(saved.path),
+      total_pages: 3,
+    });
+    expect(certificate.redaction_metrics.total_redactions_applied).toBe(8);
+    expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 2, contact: 1, faces: 0, custom: 3 });
+    expect(certificate.redaction_metrics.find_and_redact_terms).toEqual([SEARCH_PHRASE]);
+    expect(certificate.certified_by).toBe('Orrelby & Partners LLP');
+    expect(Object.keys(certificate).at(-1)).toBe('certified_by');
+    expect(certificateText).toBe(JSON.stringify(certificate, null, 2));
+    expect(await page.locator('#sanitized-sha256').textContent()).toBe(sha256File(saved.path));
+    expect(await page.locator('#original-sha256').textContent()).toBe(sha256File(fixtures.statementPdf));
+
+    // Sanitize Another returns to the landing screen with nothing open.
+    await page.click('#export-reset');
+    await page.waitForSelector('#landing-screen');
+    expect(await page.locator('#export-dialog').count()).toBe(0);
+    expect(browser.errors).toEqual([]);
+  });
+});
