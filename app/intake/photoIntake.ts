@@ -1,6 +1,7 @@
 /** Photos in: HEIC conversion, the metadata scan, upright re-encoding without metadata, decoding. */
 import { CLEAN_FINDING, readExifOrientation, scanSegmentsForMetadata } from './exifSegments';
-import { createRaster, encodeJpeg } from './rasters';
+import { bitmapsApplyOrientation, imageElementsApplyOrientation } from './orientationProbe';
+import { type DrawableRaster, NO_CONTEXT, createRaster, encodeJpeg } from './rasters';
 import type { DecodedImage } from './studioState';
 
 export const CLEAN_JPEG_QUALITY = 0.94;
@@ -70,7 +71,8 @@ export async function decodeImage(bytes: Blob): Promise<DecodedImage> {
 }
 
 async function reencodeWithPlatformOrientation(bytes: Blob): Promise<Blob | null> {
-  if (typeof createImageBitmap !== 'function') return null;
+  // A platform that ignores the orientation here would hand back the photo unturned as if upright.
+  if (!(await bitmapsApplyOrientation())) return null;
   let bitmap: ImageBitmap;
   try {
     bitmap = await createImageBitmap(bytes, { imageOrientation: 'from-image' });
@@ -93,18 +95,14 @@ async function reencodeWithPlatformOrientation(bytes: Blob): Promise<Blob | null
   }
 }
 
-async function reencodeByHand(bytes: Blob, orientation: number): Promise<Blob> {
-  const image = await decodeImage(bytes);
-  const W = image.naturalWidth;
-  const H = image.naturalHeight;
+/**
+ * Draws stored pixels (W × H) turned by the orientation value: 6 a quarter clockwise, 8 a quarter
+ * counter-clockwise, 3 a half turn; mirrored and other values unturned.
+ */
+export function drawUpright(source: CanvasImageSource, W: number, H: number, orientation: number): DrawableRaster {
   const turned = orientation === 6 || orientation === 8;
-  let drawable;
-  try {
-    drawable = createRaster(turned ? H : W, turned ? W : H);
-  } catch {
-    return bytes;
-  }
-  const { raster, context } = drawable;
+  const drawable = createRaster(turned ? H : W, turned ? W : H);
+  const { context } = drawable;
   if (orientation === 6) {
     context.translate(H, 0);
     context.rotate(Math.PI / 2);
@@ -115,7 +113,22 @@ async function reencodeByHand(bytes: Blob, orientation: number): Promise<Blob> {
     context.translate(W, H);
     context.rotate(Math.PI);
   }
-  context.drawImage(image, 0, 0);
+  context.drawImage(source, 0, 0);
+  return drawable;
+}
+
+async function reencodeByHand(bytes: Blob, orientation: number): Promise<Blob> {
+  const image = await decodeImage(bytes);
+  // Where the decoder already turned the photo, turning it again would leave it wrong.
+  const stored = (await imageElementsApplyOrientation()) ? 1 : orientation;
+  let drawable: DrawableRaster;
+  try {
+    drawable = drawUpright(image, image.naturalWidth, image.naturalHeight, stored);
+  } catch (error) {
+    if (error instanceof Error && error.message === NO_CONTEXT) return bytes;
+    throw error;
+  }
+  const { raster } = drawable;
   try {
     return await encodeJpeg(raster, CLEAN_JPEG_QUALITY);
   } catch {

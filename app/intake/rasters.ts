@@ -1,6 +1,8 @@
 /** Creating rasters and turning encoded images into them; browser only. */
 import type { Raster } from './studioState';
 
+export const NO_CONTEXT = 'Could not get canvas context';
+
 export interface DrawableRaster {
   readonly raster: Raster;
   readonly context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
@@ -19,7 +21,7 @@ export function createRaster(width: number, height: number): DrawableRaster {
     raster = new OffscreenCanvas(w, h);
   }
   const context = raster.getContext('2d') as CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null;
-  if (!context) throw new Error('Could not get canvas context');
+  if (!context) throw new Error(NO_CONTEXT);
   return { raster, context };
 }
 
