@@ -1,0 +1,78 @@
+/** Downloads started by the page land complete in the XDG download folder, never over an existing file. */
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
+import type { WebDriverSession } from './support/webDriver';
+
+/** Deterministic bytes, the same in the page and here. */
+function expectedBytes(size: number, seed: number): Buffer {
+  const out = Buffer.alloc(size);
+  let x = seed;
+  for (let i = 0; i < size; i++) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    out[i] = x >>> 24;
+  }
+  return out;
+}
+
+const PAGE_DOWNLOAD = `
+  const [name, size, seed] = arguments;
+  const bytes = new Uint8Array(size);
+  let x = seed;
+  for (let i = 0; i < size; i++) { x = (Math.imul(x, 1103515245) + 12345) >>> 0; bytes[i] = x >>> 24; }
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/pdf' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.target = '_blank';
+  document.body.appendChild(link);
+  link.click();
+  setTimeout(() => { link.remove(); URL.revokeObjectURL(url); }, 1000);
+  return null;`;
+
+describe('downloads in the desktop shell', () => {
+  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
+  let session: WebDriverSession;
+
+  beforeAll(async () => {
+    env = await startShellEnvironment();
+    session = await openSession(env.driver);
+    await waitForApp(session);
+  });
+
+  afterAll(async () => {
+    await session?.quit().catch(() => {});
+    await env?.stop();
+  });
+
+  const listing = () => (existsSync(env.home.downloads) ? readdirSync(env.home.downloads).sort() : []);
+
+  it('saves into the download folder, creating it, and counts up instead of overwriting', async () => {
+    expect(existsSync(env.home.downloads)).toBe(false);
+    await session.execute(PAGE_DOWNLOAD, 'sanitized_statement.pdf', 3_000_000, 7);
+    await waitFor('the first download', () => listing().includes('sanitized_statement.pdf'));
+    await session.execute(PAGE_DOWNLOAD, 'sanitized_statement.pdf', 1000, 8);
+    await waitFor('the second download', () => listing().includes('sanitized_statement (1).pdf'));
+    await waitFor('no partial files left', () => listing().every((name) => !name.endsWith('.part')));
+
+    expect(listing()).toEqual(['sanitized_statement (1).pdf', 'sanitized_statement.pdf']);
+    expect(readFileSync(join(env.home.downloads, 'sanitized_statement.pdf')).equals(expectedBytes(3_000_000, 7))).toBe(true);
+    expect(readFileSync(join(env.home.downloads, 'sanitized_statement (1).pdf')).equals(expectedBytes(1000, 8))).toBe(true);
+  });
+
+  it('keeps a file that was there before and makes suggested names safe', async () => {
+    writeFileSync(join(env.home.downloads, 'Murkel_Certificate_x.json'), 'mine');
+    await session.execute(PAGE_DOWNLOAD, 'Murkel_Certificate_x.json', 10, 1);
+    // WebKit adds the extension of the blob's type to a name that has none.
+    await session.execute(PAGE_DOWNLOAD, '.profile', 10, 2);
+    await waitFor('both downloads', () => listing().includes('Murkel_Certificate_x (1).json') && listing().includes('profile.pdf')).catch(
+      (error: Error) => {
+        throw new Error(`${error.message}; the folder holds ${JSON.stringify(listing())}`);
+      },
+    );
+    expect(readFileSync(join(env.home.downloads, 'Murkel_Certificate_x.json'), 'utf8')).toBe('mine');
+    expect(listing().filter((name) => name.startsWith('.'))).toEqual([]);
+    expect(readdirSync(env.home.root).filter((name) => name.includes('profile'))).toEqual([]);
+  });
+});
