@@ -1,20 +1,14 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { StudioController } from './ui/StudioController';
+import { subscribeToShellFileDrops } from './bridge/shellDrops';
 import './styles.css';
-
-function Placeholder() {
-  return (
-    <main className="flex h-full items-center justify-center">
-      <h1 className="text-2xl font-semibold">Murkel Studio</h1>
-    </main>
-  );
-}
 
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <Placeholder />
+      <StudioController subscribeToWindowDrops={subscribeToShellFileDrops} />
     </StrictMode>,
   );
 }
