@@ -1,0 +1,100 @@
+/** A camera JPEG with location and orientation 6: opened upright, burned with metadata purged, then kept. */
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, type Browser } from './support/browser';
+import { makeFixtures, type Fixtures } from './support/fixtures';
+import { firstApp1Segment } from './support/jpeg';
+import { startPreview, type PreviewServer } from './support/server';
+import { chooseFile, download, waitForWorkspace } from './support/studio';
+import { exifTags, sha256File } from './support/tools';
+
+let fixtures: Fixtures;
+let server: PreviewServer;
+let browser: Browser;
+
+beforeAll(async () => {
+  fixtures = await makeFixtures();
+  server = await startPreview();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** Mean colour of a small square of an image, through ImageMagick. */
+function colourAt(path: string, x: number, y: number): number[] {
+  const out = execFileSync('convert', [path, '-crop', `8x8+${x}+${y}`, '+repage', '-scale', '1x1!', '-format', '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]', 'info:'], {
+    encoding: 'utf8',
+  });
+  return out.split(',').map(Number);
+}
+
+const isRed = ([r, g, b]: number[]) => r > 150 && g < 80 && b < 80;
+const isBlue = ([r, g, b]: number[]) => b > 150 && r < 80 && g < 100;
+
+describe('a camera photo', () => {
+  it('opens upright, purges every metadata segment, and keeps the camera segment when asked', async () => {
+    const page = browser.page;
+    const out = mkdtempSync(join(tmpdir(), 'murkel-photo-out-'));
+    await page.goto(server.url);
+    await chooseFile(page, fixtures.cameraJpeg);
+    await waitForWorkspace(page);
+
+    // Stored 400 × 300 with orientation 6: shown as a portrait page.
+    await expect.poll(async () => {
+      const box = await page.locator('[data-page]').first().boundingBox();
+      return box ? box.height / box.width : 0;
+    }, { timeout: 60_000 }).toBeCloseTo(400 / 300, 1);
+    const banner = page.locator('#metadata-banner');
+    expect(await banner.textContent()).toContain('Location coordinates and camera info are permanently purged');
+
+    // Export burns first, then opens the dialog.
+    await page.getByRole('button', { name: /^Export$/ }).first().click();
+    await page.waitForSelector('#export-dialog', { timeout: 120_000 });
+    expect(await page.locator('#export-status').textContent()).toContain('EXIF GPS: PURGED');
+    expect(await page.locator('#export-save').textContent()).toBe('Save Image');
+    const purged = await download(page, page.locator('#export-save'), mkdtempSync(join(out, 'purge-')));
+    await expect.poll(() => page.locator('#export-save').textContent()).toBe('Saved to Photos');
+    expect(purged.name).toBe('sanitized_camera.jpg');
+
+    const purgedTags = exifTags(purged.path);
+    expect(purgedTags['File:FileType']).toBe('PNG');
+    const groups = new Set(Object.keys(purgedTags).map((k) => k.split(':')[0]));
+    for (const group of ['IFD0', 'ExifIFD', 'GPS', 'XMP-x', 'IFD1', 'MakerNotes']) expect(groups.has(group)).toBe(false);
+    expect(Object.keys(purgedTags).filter((k) => /GPS|Make|Model|Orientation/.test(k))).toEqual([]);
+    expect([purgedTags['PNG:ImageWidth'], purgedTags['PNG:ImageHeight']]).toEqual([300, 400]);
+    // Upright: the stored left half (red) is now on top, the right half (blue) below.
+    expect(isRed(colourAt(purged.path, 146, 20))).toBe(true);
+    expect(isBlue(colourAt(purged.path, 146, 372))).toBe(true);
+    expect(await page.locator('#sanitized-sha256').textContent()).toBe(sha256File(purged.path));
+
+    // Keep the camera metadata: the banner flips, the burn is stale, and a new export gives a JPEG.
+    await page.getByRole('button', { name: 'Close' }).click();
+    await page.locator('#metadata-purge').uncheck();
+    expect(await banner.textContent()).toContain('Original camera model, timestamps & GPS are preserved in export');
+    await page.getByRole('button', { name: /^Export$/ }).first().click();
+    await expect.poll(() => page.locator('#export-status').textContent(), { timeout: 120_000 }).toContain('EXIF GPS: PRESERVED');
+    const kept = await download(page, page.locator('#export-save'), mkdtempSync(join(out, 'keep-')));
+    const keptTags = exifTags(kept.path);
+    expect(keptTags['File:FileType']).toBe('JPEG');
+    expect(keptTags['IFD0:Make']).toBe('FixtureCam');
+    expect(keptTags['IFD0:Model']).toBe('FC-1');
+    expect(keptTags['GPS:GPSLatitude']).toBe(exifTags(fixtures.cameraJpeg)['GPS:GPSLatitude']);
+    const source = firstApp1Segment(readFileSync(fixtures.cameraJpeg))!;
+    const carried = firstApp1Segment(readFileSync(kept.path))!;
+    expect(carried.length).toBe(source.length);
+
+    const certificate = JSON.parse(
+      readFileSync((await download(page, page.locator('#export-audit'), out)).path, 'utf8'),
+    );
+    expect(certificate.redaction_metrics.exif_gps_erased).toBe(false);
+    expect(certificate.document.file_type).toBe('image');
+    expect(certificate.document.sanitized_sha256).toBe(sha256File(kept.path));
+    expect(browser.errors).toEqual([]);
+  });
+});
