@@ -1,0 +1,56 @@
+/** The product binary on its own: closing or quitting ends it with status 0, and it never accepts automation. */
+import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import { promisify } from 'node:util';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import {
+  exitOf,
+  findWindow,
+  killTree,
+  openSession,
+  SHELL_BINARY,
+  SHELL_TITLE,
+  startShellEnvironment,
+  X11_HELPER,
+  xdotool,
+} from './support/shellHarness';
+
+const run = promisify(execFile);
+
+describe('the product binary', () => {
+  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
+  let shell: ChildProcess | undefined;
+
+  beforeAll(async () => {
+    env = await startShellEnvironment();
+  });
+  afterEach(() => killTree(shell));
+  afterAll(async () => {
+    await env?.stop();
+  });
+
+  const launch = () => {
+    shell = spawn(SHELL_BINARY, [], { env: env.home.env, stdio: 'ignore' });
+    return shell;
+  };
+
+  it('ends with status 0 when its window is closed', async () => {
+    const process = launch();
+    const window = await findWindow(env.screen.display, SHELL_TITLE);
+    await run(X11_HELPER, ['close', window.id], { env: env.home.env, timeout: 10_000 });
+    expect(await exitOf(process, 15_000)).toBe(0);
+  });
+
+  it('ends with status 0 on Quit (Ctrl+Q)', async () => {
+    const process = launch();
+    const window = await findWindow(env.screen.display, SHELL_TITLE);
+    await xdotool(env.screen.display, 'mousemove', String(window.x + 600), String(window.y + 400));
+    await xdotool(env.screen.display, 'key', 'ctrl+q');
+    expect(await exitOf(process, 15_000)).toBe(0);
+  });
+
+  it('refuses a WebDriver session', async () => {
+    const refusal = await openSession(env.driver, SHELL_BINARY, 15_000).then(() => 'accepted', (error: Error) => error.message);
+    // The driver starts the binary, finds no automation on offer and gives up.
+    expect(refusal).toMatch(/session not created/);
+  });
+});
