@@ -41,7 +41,18 @@ function validOpenReply(reply: unknown): PdfOpenReply {
 
 /** Opens the file with the native engine; every page's text is detected once, here. */
 export async function openNativePdf(file: File, style: BoxStyle): Promise<LoadedPdf> {
-  const reply = validOpenReply(await invokeNative('pdf_open', { base64Data: await toBase64(file) }));
+  const raw = await invokeNative('pdf_open', { base64Data: await toBase64(file) });
+  try {
+    return await buildNativePdf(file, style, validOpenReply(raw));
+  } catch (error) {
+    // The native side holds the document open; a reply we cannot use must still release it.
+    const docId = (raw as { docId?: unknown } | null)?.docId;
+    if (docId !== undefined) invokeNative('pdf_close', { docId }).catch(() => undefined);
+    throw error;
+  }
+}
+
+async function buildNativePdf(file: File, style: BoxStyle, reply: PdfOpenReply): Promise<LoadedPdf> {
   const docId = reply.docId;
   const cache = new RenderCache();
   let closed = false;
@@ -58,7 +69,9 @@ export async function openNativePdf(file: File, style: BoxStyle): Promise<Loaded
     let data = cache.get(key);
     if (data === undefined) {
       const rendered = await invokeNative<PdfRenderReply>('pdf_render_page', { docId, pageIndex, scale });
-      data = typeof rendered?.data === 'string' ? rendered.data : '';
+      // Nothing usable is not cached, so a later render asks again.
+      if (typeof rendered?.data !== 'string' || rendered.data === '') throw new Error('Could not decode rendered PDF page');
+      data = rendered.data;
       cache.set(key, data);
     }
     return rasterFromPngBase64(data);

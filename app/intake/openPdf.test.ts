@@ -127,6 +127,22 @@ describe('openPdf with the native engine', () => {
     await expect(pdf.pages[0].renderPage()).rejects.toThrow('PDF document is closed');
   });
 
+  it('does not cache a render without data, and releases a document whose reply is unusable', async () => {
+    let calls = 0;
+    answer({
+      pdf_open: () => twoPages,
+      pdf_render_page: () => (calls++ === 0 ? {} : { data: 'png' }),
+    });
+    const pdf = await openPdf(file, 'blackout');
+    await expect(pdf.pages[0].renderPage()).rejects.toThrow('Could not decode rendered PDF page');
+    expect(await pdf.pages[0].renderPage()).toEqual({ decodedFrom: 'png' });
+
+    answer({ pdf_open: () => ({ docId: 'half', numPages: 1, pages: [{ width: 'wide' }] }), pdf_close: () => undefined });
+    fallback.openFallbackPdf.mockResolvedValue({ engine: 'pdfjs' });
+    await openPdf(file, 'blackout');
+    expect(bridge.invokeNative).toHaveBeenCalledWith('pdf_close', { docId: 'half' });
+  });
+
   it('reports PDF_LOCKED without trying the fallback engine', async () => {
     answer({ pdf_open: () => Promise.reject(new Error('pdf_open: PDF_LOCKED (needs a password)')) });
     await expect(openPdf(file, 'blackout')).rejects.toThrow(/^PDF_LOCKED$/);
