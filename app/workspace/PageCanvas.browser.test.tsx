@@ -1,9 +1,9 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { page } from 'vitest/browser';
 import '../styles.css';
 import type { Raster } from '../intake/studioState';
-import { center, drag, fakePage, firePointer, makeBox, mountCanvas, solidRaster, type Mounted } from './canvasTestHarness';
+import { center, drag, fakeDoc, fakePage, firePointer, makeBox, mountCanvas, solidRaster, type Mounted } from './canvasTestHarness';
 
 let mounted: Mounted | null = null;
 afterEach(() => {
@@ -149,8 +149,9 @@ describe('draw a zone', () => {
     ['down-right', [10, 20], [30, 60]],
     ['up-left', [30, 60], [10, 20]],
   ] as const)('dragged %s gives the same box', async (_dir, from, to) => {
+    const [fx, fy] = from;
     mounted = await mountCanvas({ activeTool: 'draw' });
-    await drag(q('[data-page]'), at(...from), at(from[0] + 5, from[1] + 5), at(...to));
+    await drag(q('[data-page]'), at(fx, fy), at(fx + 5, fy + 5), at(to[0], to[1]));
     expect(names()).toEqual(['onTransformStart', 'onAddCustomBox']);
     const [, page, bbox] = mounted.calls.find(([n]) => n === 'onAddCustomBox')!;
     expect(page).toBe(1);
@@ -235,7 +236,8 @@ describe('page bitmap', () => {
     const promise = new Promise<Raster>((r) => (resolve = r));
     return { promise, resolve };
   }
-  const pixel = () => Array.from(q('canvas').getContext('2d')!.getImageData(1, 1, 1, 1).data);
+  const canvas = () => q('canvas') as HTMLCanvasElement;
+  const pixel = () => Array.from(canvas().getContext('2d')!.getImageData(1, 1, 1, 1).data);
 
   it('never shows a render that arrives after the page changed, and releases every raster', async () => {
     const first = deferred();
@@ -251,13 +253,27 @@ describe('page bitmap', () => {
     expect([green.width, red.width]).toEqual([0, 0]);
   });
 
+  it('logs a failed render of the current page only', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    let failFirst!: (e: Error) => void;
+    const pages = [
+      fakePage(1, 1000, 500, () => new Promise<Raster>((_, reject) => (failFirst = reject))),
+      fakePage(2, 1000, 500, () => Promise.reject(new Error('broken page'))),
+    ];
+    mounted = await mountCanvas({ pdfPages: pages, currentPage: 1 });
+    await mounted.rerender({ currentPage: 2 });
+    await act(async () => failFirst(new Error('stale')));
+    expect(warn.mock.calls).toEqual([['PDF page render failed:', new Error('broken page')]]);
+    warn.mockRestore();
+  });
+
   it('blanks the page while the next page renders', async () => {
     const second = deferred();
     const pages = [fakePage(1, 1000, 500, async () => solidRaster('#ff0000')), fakePage(2, 1000, 500, () => second.promise)];
     mounted = await mountCanvas({ pdfPages: pages, currentPage: 1 });
     expect(pixel()).toEqual([255, 0, 0, 255]);
     await mounted.rerender({ currentPage: 2 });
-    expect(q('canvas').width).toBe(0);
+    expect(canvas().width).toBe(0);
   });
 
   it('fits a new document once its page size is known, and keeps the zoom on same-size pages', async () => {
@@ -280,5 +296,27 @@ describe('burned', () => {
     expect(mounted.container.textContent).toContain('✓ Cryptographically Burned (Safe)');
     await drag(q('[data-page]'), at(50, 50), at(60, 60));
     expect(names()).toEqual(['onTransformStart', 'onAddCustomBox']);
+  });
+});
+
+describe('photo', () => {
+  async function photo(width: number, height: number): Promise<HTMLImageElement> {
+    const img = new Image();
+    img.src = solidRaster('#0000ff', width, height).toDataURL('image/png');
+    await img.decode();
+    return img;
+  }
+
+  it.each([
+    [2800, 1400, 1400, 700],
+    [300, 200, 300, 200],
+  ])('lays out a %d by %d photo at %d by %d and draws it', async (w, h, pw, ph) => {
+    await page.viewport(1280, 800);
+    mounted = await mountCanvas({ document: fakeDoc('image'), pdfPages: [], photoImageElement: await photo(w, h) });
+    const canvas = q('canvas') as HTMLCanvasElement;
+    expect([canvas.width, canvas.height]).toEqual([pw, ph]);
+    expect(Array.from(canvas.getContext('2d')!.getImageData(pw / 2, ph / 2, 1, 1).data)).toEqual([0, 0, 255, 255]);
+    const zoom = mounted.calls.find(([n]) => n === 'onZoomChange')?.[1] as number;
+    expect(zoom).toBeLessThanOrEqual(1);
   });
 });
