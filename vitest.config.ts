@@ -17,6 +17,8 @@ export const chromiumArgs = [
 
 export default defineConfig({
   plugins: [react()],
+  // Pre-bundled up front: discovering these mid-run makes Vite reload the page under a running test.
+  optimizeDeps: { include: ['@vladmandic/face-api', 'libheif-js/libheif-wasm/libheif-bundle.mjs', 'pdfjs-dist', 'pdf-lib'] },
   test: {
     projects: [
       {
