@@ -1,0 +1,304 @@
+import { PDFDocument, StandardFonts } from 'pdf-lib';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { handleLoadFile, type LoadEnvironment } from '../intake/loadFile';
+import { openPdf } from '../intake/openPdf';
+import { createStore, type StudioStore } from '../intake/store';
+import { createInitialState, type LoadedPdf } from '../intake/studioState';
+import type { RedactionBox } from '../workspace/redactionBox';
+import { burnRedactions, type BurnEnvironment, PDF_BURN_TEXT, PHOTO_KEEP_TEXT, PHOTO_STRIP_TEXT } from './burnRedactions';
+import { fallbackSha256 } from './fingerprint';
+import { base64ToBytes, runTool } from './testing/browserCommands';
+import { busyPattern, paintedCanvas } from './testing/rasterFixtures';
+
+const ISSUED = new Date(Date.UTC(2026, 4, 1, 9, 30, 0, 0));
+const loadEnv: LoadEnvironment = { alert: () => undefined, sha256: async () => 'f'.repeat(64), faceDetector: async () => null, now: () => 1 } as unknown as LoadEnvironment;
+
+/** A clock that reads 1000 at the start and 1234 for every later reading; the re-open can be wrapped. */
+function burnEnv(wrapOpen: (pdf: LoadedPdf) => LoadedPdf = (pdf) => pdf): BurnEnvironment {
+  let reads = 0;
+  return {
+    now: () => (reads++ === 0 ? 1000 : 2234),
+    currentDate: () => ISSUED,
+    openPdf: async (file, style) => wrapOpen(await openPdf(file, style)),
+  };
+}
+
+function searchBox(id: string, term: string, page = 1): RedactionBox {
+  return { id, refCode: id, category: 'custom', type: 'search', label: 'Search', valuePreview: term, bbox: { x: 10, y: 30, w: 20, h: 3 }, active: true, page, style: 'blackout' };
+}
+
+async function loadedPdfStore(): Promise<StudioStore> {
+  const pdf = await PDFDocument.create();
+  const font = await pdf.embedFont(StandardFonts.Helvetica);
+  pdf.addPage([612, 792]).drawText('Card: 4111 1111 1111 1111', { x: 72, y: 700, size: 14, font });
+  pdf.addPage([612, 792]).drawText('Write to jane.doe@example.com for help', { x: 72, y: 700, size: 14, font });
+  const file = new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], 'statement.pdf', { type: 'application/pdf' });
+  const store = createStore(createInitialState('light'));
+  await handleLoadFile(store, file, loadEnv);
+  store.setState((s) => ({
+    ...s,
+    selectedBoxId: s.boxes[0].id,
+    boxes: [
+      ...s.boxes,
+      searchBox('s1', 'Jane'),
+      searchBox('s2', 'March', 2),
+      searchBox('s3', 'Jane', 2),
+      { ...searchBox('s4', 'dismissed'), active: false },
+    ],
+  }));
+  return store;
+}
+
+function recordProgress(store: StudioStore): string[] {
+  const texts: string[] = [];
+  let last = store.getState().progressText;
+  store.subscribe(() => {
+    const text = store.getState().progressText;
+    if (text !== last) texts.push(text);
+    last = text;
+  });
+  return texts;
+}
+
+async function bytesOf(blob: Blob): Promise<Uint8Array> {
+  return new Uint8Array(await blob.arrayBuffer());
+}
+
+afterEach(() => vi.restoreAllMocks());
+
+describe('burnRedactions on a PDF', () => {
+  it('writes the flattened output, its certificate and the result, and shows the re-opened pages', async () => {
+    const store = await loadedPdfStore();
+    const source = store.getState().sourcePdf!;
+    expect(store.getState().boxes.map((b) => b.type)).toEqual(['credit_card', 'email', 'search', 'search', 'search', 'search']);
+    const progress = recordProgress(store);
+
+    const result = (await burnRedactions(store, { firmName: 'Acme Legal LLP' }, burnEnv()))!;
+
+    const bytes = await bytesOf(result.blob);
+    const digest = fallbackSha256(bytes);
+    expect(result).toEqual({
+      blob: expect.any(Blob),
+      downloadUrl: expect.stringMatching(/^blob:/),
+      filename: 'sanitized_statement.pdf',
+      redactedSha256: digest,
+      originalSha256: 'f'.repeat(64),
+      totalBoxesApplied: 5,
+      durationMs: 1234,
+      certificateJson: expect.any(String),
+      timestamp: ISSUED.toLocaleTimeString(),
+    });
+    expect(result.blob.type).toBe('application/pdf');
+    expect(result.certificateJson).toBe(`{
+  "product": "Murkel Studio",
+  "certificate_type": "Cryptographic Certificate of Destruction (100% On-Device)",
+  "version": "1.0",
+  "issued_at": "2026-05-01T09:30:00.000Z",
+  "document": {
+    "original_filename": "statement.pdf",
+    "file_type": "pdf",
+    "original_sha256": "${'f'.repeat(64)}",
+    "sanitized_sha256": "${digest}",
+    "total_pages": 2
+  },
+  "redaction_metrics": {
+    "total_redactions_applied": 5,
+    "breakdown": {
+      "financial": 1,
+      "identity": 0,
+      "contact": 1,
+      "faces": 0,
+      "custom": 3
+    },
+    "find_and_redact_terms": [
+      "Jane",
+      "March"
+    ],
+    "vector_glyph_entropy": "ZERO_RESIDUAL_VECTORS",
+    "metadata_scrubbed": true,
+    "exif_gps_erased": true
+  },
+  "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server.",
+  "certified_by": "Acme Legal LLP"
+}`);
+    expect(progress).toEqual([PDF_BURN_TEXT, 'Purging glyph vectors on page 1 of 2...', 'Purging glyph vectors on page 2 of 2...', '']);
+
+    const s = store.getState();
+    expect(s).toMatchObject({ isBurned: true, burnedBlob: result.blob, sanitizedResult: result, selectedBoxId: null, isProcessing: false, progressText: '' });
+    expect(s.sourcePdf).toBe(source);
+    expect(s.openDocuments).toEqual([source, s.sanitizedPdf]);
+    expect(s.pdfPages).toBe(s.sanitizedPdf!.pages);
+    expect(s.pdfPages.map((p) => [p.width, p.height, p.textItems.length])).toEqual([[612, 792, 0], [612, 792, 0]]);
+    expect((await runTool('pdftotext', ['{in}', '-'], result.blob, 'out.pdf')).stdout.trim()).toBe('');
+  });
+
+  it('closes the previous sanitized PDF on a second burn, both made from the source', async () => {
+    const store = await loadedPdfStore();
+    const closes: number[] = [];
+    let opened = 0;
+    const env = burnEnv((pdf) => {
+      const n = ++opened;
+      return { ...pdf, close: () => { closes.push(n); pdf.close(); } };
+    });
+    const first = (await burnRedactions(store, {}, env))!;
+    const firstPdf = store.getState().sanitizedPdf;
+    store.setState((s) => ({ ...s, boxes: s.boxes.filter((b) => b.type !== 'search') }));
+    const second = (await burnRedactions(store, {}, env))!;
+    const s = store.getState();
+    expect(closes).toEqual([1]);
+    expect(s.sanitizedPdf).not.toBe(firstPdf);
+    expect(s.openDocuments).toEqual([s.sourcePdf, s.sanitizedPdf]);
+    expect(first.totalBoxesApplied).toBe(5);
+    expect(second.totalBoxesApplied).toBe(2);
+    expect(JSON.parse(second.certificateJson).redaction_metrics.find_and_redact_terms).toEqual([]);
+    expect(first.certificateJson).not.toContain('certified_by');
+  });
+
+  it('burns a document with no active boxes into a flattened output with zero counts', async () => {
+    const store = await loadedPdfStore();
+    store.setState((s) => ({ ...s, boxes: s.boxes.map((b) => ({ ...b, active: false })) }));
+    const result = (await burnRedactions(store, {}, burnEnv()))!;
+    const metrics = JSON.parse(result.certificateJson).redaction_metrics;
+    expect(result.totalBoxesApplied).toBe(0);
+    expect(metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0 });
+    expect((await runTool('pdffonts', ['{in}'], result.blob, 'out.pdf')).stdout.trim().split('\n')).toHaveLength(2);
+  });
+
+  it('leaves the previous result when the writer fails, and logs the fixed text', async () => {
+    const store = await loadedPdfStore();
+    const previous = (await burnRedactions(store, {}, burnEnv()))!;
+    const before = store.getState();
+    const broken: LoadedPdf = {
+      ...before.sourcePdf!,
+      pages: before.sourcePdf!.pages.map((p) => ({ ...p, renderPage: () => Promise.reject(new Error('render broke')) })),
+    };
+    store.setState((s) => ({ ...s, sourcePdf: broken, selectedBoxId: 'kept' }));
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(await burnRedactions(store, {}, burnEnv())).toBeNull();
+    expect(error).toHaveBeenCalledWith('Burn execution error:', new Error('render broke'));
+    expect(store.getState()).toMatchObject({
+      sanitizedResult: previous,
+      burnedBlob: previous.blob,
+      isBurned: true,
+      selectedBoxId: 'kept',
+      sanitizedPdf: before.sanitizedPdf,
+      isProcessing: false,
+      progressText: '',
+    });
+  });
+
+  it('fails instead of handing out an output that contradicts its certificate', async () => {
+    const store = await loadedPdfStore();
+    const close = vi.fn();
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const withText = (pdf: LoadedPdf): LoadedPdf => ({
+      ...pdf,
+      close,
+      pages: pdf.pages.map((p, i) => (i === 1 ? { ...p, textItems: [{ str: 'left over', leftPct: 1, topPct: 1, widthPct: 1, heightPct: 1 }] } : p)),
+    });
+    expect(await burnRedactions(store, {}, burnEnv(withText))).toBeNull();
+    expect(close).toHaveBeenCalledOnce();
+    expect(error).toHaveBeenCalledWith('Burn execution error:', new Error('Sanitized PDF check failed: page 2 still has text'));
+    const s = store.getState();
+    expect(s).toMatchObject({ isBurned: false, sanitizedResult: null, burnedBlob: null, sanitizedPdf: null });
+    expect(s.pdfPages).toBe(s.sourcePdf!.pages);
+    expect(s.openDocuments).toEqual([s.sourcePdf]);
+  });
+
+  it('does not mark the output current when the boxes changed during the burn', async () => {
+    const store = await loadedPdfStore();
+    const running = burnRedactions(store, {}, burnEnv());
+    // An edit while the burn runs: a new list, and the burned flag cleared as every edit does.
+    store.setState((s) => ({ ...s, boxes: s.boxes.slice(1), isBurned: false }));
+    const result = await running;
+    expect(result).not.toBeNull();
+    expect(result!.totalBoxesApplied).toBe(5);
+    expect(store.getState()).toMatchObject({ isBurned: false, sanitizedResult: result });
+  });
+
+  it('runs one burn at a time', async () => {
+    const store = await loadedPdfStore();
+    const first = burnRedactions(store, {}, burnEnv());
+    expect(await burnRedactions(store, {}, burnEnv())).toBeNull();
+    expect(await first).not.toBeNull();
+  });
+
+  it('gives nothing without a document, and fails on a state that matches neither branch', async () => {
+    const empty = createStore(createInitialState('light'));
+    expect(await burnRedactions(empty)).toBeNull();
+    expect(empty.getState().isProcessing).toBe(false);
+    const store = await loadedPdfStore();
+    store.setState((s) => ({ ...s, sourcePdf: null }));
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(await burnRedactions(store, {}, burnEnv())).toBeNull();
+    expect(error).toHaveBeenCalledWith('Burn execution error:', new Error('Unsupported document state'));
+  });
+});
+
+/** A camera JPEG: orientation 6, maker, location, and the photo itself as its EXIF thumbnail. */
+async function cameraPhoto(): Promise<File> {
+  const canvas = paintedCanvas(48, 32, busyPattern);
+  const jpeg = await new Promise<Blob>((resolve) => canvas.toBlob((b) => resolve(b!), 'image/jpeg', 0.9));
+  const run = await runTool(
+    'exiftool',
+    ['-q', '-o', '{out}/cam.jpg', '-Orientation#=6', '-Make=TestCam', '-GPSLatitude=51.5', '-GPSLatitudeRef=N', '-ThumbnailImage<={in}', '{in}'],
+    jpeg,
+    'photo.jpg',
+  );
+  return new File([base64ToBytes(run.files['cam.jpg']) as Uint8Array<ArrayBuffer>], 'cam.jpg', { type: 'image/jpeg' });
+}
+
+async function tagsOf(blob: Blob): Promise<Record<string, unknown>> {
+  return JSON.parse((await runTool('exiftool', ['-j', '-a', '-G1', '-n', '{in}'], blob, 'out.bin')).stdout)[0];
+}
+
+describe('burnRedactions on a photo', () => {
+  const faceBox: RedactionBox = { ...searchBox('f1', ''), category: 'faces', type: 'face', bbox: { x: 10, y: 10, w: 30, h: 30 } };
+
+  async function loadedPhotoStore(file: File, stripExifGps: boolean): Promise<StudioStore> {
+    const store = createStore(createInitialState('light'));
+    await handleLoadFile(store, file, loadEnv);
+    store.setState((s) => ({ ...s, stripExifGps, boxes: [faceBox] }));
+    return store;
+  }
+
+  it('keeps the camera metadata upright and without the thumbnail when asked to', async () => {
+    const store = await loadedPhotoStore(await cameraPhoto(), false);
+    const { sourcePhoto, cameraMetadataSegment } = store.getState();
+    expect(cameraMetadataSegment).not.toBeNull();
+    expect([sourcePhoto!.naturalWidth, sourcePhoto!.naturalHeight]).toEqual([32, 48]);
+    const progress = recordProgress(store);
+
+    const result = (await burnRedactions(store, {}, burnEnv()))!;
+    expect(progress[0]).toBe(PHOTO_KEEP_TEXT);
+    expect(result.blob.type).toBe('image/jpeg');
+    expect(result.filename).toBe('sanitized_cam.jpg');
+    const tags = await tagsOf(result.blob);
+    expect(tags).toMatchObject({ 'IFD0:Orientation': 1, 'IFD0:Make': 'TestCam', 'GPS:GPSLatitude': 51.5, 'File:ImageWidth': 32, 'File:ImageHeight': 48 });
+    expect(Object.keys(tags).filter((k) => k.startsWith('IFD1:') || k.includes('Thumbnail'))).toEqual([]);
+    expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(false);
+
+    const s = store.getState();
+    expect(s.burnedPhotoUrl).toMatch(/^blob:/);
+    expect(s.photoImageElement).not.toBe(sourcePhoto);
+    expect([s.photoImageElement!.naturalWidth, s.photoImageElement!.naturalHeight]).toEqual([32, 48]);
+    expect(s.sourcePhoto).toBe(sourcePhoto);
+    expect(s.isBurned).toBe(true);
+  });
+
+  it.each([
+    ['strips camera metadata by default', true, PHOTO_STRIP_TEXT, true],
+    ['writes PNG when there is no segment to keep', false, PHOTO_KEEP_TEXT, false],
+  ])('%s', async (_, strip, text, erased) => {
+    const source = await cameraPhoto();
+    const file = strip ? source : new File([await new Promise<Blob>((r) => paintedCanvas(48, 32, busyPattern).toBlob((b) => r(b!), 'image/png'))], 'plain.jpg', { type: 'image/png' });
+    const store = await loadedPhotoStore(file, strip);
+    const progress = recordProgress(store);
+    const result = (await burnRedactions(store, {}, burnEnv()))!;
+    expect(progress[0]).toBe(text);
+    expect(result.blob.type).toBe('image/png');
+    const tags = await tagsOf(result.blob);
+    expect(Object.keys(tags).filter((k) => /^(IFD0|IFD1|ExifIFD|GPS|XMP)/.test(k))).toEqual([]);
+    expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(erased);
+  });
+});
