@@ -88,7 +88,8 @@ export function LandingScreen(props: LandingScreenProps) {
 
         <div
           id="drop-zone"
-          role="button"
+          role="region"
+          aria-label="File drop zone"
           tabIndex={0}
           aria-busy={isProcessing}
           onClick={openChooser}

@@ -1,0 +1,158 @@
+/** The samples and start parameters, load failures, the stored theme and the three layouts. */
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { launchBrowser, type Browser } from './support/browser';
+import { makeFixtures, type Fixtures } from './support/fixtures';
+import { startPreview, type PreviewServer } from './support/server';
+import { chooseFile, waitForWorkspace } from './support/studio';
+
+let fixtures: Fixtures;
+let server: PreviewServer;
+let browser: Browser;
+
+beforeAll(async () => {
+  fixtures = await makeFixtures();
+  server = await startPreview();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const rows = (page: Page) => page.locator('#assistant-sidebar [data-box-row]');
+const shown = (page: Page, selector: string) => page.locator(selector).first().isVisible();
+
+describe('samples', () => {
+  it('"Try Sample Document" opens the statement with its four preset boxes; "New File" returns', async () => {
+    const page = browser.page;
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Try Sample Document' }).click();
+    await waitForWorkspace(page);
+    expect(await page.locator('#doc-name').textContent()).toBe('Confidential_Sample_Statement.png');
+    await expect.poll(() => rows(page).count()).toBe(4);
+    expect(await page.locator('#page-nav').count()).toBe(0);
+    await page.click('#new-file');
+    await page.waitForSelector('#landing-screen');
+  });
+
+  it.each([
+    ['?sample=1', 'Confidential_Sample_Statement.png', 4],
+    ['?sample=1&samplePhoto=1', 'Confidential_Sample_Statement.png', 4],
+    ['?samplePhoto=1', 'Camera_Family_Photo.jpg', 1],
+  ])('the start address %s opens %s by itself', async (query, name, boxes) => {
+    const page = await browser.newPage();
+    try {
+      await page.goto(`${server.url}/${query}`);
+      await waitForWorkspace(page);
+      expect(await page.locator('#doc-name').textContent()).toBe(name);
+      await expect.poll(() => rows(page).count()).toBe(boxes);
+      if (name.endsWith('.jpg')) {
+        expect(await rows(page).first().textContent()).toContain('Detected Face');
+        expect(await page.locator('#metadata-banner').count()).toBe(1);
+      }
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('files that cannot be opened', () => {
+  it('a password-protected PDF shows the alert and leaves the landing screen', async () => {
+    const page = await browser.newPage();
+    try {
+      await page.goto(server.url);
+      const alerted = new Promise<string>((resolve) =>
+        page.once('dialog', async (dialog) => {
+          resolve(dialog.message());
+          await dialog.dismiss();
+        }),
+      );
+      await chooseFile(page, fixtures.lockedPdf);
+      expect(await alerted).toBe('This PDF is password-protected. Please remove the password and try again.');
+      await expect.poll(() => page.locator('#drop-zone').textContent()).toContain('Drop your PDF Document or Photo here');
+      expect(await page.locator('#workspace').count()).toBe(0);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('a broken file leaves the landing screen with nothing open and no alert', async () => {
+    const page = await browser.newPage();
+    let dialogs = 0;
+    page.on('dialog', async (dialog) => {
+      dialogs++;
+      await dialog.dismiss();
+    });
+    const logged: string[] = [];
+    page.on('console', (m) => logged.push(m.text()));
+    try {
+      await page.goto(server.url);
+      await chooseFile(page, fixtures.brokenPdf);
+      await expect.poll(() => logged.some((t) => t.startsWith('Failed to load document or photo:')), { timeout: 30_000 }).toBe(true);
+      await expect.poll(() => page.locator('#browse-files').count()).toBe(1);
+      expect(await page.locator('#workspace').count()).toBe(0);
+      expect(await page.locator('#new-file').count()).toBe(0);
+      expect(dialogs).toBe(0);
+      // The screen still takes a file after the failure.
+      await chooseFile(page, fixtures.statementPdf);
+      await waitForWorkspace(page);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('theme', () => {
+  it('starts light and stores it, and keeps the dark theme across a reload', async () => {
+    const fresh = await launchBrowser();
+    try {
+      const page = fresh.page;
+      await page.goto(server.url);
+      expect(await page.locator('#studio').getAttribute('data-theme')).toBe('light');
+      expect(await page.evaluate(() => localStorage.getItem('murkel_theme'))).toBe('light');
+      await page.getByTitle('Switch to Dark Mode').click();
+      expect(await page.evaluate(() => localStorage.getItem('murkel_theme'))).toBe('dark');
+      await page.reload();
+      expect(await page.locator('#studio').getAttribute('data-theme')).toBe('dark');
+      expect(await page.getByTitle('Switch to Light Mode').count()).toBe(1);
+      const background = await page.locator('#studio').evaluate((el) => getComputedStyle(el).backgroundColor);
+      expect(background).toBe('rgb(11, 12, 16)');
+    } finally {
+      await fresh.close();
+    }
+  });
+});
+
+describe('layouts', () => {
+  it.each([
+    [1280, { sidebar: true, actionBar: false, zoom: true, pill: true }],
+    [800, { sidebar: true, actionBar: false, zoom: true, pill: true }],
+    [600, { sidebar: false, actionBar: true, zoom: false, pill: false }],
+  ])('at %s px', async (width, expected) => {
+    const page = await browser.newPage();
+    try {
+      await page.setViewportSize({ width, height: 850 });
+      await page.goto(`${server.url}/?sample=1`);
+      await waitForWorkspace(page);
+      await expect.poll(() => rows(page).count().then(() => shown(page, '#mobile-action-bar'))).toBe(expected.actionBar);
+      expect(await shown(page, '#assistant-sidebar')).toBe(expected.sidebar);
+      expect(await shown(page, '#zoom-controls')).toBe(expected.zoom);
+      expect(await shown(page, '#device-pill')).toBe(expected.pill);
+      if (!expected.sidebar) {
+        // The drawer opens from the action bar and closes once a box is chosen in it.
+        await page.getByTitle('Redaction Assistant').click();
+        await page.waitForSelector('#assistant-sidebar');
+        await rows(page).first().click();
+        await expect.poll(() => page.locator('#assistant-sidebar').count()).toBe(0);
+        expect(await page.locator('[data-box-id] [data-box-frame]').count()).toBeGreaterThan(0);
+      } else {
+        await rows(page).first().click();
+        expect(await shown(page, '#assistant-sidebar')).toBe(true);
+      }
+    } finally {
+      await page.close();
+    }
+  });
+});
