@@ -118,6 +118,14 @@ describe('photos', () => {
 
   it('a photo with faces gets face boxes through our own detector', async () => {
     expect('FaceDetector' in window).toBe(false);
+    const contexts: string[] = [];
+    for (const proto of [HTMLCanvasElement.prototype, OffscreenCanvas.prototype] as { getContext: (...args: unknown[]) => unknown }[]) {
+      const original = proto.getContext;
+      vi.spyOn(proto, 'getContext').mockImplementation(function (this: unknown, ...args: unknown[]) {
+        contexts.push(String(args[0]));
+        return original.apply(this, args);
+      });
+    }
     const bytes = await (await fetch(facesPhotoUrl)).arrayBuffer();
     const s = await load(new File([bytes], 'group.jpg', { type: 'image/jpeg' }), env(createFaceDetector));
     expect(s.boxes.length).toBeGreaterThanOrEqual(1);
@@ -126,6 +134,8 @@ describe('photos', () => {
     const faceapi = await import('@vladmandic/face-api');
     // The package's tf typing leaves out the backend query.
     expect((faceapi.tf as unknown as { getBackend(): string }).getBackend()).toBe('wasm');
+    expect(contexts).toContain('2d');
+    expect(contexts.filter((kind) => kind.startsWith('webgl'))).toEqual([]);
     for (const b of s.boxes) {
       expect(b.bbox.x + b.bbox.w).toBeLessThanOrEqual(100 + 1e-9);
       expect(b.bbox.y + b.bbox.h).toBeLessThanOrEqual(100 + 1e-9);
