@@ -96,7 +96,7 @@ const BOXES: RedactionBox[] = [
   box('fr-01', 'blackout', { x: 10, y: 52, w: 25, h: 3 }, { category: 'custom', type: 'search', label: 'Find: "Grocer"', page: 2 }),
 ];
 
-function Workspace({ theme, drawerOpen = false }: { theme: Theme; drawerOpen?: boolean }) {
+function Workspace({ theme, drawerOpen = false, burned = false }: { theme: Theme; drawerOpen?: boolean; burned?: boolean }) {
   const [zoom, setZoom] = useState(1);
   const [selected, setSelected] = useState<string | null>('ssn-01');
   const [tool, setTool] = useState<Tool>('select');
@@ -114,7 +114,7 @@ function Workspace({ theme, drawerOpen = false }: { theme: Theme; drawerOpen?: b
         customColor="#475569"
         activeCount={BOXES.filter((b) => b.active).length}
         totalBoxesCount={BOXES.length}
-        isBurned={false}
+        isBurned={burned}
         theme={theme}
         hasSelectedBox={!!selectedBox}
         selectedBoxStyle={selectedBox?.style}
@@ -160,7 +160,7 @@ function Workspace({ theme, drawerOpen = false }: { theme: Theme; drawerOpen?: b
             hoveredBoxId="iban-01"
             activeTool={tool}
             zoom={zoom}
-            isBurned={false}
+            isBurned={burned}
             theme={theme}
             onZoomChange={setZoom}
             onTransformStart={noop}
@@ -217,6 +217,13 @@ describe('workspace screenshots', () => {
       await settle();
       expect(document.querySelector('[data-drawer-backdrop]')).not.toBeNull();
       await page.screenshot({ path: `${ARTIFACTS}-600-${theme}-drawer.png` });
+    });
+    it(`${theme} burned at 800 px`, async () => {
+      await page.viewport(800, 720);
+      const view = await mountView(<Workspace theme={theme} burned />);
+      await settle();
+      expect(view.container.querySelectorAll('[data-box-id]').length).toBe(0);
+      await page.screenshot({ path: `${ARTIFACTS}-800-${theme}-burned.png` });
     });
     it(`${theme} palette at 1280 px`, async () => {
       await page.viewport(1280, 720);
