@@ -1,10 +1,15 @@
 /** The samples and start parameters, load failures, the stored theme and the three layouts. */
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { launchBrowser, type Browser } from './support/browser';
 import { makeFixtures, type Fixtures } from './support/fixtures';
 import { startPreview, type PreviewServer } from './support/server';
-import { chooseFile, waitForWorkspace } from './support/studio';
+import { chooseFile, download, waitForWorkspace } from './support/studio';
+import { exifTags } from './support/tools';
 
 let fixtures: Fixtures;
 let server: PreviewServer;
@@ -24,6 +29,27 @@ afterAll(async () => {
 const rows = (page: Page) => page.locator('#assistant-sidebar [data-box-row]');
 const shown = (page: Page, selector: string) => page.locator(selector).first().isVisible();
 
+function colourAt(path: string, x: number, y: number): number[] {
+  const out = execFileSync('convert', [path, '-format', `%[fx:int(255*p{${x},${y}}.r)],%[fx:int(255*p{${x},${y}}.g)],%[fx:int(255*p{${x},${y}}.b)]`, 'info:'], {
+    encoding: 'utf8',
+  });
+  return out.split(',').map(Number);
+}
+
+/** Drops files on the landing screen's zone as a drag from the desktop would. */
+async function dropFiles(page: Page, files: { path: string; name: string; type: string }[]): Promise<void> {
+  const payload = files.map((f) => ({ ...f, base64: readFileSync(f.path).toString('base64') }));
+  const transfer = await page.evaluateHandle((items) => {
+    const data = new DataTransfer();
+    for (const item of items) {
+      const bytes = Uint8Array.from(atob(item.base64), (c) => c.charCodeAt(0));
+      data.items.add(new File([bytes], item.name, { type: item.type }));
+    }
+    return data;
+  }, payload);
+  for (const type of ['dragenter', 'dragover', 'drop']) await page.dispatchEvent('#drop-zone', type, { dataTransfer: transfer });
+}
+
 describe('samples', () => {
   it('"Try Sample Document" opens the statement with its four preset boxes; "New File" returns', async () => {
     const page = browser.page;
@@ -33,8 +59,38 @@ describe('samples', () => {
     expect(await page.locator('#doc-name').textContent()).toBe('Confidential_Sample_Statement.png');
     await expect.poll(() => rows(page).count()).toBe(4);
     expect(await page.locator('#page-nav').count()).toBe(0);
+
+    // Burned and saved, the statement's four values are black where the preset boxes lie.
+    await page.getByRole('button', { name: /^Export$/ }).first().click();
+    await page.waitForSelector('#export-dialog', { timeout: 60_000 });
+    const saved = await download(page, page.locator('#export-save'), mkdtempSync(join(tmpdir(), 'murkel-sample-')));
+    expect(saved.name).toBe('sanitized_Confidential_Sample_Statement.png');
+    expect(exifTags(saved.path)['PNG:ImageWidth']).toBe(680);
+    for (const [x, y] of [[280, 199], [387, 239], [350, 319], [327, 359]]) {
+      expect(colourAt(saved.path, x, y).every((v) => v < 30)).toBe(true);
+    }
+    // The name and phone are not preset boxes: the paper around them stays white.
+    expect(colourAt(saved.path, 420, 275).every((v) => v > 240)).toBe(true);
+    await page.getByRole('button', { name: 'Close' }).click();
+
     await page.click('#new-file');
     await page.waitForSelector('#landing-screen');
+  });
+
+  it('a file dropped on the zone opens; of several dropped files only the first', async () => {
+    const page = await browser.newPage();
+    try {
+      await page.goto(server.url);
+      await dropFiles(page, [
+        { path: fixtures.statementPdf, name: 'statement.pdf', type: 'application/pdf' },
+        { path: fixtures.cameraJpeg, name: 'camera.jpg', type: 'image/jpeg' },
+      ]);
+      await waitForWorkspace(page);
+      expect(await page.locator('#doc-name').textContent()).toBe('statement.pdf');
+      await expect.poll(() => rows(page).count()).toBe(6);
+    } finally {
+      await page.close();
+    }
   });
 
   it.each([
