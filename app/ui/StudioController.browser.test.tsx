@@ -1,0 +1,131 @@
+import { act } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { StudioStore } from '../intake/store';
+import type { DocumentInfo } from '../intake/studioState';
+import type { BurnResult } from '../export/burnTypes';
+import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
+import { StudioController } from './StudioController';
+import { THEME_KEY, type PreferenceStorage } from './preferences';
+import type { StudioServices } from './studioCommands';
+import type { SearchMatch } from './studioServices';
+import { button, cleanup, click, render, settle } from './renderForTest';
+
+afterEach(cleanup);
+
+function memoryStorage(initial: Record<string, string> = {}) {
+  const data = new Map(Object.entries(initial));
+  const storage: PreferenceStorage = {
+    getItem: (k) => data.get(k) ?? null,
+    setItem: (k, v) => void data.set(k, v),
+    removeItem: (k) => void data.delete(k),
+  };
+  return { data, storage };
+}
+
+const docOf = (type: 'pdf' | 'image', totalPages: number): DocumentInfo => ({
+  type,
+  file: new File(['x'], type === 'pdf' ? 'a.pdf' : 'a.jpg'),
+  name: type === 'pdf' ? 'a.pdf' : 'a.jpg',
+  sizeBytes: 10,
+  totalPages,
+  originalSha256: 'a'.repeat(64),
+});
+
+const result: BurnResult = {
+  blob: new Blob(['x'], { type: 'application/pdf' }),
+  downloadUrl: 'blob:x',
+  filename: 'sanitized_a.pdf',
+  redactedSha256: 'b'.repeat(64),
+  originalSha256: 'a'.repeat(64),
+  totalBoxesApplied: 0,
+  durationMs: 3,
+  certificateJson: '{}',
+  timestamp: '',
+};
+
+function services(doc: DocumentInfo, burnSucceeds: boolean) {
+  const burn = vi.fn(async (store: StudioStore) => {
+    if (!burnSucceeds) return null;
+    store.setState((s) => ({ ...s, isBurned: true, sanitizedResult: result }));
+    return result;
+  });
+  const s: StudioServices<SearchMatch> = {
+    loadFile: async (store) => store.setState((st) => ({ ...st, doc, currentPage: 1 })),
+    burn,
+    searchText: () => [],
+    addSearchBoxes: () => 0,
+    resetStudio,
+    toggleStripExifGps,
+    storage: null,
+    windowWidth: () => 1280,
+  };
+  return { services: s, burn };
+}
+
+async function openDocument(container: HTMLElement) {
+  click(button(container, 'Try Sample Document'));
+  await vi.waitFor(() => expect(container.querySelector('#workspace')).not.toBeNull());
+}
+
+describe('StudioController', () => {
+  it('stores the light theme at a first start and each theme change after it', () => {
+    const { data, storage } = memoryStorage({ [THEME_KEY]: 'Dark' });
+    const { services: s } = services(docOf('pdf', 1), true);
+    const view = render(<StudioController storage={storage} services={s} />);
+    expect(data.get(THEME_KEY)).toBe('light');
+    click(button(view.container, 'Switch to Dark Mode'));
+    expect(data.get(THEME_KEY)).toBe('dark');
+    expect(view.container.querySelector('#studio')!.getAttribute('data-theme')).toBe('dark');
+  });
+
+  it('pages a three-page document with the navigator, whose ends are disabled', async () => {
+    const { services: s } = services(docOf('pdf', 3), true);
+    const view = render(<StudioController storage={null} services={s} />);
+    await openDocument(view.container);
+    const prev = () => view.container.querySelector<HTMLButtonElement>('#page-prev')!;
+    const next = () => view.container.querySelector<HTMLButtonElement>('#page-next')!;
+    const shown = () => view.container.querySelector('#page-indicator')!.textContent;
+    expect([prev().disabled, next().disabled, shown()]).toEqual([true, false, '1 / 3']);
+    click(next());
+    click(next());
+    expect([prev().disabled, next().disabled, shown()]).toEqual([false, true, '3 / 3']);
+    expect(view.container.querySelector('#metadata-banner')).toBeNull();
+  });
+
+  it('shows no navigator for one page, and the banner for a photo', async () => {
+    const { services: s } = services(docOf('image', 1), true);
+    const view = render(<StudioController storage={null} services={s} />);
+    await openDocument(view.container);
+    expect(view.container.querySelector('#page-nav')).toBeNull();
+    const purge = view.container.querySelector<HTMLInputElement>('#metadata-purge')!;
+    expect(view.container.querySelector('#metadata-banner')!.textContent).toContain('Purge');
+    act(() => purge.click());
+    expect(view.container.querySelector('#metadata-banner')!.textContent).toContain('Keep');
+  });
+
+  it('opens the export dialog only once a burn has given a result, and burns only when not burned', async () => {
+    const failing = services(docOf('pdf', 1), false);
+    const view = render(<StudioController storage={null} services={failing.services} />);
+    await openDocument(view.container);
+    const exportButton = () => [...view.container.querySelectorAll('button')].find((b) => b.textContent?.trim() === 'Export')!;
+    click(exportButton());
+    await settle();
+    expect(failing.burn).toHaveBeenCalledTimes(1);
+    expect(document.querySelector('#export-dialog')).toBeNull();
+
+    const working = services(docOf('pdf', 1), true);
+    const second = render(<StudioController storage={null} services={working.services} />);
+    await openDocument(second.container);
+    const exportTwo = [...second.container.querySelectorAll('button')].find((b) => b.textContent?.trim() === 'Export')!;
+    click(exportTwo);
+    await settle();
+    expect(second.container.querySelector('#export-dialog')).not.toBeNull();
+    click(button(second.container, 'Close'));
+    click(exportTwo);
+    await settle();
+    expect(working.burn).toHaveBeenCalledTimes(1);
+    click(button(second.container, 'Sanitize Another'));
+    expect(second.container.querySelector('#landing-screen')).not.toBeNull();
+    expect(second.container.querySelector('#export-dialog')).toBeNull();
+  });
+});
