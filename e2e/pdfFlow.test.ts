@@ -78,6 +78,15 @@ describe('a PDF from chooser to certificate', () => {
     await expect.poll(() => page.locator('#find-redact-added').textContent()).toBe('Added 2. Review the boxes, then Burn.');
     expect((await sidebarRows(page)).custom.map((r) => r.page).sort()).toEqual([1, 2, 3]);
 
+    // "Redact all" went to the first page with a match; the navigator and the arrow keys page on.
+    const nav = () => page.locator('#page-nav').textContent();
+    await expect.poll(nav).toContain('2 / 3');
+    await page.click('#page-next');
+    await expect.poll(nav).toContain('3 / 3');
+    expect(await page.locator('#page-next').isDisabled()).toBe(true);
+    await page.keyboard.press('ArrowLeft');
+    await expect.poll(nav).toContain('2 / 3');
+
     // Rotate and restyle the SSN box, then undo and redo the restyle.
     await rowWith(page, 'Social Security').click();
     await expect.poll(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
