@@ -14,14 +14,33 @@ import sample5 from '@vladmandic/face-api/demo/sample5.jpg?url';
 import sample6 from '@vladmandic/face-api/demo/sample6.jpg?url';
 
 type Point = [number, number];
-const PHOTOS: [string, string, Point[]][] = [
-  ['sample1', sample1, [[265, 245], [470, 265], [790, 145]]],
-  ['sample2', sample2, [[225, 135], [500, 180], [765, 135]]],
-  ['sample3', sample3, [[345, 230], [580, 175], [795, 205]]],
-  ['sample4', sample4, [[165, 130], [385, 80], [545, 125], [690, 120]]],
-  ['sample5', sample5, [[445, 110], [595, 135], [325, 280], [745, 270], [235, 500]]],
-  ['sample6', sample6, [[175, 300], [385, 250], [640, 205], [790, 195]]],
+/** Name, locator, the width the centres were marked at, and the face centres. */
+type Photo = [string, string, number, Point[]];
+const PHOTOS: Photo[] = [
+  ['sample1', sample1, 960, [[265, 245], [470, 265], [790, 145]]],
+  ['sample2', sample2, 960, [[225, 135], [500, 180], [765, 135]]],
+  ['sample3', sample3, 960, [[345, 230], [580, 175], [795, 205]]],
+  ['sample4', sample4, 960, [[165, 130], [385, 80], [545, 125], [690, 120]]],
+  ['sample5', sample5, 960, [[445, 110], [595, 135], [325, 280], [745, 270], [235, 500]]],
+  ['sample6', sample6, 960, [[175, 300], [385, 250], [640, 205], [790, 195]]],
 ];
+
+// scikit-image's sample photos, when bench/faces.bench.sh finds them (Debian python3-skimage):
+// two portraits, and a cat and other scenes without a human face.
+const skimageDir = import.meta.env.VITE_SKIMAGE_DATA as string | undefined;
+if (skimageDir) {
+  const at = (name: string) => `/@fs${skimageDir}/${name}`;
+  PHOTOS.push(
+    ['astronaut', at('astronaut.png'), 512, [[225, 120]]],
+    ['camera', at('camera.png'), 512, [[215, 150]]],
+    ['chelsea (cat)', at('chelsea.png'), 451, []],
+    ['coffee', at('coffee.png'), 600, []],
+    ['rocket', at('rocket.jpg'), 640, []],
+    ['horse', at('horse.png'), 400, []],
+    ['motorcycle', at('motorcycle_left.png'), 741, []],
+    ['hubble', at('hubble_deep_field.jpg'), 1000, []],
+  );
+}
 
 async function imageFrom(blob: Blob) {
   return decodeImage(blob);
@@ -47,25 +66,20 @@ it('measures the face detector', async () => {
   let faces = 0;
   let found = 0;
   let falsePositives = 0;
-  for (const [name, url, truth] of PHOTOS) {
+  for (const [name, url, markedWidth, marked] of PHOTOS) {
     const image = await imageFrom(await (await fetch(url)).blob());
     const { boxes, ms } = await timed(image);
-    const k = 960 / image.naturalWidth;
-    const hit = (p: Point) => boxes.some((b) => {
-      const x = p[0] / (image.naturalWidth * k) * 100;
-      const y = p[1] / (image.naturalHeight * k) * 100;
-      return x >= b.bbox.x && x <= b.bbox.x + b.bbox.w && y >= b.bbox.y && y <= b.bbox.y + b.bbox.h;
-    });
-    const hits = truth.filter(hit).length;
-    const spurious = boxes.filter((b) => !truth.some((p) => {
-      const x = p[0] / 960 * 100;
-      const y = p[1] / (image.naturalHeight * k) * 100;
-      return x >= b.bbox.x && x <= b.bbox.x + b.bbox.w && y >= b.bbox.y && y <= b.bbox.y + b.bbox.h;
-    })).length;
+    const W = image.naturalWidth;
+    const H = image.naturalHeight;
+    const truth = marked.map(([x, y]): Point => [((x * W) / markedWidth / W) * 100, ((y * W) / markedWidth / H) * 100]);
+    const inside = (b: (typeof boxes)[number], [x, y]: Point) =>
+      x >= b.bbox.x && x <= b.bbox.x + b.bbox.w && y >= b.bbox.y && y <= b.bbox.y + b.bbox.h;
+    const hits = truth.filter((p) => boxes.some((b) => inside(b, p))).length;
+    const spurious = boxes.filter((b) => !truth.some((p) => inside(b, p))).length;
     faces += truth.length;
     found += hits;
     falsePositives += spurious;
-    lines.push(`${name} ${image.naturalWidth}x${image.naturalHeight}: ${hits}/${truth.length} faces, ${spurious} false, ${ms.toFixed(0)} ms`);
+    lines.push(`${name} ${W}x${H}: ${hits}/${truth.length} faces, ${spurious} false, ${ms.toFixed(0)} ms`);
   }
   lines.push(`recall ${found}/${faces}, false positives ${falsePositives}`);
 
