@@ -1,7 +1,7 @@
 // Runs the face benchmark in the same headless Chromium as the browser tests.
 import { defineConfig } from 'vitest/config';
 import { playwright } from '@vitest/browser-playwright';
-import { chromiumArgs } from '../vitest.config.ts';
+import { chromiumArgs } from '../vitest.config.js';
 
 const skimageData = process.env.VITE_SKIMAGE_DATA;
 
