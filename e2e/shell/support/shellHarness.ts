@@ -67,16 +67,28 @@ function descendants(pid: number): number[] {
   return out;
 }
 
-/** Ends a process we started and everything it started, by process id. */
-export function killTree(child: ChildProcess | undefined) {
+function isRunning(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3) !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
+/** Ends a process we started and everything it started, by process id, and waits until they are gone. */
+export async function killTree(child: ChildProcess | undefined) {
   if (!child?.pid || child.exitCode !== null || child.signalCode !== null) return;
-  for (const pid of [...descendants(child.pid), child.pid]) {
+  const pids = [...descendants(child.pid), child.pid];
+  for (const pid of pids) {
     try {
       process.kill(pid, 'SIGKILL');
     } catch {
       // Already gone.
     }
   }
+  const deadline = Date.now() + 5000;
+  while (Date.now() < deadline && pids.some(isRunning)) await sleep(50);
 }
 
 export function exitOf(child: ChildProcess, timeoutMs: number): Promise<number | null> {
@@ -130,7 +142,7 @@ export interface Home {
   readonly root: string;
   readonly downloads: string;
   readonly env: NodeJS.ProcessEnv;
-  remove(): void;
+  remove(): Promise<void>;
 }
 
 /** Isolated HOME and XDG folders; the download folder is named in user-dirs.dirs and not created yet. */
@@ -153,14 +165,25 @@ export function makeHome(display: string): Home {
     NO_AT_BRIDGE: '1',
     GTK_A11Y: 'none',
   };
-  // Web processes may still be writing caches for a moment after they are killed.
-  return { root, downloads, env, remove: () => rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }) };
+  // A web process of a shell that has just quit may still be writing its shader cache for a moment.
+  const remove = async () => {
+    for (let attempt = 0; ; attempt++) {
+      try {
+        rmSync(root, { recursive: true, force: true });
+        return;
+      } catch (error) {
+        if (attempt >= 50) throw error;
+        await sleep(200);
+      }
+    }
+  };
+  return { root, downloads, env, remove };
 }
 
 export interface Driver {
   readonly url: string;
   readonly process: ChildProcess;
-  stop(): void;
+  stop(): Promise<void>;
 }
 
 export async function startDriver(home: Home): Promise<Driver> {
@@ -241,10 +264,9 @@ export async function startShellEnvironment() {
     home,
     driver,
     async stop() {
-      driver.stop();
-      await sleep(300);
-      killTree(screen.xvfb);
-      home.remove();
+      await driver.stop();
+      await killTree(screen.xvfb);
+      await home.remove();
     },
   };
 }

@@ -1,6 +1,6 @@
 /** A small W3C WebDriver client over fetch, for WebKitWebDriver on 127.0.0.1. */
 
-const ELEMENT_KEY = 'element-6066-11e4-a52e-4a53dd61808f';
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
 export interface ElementRef {
   readonly [ELEMENT_KEY]: string;

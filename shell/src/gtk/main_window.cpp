@@ -11,8 +11,8 @@ namespace {
 enum class Binding {
     // The key is grabbed by the window before the page sees it.
     Grab,
-    // The key is only shown beside the item: the page gets it first and WebKit's own editing
-    // handles it in text fields, so the app's undo keys reach the page exactly once.
+    // The key is only shown beside the item: the page gets it first (see key_press_cb), so the
+    // app's own undo keys reach the page exactly once.
     HintOnly,
 };
 
@@ -112,6 +112,7 @@ MainWindow::MainWindow(ShellConfig const& config, CommandRegistry const& registr
     gtk_window_set_default_size(window, window_settings.inner_size.width, window_settings.inner_size.height + menu_natural);
 
     m_drop_handler = std::make_unique<DropHandler>(view(), drops);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(key_press_cb), this);
     g_signal_connect(window, "delete-event", G_CALLBACK(delete_event_cb), this);
     g_signal_connect(window, "window-state-event", G_CALLBACK(window_state_cb), this);
     g_signal_connect(m_view.get(), "close", G_CALLBACK(view_close_cb), this);
@@ -222,6 +223,28 @@ void MainWindow::load_start_page()
 void MainWindow::hide()
 {
     gtk_widget_hide(m_window.get());
+}
+
+// WebKit's own editing handles the clipboard keys in text fields but not undo and redo. Binding
+// those keys to the Edit items would take them from the page (the studio has its own undo), so the
+// page gets each key first; only when WebKit hands the very same event back unhandled does the Edit
+// item's command run. Recognising the returned event keeps this from looping.
+gboolean MainWindow::key_press_cb(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    auto* self = static_cast<MainWindow*>(data);
+    auto const modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+    if (gdk_keyval_to_lower(event->keyval) != GDK_KEY_z
+        || (modifiers != GDK_CONTROL_MASK && modifiers != (GDK_CONTROL_MASK | GDK_SHIFT_MASK)))
+        return FALSE;
+    KeySeen const seen { event->time, event->hardware_keycode, event->state };
+    auto const& sent = self->m_key_sent_to_page;
+    if (sent && sent->time == seen.time && sent->keycode == seen.keycode && sent->state == seen.state) {
+        self->m_key_sent_to_page.reset();
+        self->run_editing_command(modifiers & GDK_SHIFT_MASK ? WEBKIT_EDITING_COMMAND_REDO : WEBKIT_EDITING_COMMAND_UNDO);
+        return TRUE;
+    }
+    self->m_key_sent_to_page = seen;
+    return FALSE;
 }
 
 gboolean MainWindow::delete_event_cb(GtkWidget*, GdkEvent*, gpointer self)

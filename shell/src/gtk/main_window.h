@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <webkit2/webkit2.h>
 
 namespace murkel {
@@ -36,6 +37,7 @@ private:
     void show_about();
     void run_editing_command(char const* command);
 
+    static gboolean key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
     static gboolean window_state_cb(GtkWidget*, GdkEventWindowState* event, gpointer self);
     static void view_close_cb(WebKitWebView*, gpointer self);
@@ -50,6 +52,13 @@ private:
     GObjectPtr<GdkPixbuf> m_icon;
     std::unique_ptr<DropHandler> m_drop_handler;
     bool m_fullscreen = false;
+    // The last undo or redo key handed to the page, to recognise it when WebKit gives it back unhandled.
+    struct KeySeen {
+        guint32 time = 0;
+        guint16 keycode = 0;
+        guint state = 0;
+    };
+    std::optional<KeySeen> m_key_sent_to_page;
 };
 
 }
