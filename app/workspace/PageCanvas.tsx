@@ -41,7 +41,6 @@ const VIEW_CURSOR: Record<Tool, string> = { select: 'default', draw: 'crosshair'
 export function PageCanvas(props: PageCanvasProps) {
   const { document: doc, currentPage, boxes, selectedBoxId, hoveredBoxId, activeTool, zoom, isBurned, theme } = props;
   const viewRef = useRef<HTMLDivElement>(null);
-  const pageRef = useRef<HTMLDivElement>(null);
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const followRef = useRef<PointerFollow | null>(null);
   const latest = useRef(props);
@@ -186,7 +185,6 @@ export function PageCanvas(props: PageCanvasProps) {
     >
       <div className="flex min-h-full w-max min-w-full">
         <div
-          ref={pageRef}
           data-page
           className="relative m-auto shrink-0 bg-white shadow-[0_8px_30px_rgba(0,0,0,0.12)] ring-1 ring-black/5 dark:shadow-[0_8px_30px_rgba(0,0,0,0.6)] dark:ring-white/10"
           style={{ width: containerWidth, height: containerHeight, touchAction: blocksTouch ? 'none' : undefined }}

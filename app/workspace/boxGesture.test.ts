@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { boxGestureBBox, drawingTo, panScroll, startDrawing, startRotation, type BoxGesture } from './boxGesture';
 
 const box = { x: 10, y: 10, w: 20, h: 20, rotation: 30 };
+const pressed = { pointerId: 1, mouseX: 100, mouseY: 100, box };
 const moving = (containerWidth = 1000, containerHeight = 500): BoxGesture => ({
   kind: 'moving',
   pointerId: 1,
@@ -26,7 +27,7 @@ describe('box gestures', () => {
   });
 
   it('resizes with the frozen handle', () => {
-    const g: BoxGesture = { ...moving(), kind: 'resizing', handle: 'se' };
+    const g: BoxGesture = { ...pressed, kind: 'resizing', handle: 'se', containerWidth: 1000, containerHeight: 500 };
     expect(boxGestureBBox(g, 200, 150)).toEqual({ ...box, w: 30, h: 30 });
   });
 
