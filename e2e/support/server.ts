@@ -33,6 +33,16 @@ async function waitForHttp(url: string, child: ChildProcess, timeoutMs: number):
   throw new Error(`vite preview did not answer at ${url}`);
 }
 
+/** Ends npx and the vite process it started; the group may already be gone. */
+function stopGroup(child: ChildProcess): void {
+  if (child.exitCode !== null || !child.pid) return;
+  try {
+    process.kill(-child.pid, 'SIGTERM');
+  } catch {
+    // Already exited between the check and the signal.
+  }
+}
+
 export interface PreviewServer {
   readonly url: string;
   close(): Promise<void>;
@@ -55,7 +65,7 @@ export async function startPreview(): Promise<PreviewServer> {
   try {
     await waitForHttp(`${url}/`, child, 60_000);
   } catch (error) {
-    if (child.pid) process.kill(-child.pid, 'SIGTERM');
+    stopGroup(child);
     throw new Error(`${(error as Error).message}\n${output}`);
   }
   return {
@@ -63,8 +73,7 @@ export async function startPreview(): Promise<PreviewServer> {
     close: async () => {
       if (child.exitCode !== null || !child.pid) return;
       const exited = new Promise((resolve) => child.once('exit', resolve));
-      // The group holds npx and the vite process it started.
-      process.kill(-child.pid, 'SIGTERM');
+      stopGroup(child);
       await exited;
     },
   };
