@@ -78,6 +78,22 @@ describe('StudioController', () => {
     expect(view.container.querySelector('#studio')!.getAttribute('data-theme')).toBe('dark');
   });
 
+  it('keeps a file dropped outside the landing zone from replacing the studio, and loads nothing', async () => {
+    const { services: s } = services(docOf('pdf', 3), true);
+    const load = vi.spyOn(s, 'loadFile');
+    const view = render(<StudioController storage={null} services={s} />);
+    await openDocument(view.container);
+    load.mockClear();
+    const transfer = new DataTransfer();
+    transfer.items.add(new File(['x'], 'other.pdf', { type: 'application/pdf' }));
+    for (const type of ['dragover', 'drop']) {
+      const event = new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer });
+      view.container.querySelector('#workspace')!.dispatchEvent(event);
+      expect(event.defaultPrevented).toBe(true);
+    }
+    expect(load).not.toHaveBeenCalled();
+  });
+
   it('pages a three-page document with the navigator, whose ends are disabled', async () => {
     const { services: s } = services(docOf('pdf', 3), true);
     const view = render(<StudioController storage={null} services={s} />);

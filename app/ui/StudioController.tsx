@@ -36,6 +36,20 @@ export function StudioController(props: StudioControllerProps) {
     [store],
   );
 
+  // A file dropped outside the landing zone would make the window open it in place of the studio,
+  // throwing away the open document and its edits; such drops are refused.
+  useEffect(() => {
+    const refuseFileDrop = (event: DragEvent) => {
+      if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
+    };
+    window.addEventListener('dragover', refuseFileDrop);
+    window.addEventListener('drop', refuseFileDrop);
+    return () => {
+      window.removeEventListener('dragover', refuseFileDrop);
+      window.removeEventListener('drop', refuseFileDrop);
+    };
+  }, []);
+
   // Stored at start as well as on every change, so a first start leaves "light" behind.
   useEffect(() => writeTheme(storage, state.theme), [storage, state.theme]);
 
