@@ -42,6 +42,22 @@ describe('select and move', () => {
     expect(updates[1]).toEqual({ x: 70, y: 0, w: 30, h: 20 });
   });
 
+  it.each(['pen', 'touch'] as const)('moves with a %s as with a mouse, and boxes never scroll by touch', async (kind) => {
+    mounted = await mountCanvas({ initialBoxes: [makeBox('a', { x: 10, y: 10, w: 20, h: 20 })] });
+    const [cx, cy] = center(frameOf('a'));
+    await firePointer('pointerdown', frameOf('a'), cx, cy, 3, kind);
+    await firePointer('pointermove', window, cx + 100, cy + 50, 3, kind);
+    await firePointer('pointerup', window, cx + 100, cy + 50, 3, kind);
+    expect(lastBBox()).toEqual({ x: 20, y: 20, w: 20, h: 20 });
+    for (const el of [frameOf('a'), q('[data-handle="se"]'), q('[data-rotate-handle]')]) {
+      expect(getComputedStyle(el).touchAction).toBe('none');
+    }
+    expect(getComputedStyle(q('[data-page-view]')).touchAction).toBe('auto');
+    await mounted.rerender({ activeTool: 'draw' });
+    expect(getComputedStyle(q('[data-page-view]')).touchAction).toBe('none');
+    expect(getComputedStyle(q('[data-page]')).touchAction).toBe('none');
+  });
+
   it('moves the box instead of drawing a zone with the draw tool', async () => {
     mounted = await mountCanvas({ activeTool: 'draw', initialBoxes: [makeBox('a', { x: 10, y: 10, w: 20, h: 20 })] });
     const [cx, cy] = center(frameOf('a'));

@@ -130,6 +130,7 @@ export async function firePointer(
   clientX: number,
   clientY: number,
   pointerId = 1,
+  pointerType: 'mouse' | 'pen' | 'touch' = 'mouse',
 ): Promise<void> {
   await act(async () => {
     target.dispatchEvent(
@@ -142,7 +143,7 @@ export async function firePointer(
         button: 0,
         buttons: type === 'pointerup' || type === 'pointercancel' ? 0 : 1,
         isPrimary: true,
-        pointerType: 'mouse',
+        pointerType,
       }),
     );
   });
