@@ -1,0 +1,88 @@
+/**
+ * The page as the desktop shell hosts it, emulated in Chromium: the shell's objects are present but
+ * answer no native command, files dropped on the window arrive as the shell's drop event, and a
+ * photo saved by download says where it went.
+ */
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { launchBrowser, type Browser } from './support/browser';
+import { makeFixtures, type Fixtures } from './support/fixtures';
+import { startPreview, type PreviewServer } from './support/server';
+import { download, waitForWorkspace } from './support/studio';
+
+let fixtures: Fixtures;
+let server: PreviewServer;
+let browser: Browser;
+
+beforeAll(async () => {
+  fixtures = await makeFixtures();
+  server = await startPreview();
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** A page whose shell objects behave as this desktop shell's do: every command is refused. */
+async function shellHostedPage(): Promise<{ page: Page; invoked: () => Promise<string[]> }> {
+  const page = await browser.newPage();
+  await page.addInitScript(() => {
+    const calls: string[] = [];
+    Object.assign(window, {
+      __MURKEL__: {},
+      __murkelCalls: calls,
+      __MURKEL_IPC__: {
+        invoke: (command: string) => {
+          calls.push(command);
+          return Promise.reject(`Command ${command} not found`);
+        },
+      },
+    });
+  });
+  return { page, invoked: () => page.evaluate(() => (window as unknown as { __murkelCalls: string[] }).__murkelCalls) };
+}
+
+describe('hosted by the desktop shell', () => {
+  it('opens a file dropped on the window through the shell drop event', async () => {
+    const { page } = await shellHostedPage();
+    try {
+      await page.route('**/__murkel_drops__/**', (route) =>
+        route.fulfill({ status: 200, contentType: 'application/pdf', body: readFileSync(fixtures.statementPdf) }),
+      );
+      await page.goto(server.url);
+      await page.waitForSelector('#landing-screen');
+      await page.evaluate(() => {
+        window.dispatchEvent(
+          new CustomEvent('murkel:file-drop', { detail: { files: [{ name: 'dropped.pdf', url: '/__murkel_drops__/1/0' }], x: 10, y: 10 } }),
+        );
+      });
+      await waitForWorkspace(page);
+      expect(await page.locator('#doc-name').textContent()).toBe('dropped.pdf');
+      await expect.poll(() => page.locator('#assistant-sidebar [data-box-row]').count()).toBe(6);
+    } finally {
+      await page.close();
+    }
+  });
+
+  it('saves a photo by download and says "Saved to Downloads"; only the availability probe is invoked', async () => {
+    const { page, invoked } = await shellHostedPage();
+    try {
+      await page.goto(`${server.url}/?samplePhoto=1`);
+      await waitForWorkspace(page);
+      await page.getByRole('button', { name: /^Export$/ }).first().click();
+      await page.waitForSelector('#export-dialog', { timeout: 60_000 });
+      const saved = await download(page, page.locator('#export-save'), mkdtempSync(join(tmpdir(), 'murkel-shell-')));
+      expect(saved.name).toBe('sanitized_Camera_Family_Photo.jpg');
+      await expect.poll(() => page.locator('#export-save').textContent()).toBe('Saved to Downloads');
+      await expect.poll(() => page.locator('#export-save').textContent(), { timeout: 5_000 }).toBe('Save Image');
+      expect(await invoked()).toEqual(['plugin:murkel-native|is_available']);
+    } finally {
+      await page.close();
+    }
+  });
+});
