@@ -40,6 +40,18 @@ describe('the product binary', () => {
     expect(await exitOf(process, 15_000)).toBe(0);
   });
 
+  it('shows the product name in the about item of the application menu', async () => {
+    launch();
+    const window = await findWindow(env.screen.display, SHELL_TITLE);
+    // The application menu is the first one of the menu bar; its first item is the about item.
+    await xdotool(env.screen.display, 'mousemove', '--sync', String(window.x + 40), String(window.y + 10));
+    await xdotool(env.screen.display, 'click', '1');
+    await xdotool(env.screen.display, 'mousemove', '--sync', String(window.x + 70), String(window.y + 36));
+    await xdotool(env.screen.display, 'click', '1');
+    const about = await findWindow(env.screen.display, '^About Murkel Studio$');
+    expect(about.width).toBeGreaterThan(100);
+  });
+
   it('ends with status 0 on Quit (Ctrl+Q)', async () => {
     const process = launch();
     const window = await findWindow(env.screen.display, SHELL_TITLE);
