@@ -36,15 +36,15 @@ export function HeaderBar(props: HeaderBarProps) {
         paddingRight: 'max(env(safe-area-inset-right), 12px)',
       }}
     >
-      <div className="flex min-w-0 items-center gap-2.5">
+      <div className="flex min-w-0 shrink items-center gap-2.5">
         <img src="/favicon.png" alt="Murkel Studio" width={32} height={32} className="h-8 w-8 rounded-lg" />
         <span className="whitespace-nowrap text-base font-extrabold tracking-tight">
           Murkel <span className="text-blue-500">Studio</span>
         </span>
         {doc && (
-          <div className="hidden min-w-0 items-center gap-2 md:flex">
+          <div className="hidden min-w-0 items-center gap-2 whitespace-nowrap md:flex">
             <span className={`h-6 w-px ${dark ? 'bg-white/15' : 'bg-zinc-200'}`} />
-            <span id="doc-name" title={doc.name} className="max-w-[140px] truncate text-sm font-semibold lg:max-w-[200px]">
+            <span id="doc-name" title={doc.name} className="min-w-0 max-w-[140px] truncate text-sm font-semibold lg:max-w-[200px]">
               {doc.name}
             </span>
             <span id="doc-size" className="whitespace-nowrap font-mono text-xs text-zinc-500">
@@ -57,7 +57,7 @@ export function HeaderBar(props: HeaderBarProps) {
       {doc && (
         <div
           id="zoom-controls"
-          className={`hidden items-center gap-1 rounded-xl border px-1.5 py-1 md:flex ${
+          className={`mx-2 hidden shrink-0 items-center gap-1 whitespace-nowrap rounded-xl border px-1.5 py-1 md:flex ${
             dark ? 'border-white/10 bg-white/5' : 'border-zinc-200 bg-zinc-50'
           }`}
         >
@@ -88,7 +88,7 @@ export function HeaderBar(props: HeaderBarProps) {
         </div>
       )}
 
-      <div className="flex items-center gap-2">
+      <div className="flex shrink-0 items-center gap-1.5 whitespace-nowrap lg:gap-2">
         <FirmNameSetting firmName={props.firmName} theme={theme} onSaveFirmName={props.onSaveFirmName} />
         <button
           type="button"
