@@ -2,7 +2,21 @@
 import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
+import { execFile } from 'node:child_process';
+import { statSync } from 'node:fs';
+import { promisify } from 'node:util';
+import {
+  AUTOMATION_BINARY,
+  descendantRunning,
+  findWindow,
+  isRunning,
+  openSession,
+  SHELL_TITLE,
+  startShellEnvironment,
+  waitFor,
+  waitForApp,
+  X11_HELPER,
+} from './support/shellHarness';
 import type { WebDriverSession } from './support/webDriver';
 
 /** Deterministic bytes, the same in the page and here. */
@@ -74,5 +88,27 @@ describe('downloads in the desktop shell', () => {
     expect(readFileSync(join(env.home.downloads, 'Murkel_Certificate_x.json'), 'utf8')).toBe('mine');
     expect(listing().filter((name) => name.startsWith('.'))).toEqual([]);
     expect(readdirSync(env.home.root).filter((name) => name.includes('profile'))).toEqual([]);
+  });
+
+  // Last: it ends the shell.
+  it('finishes a running download before the closed window lets the process end', async () => {
+    const size = 200 * 1024 * 1024;
+    const shellPid = descendantRunning(env.driver.process, AUTOMATION_BINARY);
+    expect(shellPid).toBeDefined();
+    await session.execute(`
+      const bytes = new Uint8Array(arguments[0]).fill(0x5a);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes]));
+      link.download = 'large.bin';
+      document.body.appendChild(link);
+      link.click();
+      return null;`, size);
+    await waitFor('the download to be under way', () => listing().includes('.large.bin.part'), 30_000);
+    const window = await findWindow(env.screen.display, SHELL_TITLE);
+    await promisify(execFile)(X11_HELPER, ['close', window.id], { env: env.home.env, timeout: 10_000 });
+    await waitFor('the shell to end', () => !isRunning(shellPid ?? 0), 60_000);
+    expect(listing()).toContain('large.bin');
+    expect(statSync(join(env.home.downloads, 'large.bin')).size).toBe(size);
+    expect(listing().filter((name) => name.endsWith('.part'))).toEqual([]);
   });
 });

@@ -3,7 +3,7 @@
  * HOME and XDG folders, WebKitWebDriver on 127.0.0.1, and cleanup of every process started here.
  */
 import { execFile, spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -67,7 +67,19 @@ function descendants(pid: number): number[] {
   return out;
 }
 
-function isRunning(pid: number): boolean {
+/** The process started (directly or not) by parent whose executable is binary, if any. */
+export function descendantRunning(parent: ChildProcess, binary: string): number | undefined {
+  if (!parent.pid) return undefined;
+  return descendants(parent.pid).find((pid) => {
+    try {
+      return readlinkSync(`/proc/${pid}/exe`) === binary && isRunning(pid);
+    } catch {
+      return false;
+    }
+  });
+}
+
+export function isRunning(pid: number): boolean {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
     return stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3) !== 'Z';
