@@ -3,6 +3,7 @@
 #include "shell_config.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace murkel;
 
@@ -22,6 +23,13 @@ struct AccessCase {
     Origin origin;
     AccessDecision decision;
 };
+
+// Readable test names in CTest.
+void PrintTo(AccessCase const& c, std::ostream* out)
+{
+    *out << '"' << c.address << '"';
+}
+
 
 class ShellAccessList : public testing::TestWithParam<AccessCase> { };
 

@@ -1,6 +1,7 @@
 #include "content_type.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ struct TypeCase {
     std::string leading;
     char const* type;
 };
+
+// Readable test names in CTest.
+void PrintTo(TypeCase const& c, std::ostream* out)
+{
+    *out << '"' << c.path << '"';
+}
+
 
 class ContentTypes : public testing::TestWithParam<TypeCase> { };
 

@@ -1,6 +1,7 @@
 #include "download_names.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 
 using namespace murkel;
@@ -11,6 +12,13 @@ struct NameCase {
     std::string suggested;
     std::string safe;
 };
+
+// Readable test names in CTest.
+void PrintTo(NameCase const& c, std::ostream* out)
+{
+    *out << '"' << c.suggested << '"';
+}
+
 
 class SafeDownloadNames : public testing::TestWithParam<NameCase> { };
 

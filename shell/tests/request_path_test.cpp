@@ -2,6 +2,7 @@
 #include "resource_table.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace murkel;
 
@@ -28,6 +29,13 @@ struct ResolveCase {
     char const* uri;
     char const* resolved;
 };
+
+// Readable test names in CTest.
+void PrintTo(ResolveCase const& c, std::ostream* out)
+{
+    *out << '"' << c.uri << '"';
+}
+
 
 class RequestResolution : public testing::TestWithParam<ResolveCase> { };
 

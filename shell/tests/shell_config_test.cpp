@@ -2,6 +2,7 @@
 #include "shell_config.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <pthread.h>
 
 using namespace murkel;
@@ -53,6 +54,13 @@ struct VersionCase {
     char const* text;
     bool valid;
 };
+
+// Readable test names in CTest.
+void PrintTo(VersionCase const& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
+
 
 class SemanticVersions : public testing::TestWithParam<VersionCase> { };
 
