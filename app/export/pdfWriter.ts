@@ -2,17 +2,18 @@
 import {
   PDFDocument,
   PDFName,
+  PDFRawStream,
   PDFRef,
   concatTransformationMatrix,
   drawObject,
   popGraphicsState,
   pushGraphicsState,
 } from 'pdf-lib';
-import type { LoadedPdf } from '../intake/studioState';
+import type { LoadedPdf, PageModel } from '../intake/studioState';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
-import { deflateBytes } from './deflate';
-import { packPixels } from './pixelPacking';
+import { deflateOffThread } from './deflate';
+import { packPixels, type PackedPixels } from './pixelPacking';
 import { readableContext, releaseRaster } from './rasterSurface';
 
 export const SANITIZED_PRODUCER = 'Murkel Studio Engine v1.0 (100% Cryptographically Sanitized On-Device)';
@@ -33,30 +34,53 @@ export async function writeSanitizedPdf(
   // No library metadata: the information dictionary below is the only one written.
   const doc = await PDFDocument.create({ updateMetadata: false });
   const count = source.numPages;
+  // Page n's image is compressed while page n + 1 renders; never more than one at a time.
+  // It settles with the failure, if any, so no rejection is left unhandled while a page renders.
+  let compressing: Promise<{ error: unknown } | null> = Promise.resolve(null);
   for (let page = 1; page <= count; page++) {
     progress?.(page, count);
     const pageModel = source.pages[page - 1];
     if (!pageModel) throw new Error(`Missing page ${page}`);
-    const raster = await pageModel.renderPage(RENDER_SCALE);
-    let pixels: ImageData;
-    try {
-      burnBoxesIntoRaster(
-        raster,
-        boxes.filter((box) => box.page === page && box.active),
-      );
-      const ctx = readableContext(raster);
-      if (!ctx) throw new Error('Could not get 2D canvas context');
-      pixels = ctx.getImageData(0, 0, raster.width, raster.height);
-    } finally {
-      // Released before anything else happens, so a long document holds one page raster at most.
-      releaseRaster(raster);
-    }
-    const imageRef = await embedLosslessImage(doc, pixels);
+    const image = await renderBurntPage(
+      pageModel,
+      boxes.filter((box) => box.page === page && box.active),
+    );
+    const failed = await compressing;
+    if (failed) throw failed.error;
+    const imageRef = doc.context.nextRef();
     addImagePage(doc, pageModel.width, pageModel.height, imageRef);
+    compressing = embedLosslessImage(doc, image, imageRef).then(
+      () => null,
+      (error: unknown) => ({ error }),
+    );
   }
+  const failed = await compressing;
+  if (failed) throw failed.error;
   writeFixedInfo(doc);
   const bytes = await doc.save();
   return new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
+}
+
+interface PageImage {
+  readonly width: number;
+  readonly height: number;
+  readonly packed: PackedPixels;
+}
+
+/** Renders the page at scale 2, burns its boxes and keeps only the packed pixels. */
+async function renderBurntPage(pageModel: PageModel, pageBoxes: readonly RedactionBox[]): Promise<PageImage> {
+  const raster = await pageModel.renderPage(RENDER_SCALE);
+  let pixels: ImageData;
+  try {
+    burnBoxesIntoRaster(raster, pageBoxes);
+    const ctx = readableContext(raster);
+    if (!ctx) throw new Error('Could not get 2D canvas context');
+    pixels = ctx.getImageData(0, 0, raster.width, raster.height);
+  } finally {
+    // Released before anything else happens, so a long document holds one page raster at most.
+    releaseRaster(raster);
+  }
+  return { width: pixels.width, height: pixels.height, packed: packPixels(pixels.data) };
 }
 
 /**
@@ -64,33 +88,30 @@ export async function writeSanitizedPdf(
  * grey, with the alpha channel as soft mask where any pixel is not opaque. The stream goes in
  * as it is: no PNG round trip, no second compression.
  */
-async function embedLosslessImage(doc: PDFDocument, pixels: ImageData): Promise<PDFRef> {
-  const { width, height } = pixels;
-  const packed = packPixels(pixels.data);
-  const imageDict: Record<string, unknown> = {
+async function embedLosslessImage(doc: PDFDocument, image: PageImage, ref: PDFRef): Promise<void> {
+  const { width, height, packed } = image;
+  const imageDict: ImageDict = {
     Type: 'XObject',
     Subtype: 'Image',
     Width: width,
     Height: height,
     ColorSpace: packed.components === 1 ? 'DeviceGray' : 'DeviceRGB',
     BitsPerComponent: 8,
-    Filter: 'FlateDecode',
   };
-  if (packed.alpha) {
-    const mask = doc.context.stream(await deflateBytes(packed.alpha), {
-      Type: 'XObject',
-      Subtype: 'Image',
-      Width: width,
-      Height: height,
-      ColorSpace: 'DeviceGray',
-      BitsPerComponent: 8,
-      Filter: 'FlateDecode',
-    });
-    imageDict.SMask = doc.context.register(mask);
-  }
-  const colour = await deflateBytes(packed.colour);
-  // pdf-lib's literal type is wider than what its own `obj` accepts at run time for refs.
-  return doc.context.register(doc.context.stream(colour, imageDict as Parameters<typeof doc.context.stream>[1]));
+  const [colour, alpha] = await Promise.all([
+    compressedStream(doc, packed.colour, imageDict),
+    packed.alpha && compressedStream(doc, packed.alpha, { ...imageDict, ColorSpace: 'DeviceGray' }),
+  ]);
+  if (alpha) colour.dict.set(PDFName.of('SMask'), doc.context.register(alpha));
+  doc.context.assign(ref, colour);
+}
+
+type ImageDict = Record<string, string | number>;
+
+/** A Flate stream of the bytes, compressed natively where the platform can, else by the library. */
+async function compressedStream(doc: PDFDocument, bytes: Uint8Array, dict: ImageDict): Promise<PDFRawStream> {
+  if (typeof CompressionStream !== 'function') return doc.context.flateStream(bytes, dict);
+  return doc.context.stream(await deflateOffThread(bytes), { ...dict, Filter: 'FlateDecode' });
 }
 
 /**

@@ -16,6 +16,13 @@ describe('packPixels', () => {
     expect(packed.alpha && [...packed.alpha]).toEqual(alpha);
   });
 
+  it('packs an unaligned view the same way', () => {
+    const buffer = new Uint8Array(1 + 8);
+    buffer.set([1, 2, 3, 4, 255, 5, 6, 7, 255], 0);
+    const packed = packPixels(buffer.subarray(1));
+    expect([packed.components, [...packed.colour], packed.alpha]).toEqual([3, [2, 3, 4, 5, 6, 7], null]);
+  });
+
   it('notices a single coloured pixel at the very end', () => {
     const rgba = new Uint8ClampedArray(4 * 1000).fill(128);
     rgba.fill(255, 3, undefined);
