@@ -33,11 +33,23 @@ describe('the product binary', () => {
     return shell;
   };
 
-  it('ends with status 0 when its window is closed', async () => {
-    const process = launch();
+  const endings: [string, (window: { id: string; x: number; y: number }, shell: ChildProcess) => Promise<unknown>][] = [
+    ['its window is closed', (window) => run(X11_HELPER, ['close', window.id], { env: env.home.env, timeout: 10_000 })],
+    [
+      'Quit is chosen with Ctrl+Q',
+      async (window) => {
+        await xdotool(env.screen.display, 'mousemove', '--sync', String(window.x + 600), String(window.y + 400));
+        await xdotool(env.screen.display, 'key', 'ctrl+q');
+      },
+    ],
+    ['it is asked to terminate', async (_window, shell) => shell.kill('SIGTERM')],
+  ];
+
+  it.each(endings)('ends with status 0 when %s', async (_name, end) => {
+    const child = launch();
     const window = await findWindow(env.screen.display, SHELL_TITLE);
-    await run(X11_HELPER, ['close', window.id], { env: env.home.env, timeout: 10_000 });
-    expect(await exitOf(process, 15_000)).toBe(0);
+    await end(window, child);
+    expect(await exitOf(child, 15_000)).toBe(0);
   });
 
   it('shows the product name in the about item of the application menu', async () => {
@@ -50,14 +62,6 @@ describe('the product binary', () => {
     await xdotool(env.screen.display, 'click', '1');
     const about = await findWindow(env.screen.display, '^About Murkel Studio$');
     expect(about.width).toBeGreaterThan(100);
-  });
-
-  it('ends with status 0 on Quit (Ctrl+Q)', async () => {
-    const process = launch();
-    const window = await findWindow(env.screen.display, SHELL_TITLE);
-    await xdotool(env.screen.display, 'mousemove', String(window.x + 600), String(window.y + 400));
-    await xdotool(env.screen.display, 'key', 'ctrl+q');
-    expect(await exitOf(process, 15_000)).toBe(0);
   });
 
   it('refuses a WebDriver session', async () => {

@@ -1,6 +1,8 @@
 #include "gtk_platform.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 
 namespace murkel {
 
@@ -11,6 +13,8 @@ GtkPlatform::GtkPlatform(Automation automation)
 
 GtkPlatform::~GtkPlatform()
 {
+    for (guint source : m_signal_sources)
+        g_source_remove(source);
     m_window.reset();
     m_downloads.reset();
     if (m_automation_session)
@@ -56,6 +60,14 @@ Result<Unit> GtkPlatform::build_application(ShellConfig const& config, CommandRe
     if (!m_window->view())
         return Error { "the web view cannot be created" };
     m_window->load_start_page();
+
+    // Ctrl+C in the terminal of `make run` quits like the Quit item: downloads finish, status 0.
+    for (int signal_number : { SIGINT, SIGTERM, SIGHUP }) {
+        m_signal_sources.push_back(g_unix_signal_add(signal_number, +[](gpointer data) -> gboolean {
+            static_cast<GtkPlatform*>(data)->request_quit();
+            return G_SOURCE_CONTINUE;
+        }, this));
+    }
     return Unit {};
 }
 

@@ -8,6 +8,7 @@
 #include "startup.h"
 
 #include <memory>
+#include <vector>
 #include <webkit2/webkit2.h>
 
 namespace murkel {
@@ -39,6 +40,7 @@ private:
     GObjectPtr<WebKitAutomationSession> m_automation_session;
     std::unique_ptr<DownloadManager> m_downloads;
     std::unique_ptr<MainWindow> m_window;
+    std::vector<guint> m_signal_sources;
     bool m_quit_requested = false;
     bool m_quitting = false;
 };
