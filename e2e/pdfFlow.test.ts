@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser, type Browser } from './support/browser';
 import { makeFixtures, SEARCH_PHRASE, STATEMENT_PAGE_SIZES, type Fixtures } from './support/fixtures';
 import { startPreview, type PreviewServer } from './support/server';
-import { chooseFile, download, rowWith, sidebarRows, waitForWorkspace } from './support/studio';
+import { chooseFile, download, eventually, rowWith, sidebarRows, waitForWorkspace } from './support/studio';
 import { pdfFontRows, pdfImages, pdfInfoDictionary, pdfPageSizes, pdfText, sha256File } from './support/tools';
 import { execFileSync } from 'node:child_process';
 
@@ -46,7 +46,7 @@ describe('a PDF from chooser to certificate', () => {
 
     await chooseFile(page, fixtures.statementPdf);
     await waitForWorkspace(page);
-    await expect.poll(() => page.locator('#assistant-sidebar [data-box-row]').count(), { timeout: 30_000 }).toBe(6);
+    await eventually(() => page.locator('#assistant-sidebar [data-box-row]').count(), { timeout: 30_000 }).toBe(6);
 
     const found = await sidebarRows(page);
     const pagesOf = (key: string) => (found[key] ?? []).map((r) => r.page).sort();
@@ -54,11 +54,11 @@ describe('a PDF from chooser to certificate', () => {
     expect(pagesOf('financial')).toEqual([1, 2]);
     expect(pagesOf('identity')).toEqual([1, 3]);
     expect(pagesOf('contact')).toEqual([1, 2]);
-    await expect.poll(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
+    await eventually(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
 
     // Dismiss the mobile number.
     await rowWith(page, '07700').getByTitle('Active (Click to disable)').click();
-    await expect.poll(() => rowWith(page, '07700').getByTitle('Disabled (Click to enable)').count()).toBe(1);
+    await eventually(() => rowWith(page, '07700').getByTitle('Disabled (Click to enable)').count()).toBe(1);
 
     // Draw a zone on page 1.
     await page.getByRole('button', { name: /Draw Zone/ }).click();
@@ -69,39 +69,39 @@ describe('a PDF from chooser to certificate', () => {
     await page.mouse.move(area.x + area.width * 0.7, area.y + area.height * 0.65, { steps: 5 });
     await page.mouse.move(area.x + area.width * 0.8, area.y + area.height * 0.7, { steps: 5 });
     await page.mouse.up();
-    await expect.poll(async () => (await sidebarRows(page)).custom?.length ?? 0).toBe(1);
+    await eventually(async () => (await sidebarRows(page)).custom?.length ?? 0).toBe(1);
 
     // Find and redact the planted phrase on pages 2 and 3.
     await page.fill('#find-redact-input', SEARCH_PHRASE);
-    await expect.poll(() => page.locator('#find-redact-count').textContent()).toBe('2 matches on 2 pages');
+    await eventually(() => page.locator('#find-redact-count').textContent()).toBe('2 matches on 2 pages');
     await page.click('#find-redact-all');
-    await expect.poll(() => page.locator('#find-redact-added').textContent()).toBe('Added 2. Review the boxes, then Burn.');
+    await eventually(() => page.locator('#find-redact-added').textContent()).toBe('Added 2. Review the boxes, then Burn.');
     expect((await sidebarRows(page)).custom.map((r) => r.page).sort()).toEqual([1, 2, 3]);
 
     // "Redact all" went to the first page with a match; the navigator and the arrow keys page on.
     const nav = () => page.locator('#page-nav').textContent();
-    await expect.poll(nav).toContain('2 / 3');
+    await eventually(nav).toContain('2 / 3');
     await page.click('#page-next');
-    await expect.poll(nav).toContain('3 / 3');
+    await eventually(nav).toContain('3 / 3');
     expect(await page.locator('#page-next').isDisabled()).toBe(true);
     await page.keyboard.press('ArrowLeft');
-    await expect.poll(nav).toContain('2 / 3');
+    await eventually(nav).toContain('2 / 3');
 
     // Rotate and restyle the SSN box, then undo and redo the restyle.
     await rowWith(page, 'Social Security').click();
-    await expect.poll(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
+    await eventually(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
     await page.getByRole('button', { name: 'Rotate +45°' }).click();
     await page.getByRole('button', { name: 'Whiteout', exact: true }).click();
     const ssnStyle = () => rowWith(page, 'Social Security').locator('[title^="Current style:"]').getAttribute('title');
-    await expect.poll(ssnStyle).toBe('Current style: whiteout (Click to toggle)');
+    await eventually(ssnStyle).toBe('Current style: whiteout (Click to toggle)');
     await page.getByTitle('Undo (⌘Z / Ctrl+Z)').click();
-    await expect.poll(ssnStyle).toBe('Current style: blackout (Click to toggle)');
+    await eventually(ssnStyle).toBe('Current style: blackout (Click to toggle)');
     await page.keyboard.press('Control+y');
-    await expect.poll(ssnStyle).toBe('Current style: whiteout (Click to toggle)');
+    await eventually(ssnStyle).toBe('Current style: whiteout (Click to toggle)');
 
     // Burn, then export.
     await page.getByRole('button', { name: /^Burn \(8\)/ }).click();
-    await expect.poll(() => page.getByRole('button', { name: /Burned ✓/ }).count(), { timeout: 120_000 }).toBeGreaterThan(0);
+    await eventually(() => page.getByRole('button', { name: /Burned ✓/ }).count(), { timeout: 120_000 }).toBeGreaterThan(0);
     await page.getByRole('button', { name: /^Export$/ }).first().click();
     await page.waitForSelector('#export-dialog');
     expect(await page.locator('#export-subtitle').textContent()).toMatch(/^8 sensitive zones permanently destroyed in \d+ms$/);

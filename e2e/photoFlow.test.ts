@@ -8,7 +8,7 @@ import { launchBrowser, type Browser } from './support/browser';
 import { makeFixtures, type Fixtures } from './support/fixtures';
 import { firstApp1Segment } from './support/jpeg';
 import { startPreview, type PreviewServer } from './support/server';
-import { chooseFile, download, waitForWorkspace } from './support/studio';
+import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
 import { exifTags, sha256File } from './support/tools';
 
 let fixtures: Fixtures;
@@ -46,7 +46,7 @@ describe('a camera photo', () => {
     await waitForWorkspace(page);
 
     // Stored 400 × 300 with orientation 6: shown as a portrait page.
-    await expect.poll(async () => {
+    await eventually(async () => {
       const box = await page.locator('[data-page]').first().boundingBox();
       return box ? box.height / box.width : 0;
     }, { timeout: 60_000 }).toBeCloseTo(400 / 300, 1);
@@ -59,7 +59,7 @@ describe('a camera photo', () => {
     expect(await page.locator('#export-status').textContent()).toContain('EXIF GPS: PURGED');
     expect(await page.locator('#export-save').textContent()).toBe('Save Image');
     const purged = await download(page, page.locator('#export-save'), mkdtempSync(join(out, 'purge-')));
-    await expect.poll(() => page.locator('#export-save').textContent()).toBe('Saved to Photos');
+    await eventually(() => page.locator('#export-save').textContent()).toBe('Saved to Photos');
     expect(purged.name).toBe('sanitized_camera.jpg');
 
     const purgedTags = exifTags(purged.path);
@@ -78,7 +78,7 @@ describe('a camera photo', () => {
     await page.locator('#metadata-purge').uncheck();
     expect(await banner.textContent()).toContain('Original camera model, timestamps & GPS are preserved in export');
     await page.getByRole('button', { name: /^Export$/ }).first().click();
-    await expect.poll(() => page.locator('#export-status').textContent(), { timeout: 120_000 }).toContain('EXIF GPS: PRESERVED');
+    await eventually(() => page.locator('#export-status').textContent(), { timeout: 120_000 }).toContain('EXIF GPS: PRESERVED');
     const kept = await download(page, page.locator('#export-save'), mkdtempSync(join(out, 'keep-')));
     const keptTags = exifTags(kept.path);
     expect(keptTags['File:FileType']).toBe('JPEG');

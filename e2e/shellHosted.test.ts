@@ -11,7 +11,7 @@ import type { Page } from 'playwright-core';
 import { launchBrowser, type Browser } from './support/browser';
 import { makeFixtures, type Fixtures } from './support/fixtures';
 import { startPreview, type PreviewServer } from './support/server';
-import { download, waitForWorkspace } from './support/studio';
+import { download, eventually, waitForWorkspace } from './support/studio';
 
 let fixtures: Fixtures;
 let server: PreviewServer;
@@ -63,7 +63,7 @@ describe('hosted by the desktop shell', () => {
       });
       await waitForWorkspace(page);
       expect(await page.locator('#doc-name').textContent()).toBe('dropped.pdf');
-      await expect.poll(() => page.locator('#assistant-sidebar [data-box-row]').count()).toBe(6);
+      await eventually(() => page.locator('#assistant-sidebar [data-box-row]').count()).toBe(6);
     } finally {
       await page.close();
     }
@@ -78,8 +78,8 @@ describe('hosted by the desktop shell', () => {
       await page.waitForSelector('#export-dialog', { timeout: 60_000 });
       const saved = await download(page, page.locator('#export-save'), mkdtempSync(join(tmpdir(), 'murkel-shell-')));
       expect(saved.name).toBe('sanitized_Camera_Family_Photo.jpg');
-      await expect.poll(() => page.locator('#export-save').textContent()).toBe('Saved to Downloads');
-      await expect.poll(() => page.locator('#export-save').textContent(), { timeout: 5_000 }).toBe('Save Image');
+      await eventually(() => page.locator('#export-save').textContent()).toBe('Saved to Downloads');
+      await eventually(() => page.locator('#export-save').textContent(), { timeout: 5_000 }).toBe('Save Image');
       expect(await invoked()).toEqual(['plugin:murkel-native|is_available']);
     } finally {
       await page.close();

@@ -8,7 +8,7 @@ import type { Page } from 'playwright-core';
 import { launchBrowser, type Browser } from './support/browser';
 import { makeFixtures, type Fixtures } from './support/fixtures';
 import { startPreview, type PreviewServer } from './support/server';
-import { chooseFile, download, waitForWorkspace } from './support/studio';
+import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
 import { exifTags } from './support/tools';
 
 let fixtures: Fixtures;
@@ -57,7 +57,7 @@ describe('samples', () => {
     await page.getByRole('button', { name: 'Try Sample Document' }).click();
     await waitForWorkspace(page);
     expect(await page.locator('#doc-name').textContent()).toBe('Confidential_Sample_Statement.png');
-    await expect.poll(() => rows(page).count()).toBe(4);
+    await eventually(() => rows(page).count()).toBe(4);
     expect(await page.locator('#page-nav').count()).toBe(0);
 
     // Burned and saved, the statement's four values are black where the preset boxes lie.
@@ -87,7 +87,7 @@ describe('samples', () => {
       ]);
       await waitForWorkspace(page);
       expect(await page.locator('#doc-name').textContent()).toBe('statement.pdf');
-      await expect.poll(() => rows(page).count()).toBe(6);
+      await eventually(() => rows(page).count()).toBe(6);
     } finally {
       await page.close();
     }
@@ -103,7 +103,7 @@ describe('samples', () => {
       await page.goto(`${server.url}/${query}`);
       await waitForWorkspace(page);
       expect(await page.locator('#doc-name').textContent()).toBe(name);
-      await expect.poll(() => rows(page).count()).toBe(boxes);
+      await eventually(() => rows(page).count()).toBe(boxes);
       if (name.endsWith('.jpg')) {
         expect(await rows(page).first().textContent()).toContain('Detected Face');
         expect(await page.locator('#metadata-banner').count()).toBe(1);
@@ -127,7 +127,7 @@ describe('files that cannot be opened', () => {
       );
       await chooseFile(page, fixtures.lockedPdf);
       expect(await alerted).toBe('This PDF is password-protected. Please remove the password and try again.');
-      await expect.poll(() => page.locator('#drop-zone').textContent()).toContain('Drop your PDF Document or Photo here');
+      await eventually(() => page.locator('#drop-zone').textContent()).toContain('Drop your PDF Document or Photo here');
       expect(await page.locator('#workspace').count()).toBe(0);
     } finally {
       await page.close();
@@ -146,8 +146,8 @@ describe('files that cannot be opened', () => {
     try {
       await page.goto(server.url);
       await chooseFile(page, fixtures.brokenPdf);
-      await expect.poll(() => logged.some((t) => t.startsWith('Failed to load document or photo:')), { timeout: 30_000 }).toBe(true);
-      await expect.poll(() => page.locator('#browse-files').count()).toBe(1);
+      await eventually(() => logged.some((t) => t.startsWith('Failed to load document or photo:')), { timeout: 30_000 }).toBe(true);
+      await eventually(() => page.locator('#browse-files').count()).toBe(1);
       expect(await page.locator('#workspace').count()).toBe(0);
       expect(await page.locator('#new-file').count()).toBe(0);
       expect(dialogs).toBe(0);
@@ -192,7 +192,7 @@ describe('layouts', () => {
       await page.setViewportSize({ width, height: 850 });
       await page.goto(`${server.url}/?sample=1`);
       await waitForWorkspace(page);
-      await expect.poll(() => rows(page).count().then(() => shown(page, '#mobile-action-bar'))).toBe(expected.actionBar);
+      await eventually(() => rows(page).count().then(() => shown(page, '#mobile-action-bar'))).toBe(expected.actionBar);
       expect(await shown(page, '#assistant-sidebar')).toBe(expected.sidebar);
       expect(await shown(page, '#zoom-controls')).toBe(expected.zoom);
       expect(await shown(page, '#device-pill')).toBe(expected.pill);
@@ -201,7 +201,7 @@ describe('layouts', () => {
         await page.getByTitle('Redaction Assistant').click();
         await page.waitForSelector('#assistant-sidebar');
         await rows(page).first().click();
-        await expect.poll(() => page.locator('#assistant-sidebar').count()).toBe(0);
+        await eventually(() => page.locator('#assistant-sidebar').count()).toBe(0);
         expect(await page.locator('[data-box-id] [data-box-frame]').count()).toBeGreaterThan(0);
       } else {
         await rows(page).first().click();

@@ -1,6 +1,7 @@
 /** User-level steps shared by the flows: choosing files, waiting for the workspace, catching downloads. */
 import { join } from 'node:path';
 import type { Locator, Page } from 'playwright-core';
+import { expect } from 'vitest';
 
 /** Picks a file through the real chooser opened by "Browse Files". */
 export async function chooseFile(page: Page, path: string): Promise<void> {
@@ -40,4 +41,9 @@ export async function sidebarRows(page: Page): Promise<Record<string, { text: st
 /** The sidebar row whose text contains the value. */
 export function rowWith(page: Page, text: string): Locator {
   return page.locator('#assistant-sidebar [data-box-row]', { hasText: text });
+}
+
+/** expect.poll with a patience that suits a loaded two-core machine. */
+export function eventually<T>(read: () => T | Promise<T>, options: { timeout?: number } = {}) {
+  return expect.poll(read, { timeout: 20_000, interval: 100, ...options });
 }
