@@ -85,6 +85,9 @@ describe('a camera photo', () => {
     expect(keptTags['IFD0:Make']).toBe('FixtureCam');
     expect(keptTags['IFD0:Model']).toBe('FC-1');
     expect(keptTags['GPS:GPSLatitude']).toBe(exifTags(fixtures.cameraJpeg)['GPS:GPSLatitude']);
+    // The pixels are already upright, so the carried segment must not make viewers turn them again.
+    expect([keptTags['File:ImageWidth'], keptTags['File:ImageHeight']]).toEqual([300, 400]);
+    expect(keptTags['IFD0:Orientation']).toBe('Horizontal (normal)');
     const source = firstApp1Segment(readFileSync(fixtures.cameraJpeg))!;
     const carried = firstApp1Segment(readFileSync(kept.path))!;
     expect(carried.length).toBe(source.length);
