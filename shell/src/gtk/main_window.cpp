@@ -119,7 +119,9 @@ MainWindow::MainWindow(ShellConfig const& config, CommandRegistry const& registr
     g_signal_connect(m_view.get(), "decide-policy", G_CALLBACK(decide_policy_cb), this);
     g_signal_connect(m_view.get(), "create", G_CALLBACK(create_cb), this);
 
-    if (window_settings.visible)
+    if (window_settings.visible && window_settings.focused)
+        gtk_window_present(window);
+    else if (window_settings.visible)
         gtk_widget_show(m_window.get());
     gtk_widget_grab_focus(m_view.get());
 }
