@@ -70,6 +70,21 @@ describe('a PDF from chooser to certificate', () => {
     await page.mouse.move(area.x + area.width * 0.8, area.y + area.height * 0.7, { steps: 5 });
     await page.mouse.up();
     await eventually(async () => (await sidebarRows(page)).custom?.length ?? 0).toBe(1);
+    // The new zone is selected: turn it by 45° with its rotation handle.
+    const handle = (await page.locator('[data-rotate-handle]').boundingBox())!;
+    const frame = (await page.locator('[data-box-frame]').filter({ has: page.locator('[data-rotate-handle]') }).first().boundingBox())!;
+    const centre = { x: frame.x + frame.width / 2, y: frame.y + frame.height / 2 };
+    const grip = { x: handle.x + handle.width / 2, y: handle.y + handle.height / 2 };
+    const radius = Math.hypot(grip.x - centre.x, grip.y - centre.y);
+    const start = Math.atan2(grip.y - centre.y, grip.x - centre.x);
+    await page.mouse.move(grip.x, grip.y);
+    await page.mouse.down();
+    for (const step of [15, 30, 45]) {
+      const a = start + (step * Math.PI) / 180;
+      await page.mouse.move(centre.x + radius * Math.cos(a), centre.y + radius * Math.sin(a), { steps: 3 });
+    }
+    await page.mouse.up();
+    expect(await page.locator('[data-rotate-handle]').getAttribute('title')).toMatch(/^Rotate redaction box \((4[3-7])°\)$/);
 
     // Find and redact the planted phrase on pages 2 and 3.
     await page.fill('#find-redact-input', SEARCH_PHRASE);
@@ -87,10 +102,9 @@ describe('a PDF from chooser to certificate', () => {
     await page.keyboard.press('ArrowLeft');
     await eventually(nav).toContain('2 / 3');
 
-    // Rotate and restyle the SSN box, then undo and redo the restyle.
+    // Restyle the SSN box, then undo and redo the restyle.
     await rowWith(page, 'Social Security').click();
     await eventually(() => page.locator('#page-nav').textContent()).toContain('1 / 3');
-    await page.getByRole('button', { name: 'Rotate +45°' }).click();
     await page.getByRole('button', { name: 'Whiteout', exact: true }).click();
     const ssnStyle = () => rowWith(page, 'Social Security').locator('[title^="Current style:"]').getAttribute('title');
     await eventually(ssnStyle).toBe('Current style: whiteout (Click to toggle)');
@@ -131,6 +145,17 @@ describe('a PDF from chooser to certificate', () => {
     const page1 = join(out, 'p-000.png');
     expect(pixel(page1, 2 * 120, 2 * (90 + 40) - 8).every((v) => v < 40)).toBe(true);
     expect(pixel(page1, 2 * 400, 2 * 90 - 8).every((v) => v > 240)).toBe(true);
+    // The drawn zone (55–80 % across, 60–70 % down) is burned turned: black at its centre, paper at its old corner.
+    const [pw, ph] = [1224, 1584];
+    expect(pixel(page1, Math.round(pw * 0.675), Math.round(ph * 0.65)).every((v) => v < 40)).toBe(true);
+    expect(pixel(page1, Math.round(pw * 0.555), Math.round(ph * 0.605)).every((v) => v > 240)).toBe(true);
+
+    // Where the SSN's digits were inked in the source, the whiteout box has left paper white.
+    execFileSync('pdftoppm', ['-r', '144', '-f', '1', '-l', '1', '-png', fixtures.statementPdf, join(out, 'src')]);
+    const darkest = (png: string) =>
+      Number(execFileSync('convert', [png, '-crop', '20x12+260+404', '+repage', '-colorspace', 'Gray', '-format', '%[fx:int(255*minima)]', 'info:'], { encoding: 'utf8' }));
+    expect(darkest(join(out, 'src-1.png'))).toBeLessThan(100);
+    expect(darkest(page1)).toBeGreaterThan(240);
 
     // The certificate agrees with the files and with what was burned.
     const certificateText = readFileSync(proof.path, 'utf8');
