@@ -1,6 +1,7 @@
 import { PDFDocument, StandardFonts } from 'pdf-lib';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { handleLoadFile, type LoadEnvironment } from '../intake/loadFile';
+import { resetStudio } from '../intake/studioOperations';
 import { openPdf } from '../intake/openPdf';
 import { createStore, type StudioStore } from '../intake/store';
 import { createInitialState, type LoadedPdf } from '../intake/studioState';
@@ -216,6 +217,28 @@ describe('burnRedactions on a PDF', () => {
     expect(store.getState()).toMatchObject({ isBurned: false, sanitizedResult: result });
   });
 
+  it('drops its output when the studio is reset while it runs', async () => {
+    const store = await loadedPdfStore();
+    const closes = vi.fn();
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    // The reset lands while the output is being re-opened, after the source was written out.
+    const env = burnEnv((pdf) => {
+      store.setState(resetStudio);
+      return { ...pdf, close: () => { closes(); pdf.close(); } };
+    });
+    expect(await burnRedactions(store, {}, env)).toBeNull();
+    expect(closes).toHaveBeenCalledOnce();
+    expect(error).toHaveBeenCalledWith('Burn execution error:', new Error('The document was closed while it was being burnt'));
+    expect(store.getState()).toMatchObject({ doc: null, pdfPages: [], openDocuments: [], sanitizedPdf: null, sanitizedResult: null, isBurned: false, isProcessing: false });
+
+    // A reset at once closes the source under the writer: the burn fails the same quiet way.
+    const again = await loadedPdfStore();
+    const running = burnRedactions(again, {}, burnEnv());
+    again.setState(resetStudio);
+    expect(await running).toBeNull();
+    expect(again.getState()).toMatchObject({ doc: null, sanitizedResult: null, openDocuments: [], isProcessing: false });
+  });
+
   it('runs one burn at a time', async () => {
     const store = await loadedPdfStore();
     const first = burnRedactions(store, {}, burnEnv());
@@ -284,6 +307,15 @@ describe('burnRedactions on a photo', () => {
     expect([s.photoImageElement!.naturalWidth, s.photoImageElement!.naturalHeight]).toEqual([32, 48]);
     expect(s.sourcePhoto).toBe(sourcePhoto);
     expect(s.isBurned).toBe(true);
+  });
+
+  it('leaves out a kept segment it cannot check, and writes PNG', async () => {
+    const store = await loadedPhotoStore(await cameraPhoto(), false);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    store.setState((s) => ({ ...s, cameraMetadataSegment: new Uint8Array([0xff, 0xe1, 0, 6, 1, 2, 3, 4]) }));
+    const result = (await burnRedactions(store, {}, burnEnv()))!;
+    expect(result.blob.type).toBe('image/png');
+    expect(warn).toHaveBeenCalledWith('Camera metadata could not be checked and is left out:', 'cam.jpg');
   });
 
   it.each([
