@@ -66,13 +66,12 @@ export async function burnRedactions(
     sourcePhoto: state.sourcePhoto,
     photoImageElement: state.photoImageElement,
   };
-  const downloadUrls: string[] = [];
+  let downloadUrl: string | null = null;
   try {
     const blob = await burnOutput(store, input, env);
     const digest = await sha256Hex(blob);
     const durationMs = Math.round(env.now() - start);
-    const downloadUrl = URL.createObjectURL(blob);
-    downloadUrls.push(downloadUrl);
+    downloadUrl = URL.createObjectURL(blob);
     const issuedAt = env.currentDate();
     const result: BurnResult = {
       blob,
@@ -106,7 +105,7 @@ export async function burnRedactions(
     }));
     return result;
   } catch (error) {
-    for (const url of downloadUrls) URL.revokeObjectURL(url);
+    if (downloadUrl) URL.revokeObjectURL(downloadUrl);
     console.error('Burn execution error:', error);
     return null;
   } finally {
