@@ -6,7 +6,7 @@ import { burnBenchCleanup, burnBenchInputs, nativeBurn } from './burn.commands.j
 
 export default defineConfig({
   test: {
-    include: [process.env.BURN_BENCH_FILE ?? 'bench/burn.bench.browser.ts'],
+    include: ['bench/burn.bench.browser.ts'],
     root: '.',
     testTimeout: 1_200_000,
     browser: {
