@@ -203,6 +203,12 @@ describe('layouts', () => {
         await rows(page).first().click();
         await eventually(() => page.locator('#assistant-sidebar').count()).toBe(0);
         expect(await page.locator('[data-box-id] [data-box-frame]').count()).toBeGreaterThan(0);
+        // The action bar burns and exports in narrow windows.
+        await page.getByTitle('Burn Redactions: Permanently destroy sensitive text vectors and image pixels').click();
+        await eventually(() => page.locator('#mobile-action-bar').textContent()).toContain('Burned ✓');
+        await page.getByTitle('Export & Share Sanitized File').click();
+        await page.waitForSelector('#export-dialog');
+        expect(await page.locator('#export-subtitle').textContent()).toMatch(/^4 sensitive zones/);
       } else {
         await rows(page).first().click();
         expect(await shown(page, '#assistant-sidebar')).toBe(true);
