@@ -1,6 +1,6 @@
 import '../styles.css';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { page } from 'vitest/browser';
+import { page, userEvent } from 'vitest/browser';
 import type { DocumentInfo } from '../intake/studioState';
 import { HeaderBar, type HeaderBarProps } from './HeaderBar';
 import { button, cleanup, click, render } from './renderForTest';
@@ -98,5 +98,11 @@ describe('HeaderBar', () => {
     expect(c.querySelector<HTMLInputElement>('[data-testid="firm-name-input"]')!.value).toBe('Orrelby & Partners');
     click(button(c, 'Clear'));
     expect(props.onSaveFirmName).toHaveBeenLastCalledWith('');
+    // Escape closes the popover without saving.
+    click(c.querySelector('#firm-name-button'));
+    await page.elementLocator(c.querySelector('[data-testid="firm-name-input"]')!).fill('Draft');
+    await userEvent.keyboard('{Escape}');
+    await vi.waitFor(() => expect(c.querySelector('[data-testid="firm-name-input"]')).toBeNull());
+    expect(props.onSaveFirmName).toHaveBeenCalledTimes(2);
   });
 });
