@@ -1,0 +1,63 @@
+/** The main road in the real desktop shell: sample statement, export (which burns), save, certificate, on disk. */
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { openSession, startShellEnvironment, waitFor, waitForApp } from './shell/support/shellHarness';
+import type { ElementRef, WebDriverSession } from './shell/support/webDriver';
+import { exifTags, sha256File } from './support/tools';
+
+describe('the studio in the desktop shell', () => {
+  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
+  let session: WebDriverSession;
+
+  beforeAll(async () => {
+    env = await startShellEnvironment();
+    session = await openSession(env.driver);
+    await waitForApp(session);
+  });
+
+  afterAll(async () => {
+    await session?.quit().catch(() => {});
+    await env?.stop();
+  });
+
+  const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
+  /** The button whose visible text is exactly the one given, for a real click through the driver. */
+  const buttonNamed = (label: string) =>
+    waitFor(`the button "${label}"`, () =>
+      session.execute<ElementRef | null>(
+        "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && b.offsetParent !== null) ?? null;",
+        label,
+      ),
+    );
+
+  it('opens the sample, burns and saves it into the download folder with its certificate', async () => {
+    await session.click(await buttonNamed('Try Sample Document'));
+    await waitFor('the workspace', () => text('#workspace').then((t) => t !== null), 60_000);
+
+    await session.click(await buttonNamed('Export'));
+    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 60_000);
+    expect(await text('#export-subtitle')).toMatch(/^4 sensitive zones permanently destroyed in \d+ms$/);
+
+    await session.click(await session.findElement('#export-save'));
+    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
+    const saved = join(env.home.downloads, 'sanitized_Confidential_Sample_Statement.png');
+    await waitFor('the saved image on disk', () => existsSync(saved));
+
+    await session.click(await session.findElement('#export-audit'));
+    const proof = join(env.home.downloads, 'Murkel_Certificate_sanitized_Confidential_Sample_Statement.json');
+    await waitFor('the certificate on disk', () => existsSync(proof) && readFileSync(proof, 'utf8').endsWith('}'));
+
+    const tags = exifTags(saved);
+    expect([tags['File:FileType'], tags['PNG:ImageWidth'], tags['PNG:ImageHeight']]).toEqual(['PNG', 680, 900]);
+    const centre = execFileSync('convert', [saved, '-format', '%[fx:int(255*p{280,199}.r)]', 'info:'], { encoding: 'utf8' });
+    expect(Number(centre)).toBeLessThan(30);
+    const digest = sha256File(saved);
+    expect(await text('#sanitized-sha256')).toBe(digest);
+    const certificate = JSON.parse(readFileSync(proof, 'utf8'));
+    expect(certificate.document.sanitized_sha256).toBe(digest);
+    expect(certificate.document.original_filename).toBe('Confidential_Sample_Statement.png');
+    expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 1, contact: 1, faces: 0, custom: 0 });
+  });
+});
