@@ -29,7 +29,7 @@ describe('the studio in the desktop shell', () => {
       session.execute<ElementRef | null>(
         "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && b.offsetParent !== null) ?? null;",
         label,
-      ),
+      ).then((element) => element ?? undefined),
     );
 
   it('opens the sample, burns and saves it into the download folder with its certificate', async () => {
