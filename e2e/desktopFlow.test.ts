@@ -5,7 +5,8 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from './shell/support/shellHarness';
 import type { ElementRef, WebDriverSession } from './shell/support/webDriver';
-import { exifTags, sha256File } from './support/tools';
+import { makeFixtures } from './support/fixtures';
+import { exifTags, pdfFontRows, pdfImages, pdfText, sha256File } from './support/tools';
 
 describe('the studio in the desktop shell', () => {
   let env: Awaited<ReturnType<typeof startShellEnvironment>>;
@@ -59,5 +60,24 @@ describe('the studio in the desktop shell', () => {
     expect(certificate.document.sanitized_sha256).toBe(digest);
     expect(certificate.document.original_filename).toBe('Confidential_Sample_Statement.png');
     expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 1, contact: 1, faces: 0, custom: 0 });
+  });
+
+  it('opens a chosen PDF, burns it and saves a flattened PDF into the download folder', async () => {
+    const fixtures = await makeFixtures();
+    await session.click(await session.findElement('#export-reset'));
+    await waitFor('the landing screen', () => text('#browse-files').then((t) => t !== null));
+    // The driver hands the path to the chooser's input, as picking it in the dialog would.
+    await session.sendKeys(await session.findElement('#file-input'), fixtures.statementPdf);
+    await waitFor('the findings', () => session.execute<number>("return document.querySelectorAll('#assistant-sidebar [data-box-row]').length;").then((n) => n === 6), 90_000);
+
+    await session.click(await buttonNamed('Export'));
+    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
+    await session.click(await session.findElement('#export-save'));
+    const saved = join(env.home.downloads, 'sanitized_statement.pdf');
+    await waitFor('the saved PDF on disk', () => existsSync(saved) && readFileSync(saved).subarray(-6).toString().includes('EOF'));
+    expect(pdfText(saved).replace(/\s/g, '')).toBe('');
+    expect(pdfFontRows(saved)).toEqual([]);
+    expect(pdfImages(saved).map((i) => [i.page, i.width, i.height])).toEqual([[1, 1224, 1584], [2, 1190, 1684], [3, 1584, 1224]]);
+    expect(await text('#sanitized-sha256')).toBe(sha256File(saved));
   });
 });
