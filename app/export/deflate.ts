@@ -1,9 +1,7 @@
-/** zlib-wrapped deflate (what a PDF's /FlateDecode reads) through the platform's native compressor. */
+/** Compression of page images, on a worker of its own where one can be had. */
+import { deflateBytes } from './nativeDeflate';
 
-export async function deflateBytes(bytes: Uint8Array): Promise<Uint8Array> {
-  const stream = new Blob([bytes as Uint8Array<ArrayBuffer>]).stream().pipeThrough(new CompressionStream('deflate'));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
-}
+export { deflateBytes };
 
 interface Reply {
   readonly id: number;

@@ -1,5 +1,6 @@
 /** Worker that compresses page images while the page thread renders the next page. */
-import { deflateBytes } from './deflate';
+// Only the compressor itself: the worker must not carry the code that starts workers.
+import { deflateBytes } from './nativeDeflate';
 
 interface WorkerScope {
   onmessage: ((event: MessageEvent<{ id: number; bytes: Uint8Array }>) => void) | null;
