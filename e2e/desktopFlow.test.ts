@@ -80,4 +80,25 @@ describe('the studio in the desktop shell', () => {
     expect(pdfImages(saved).map((i) => [i.page, i.width, i.height])).toEqual([[1, 1224, 1584], [2, 1190, 1684], [3, 1584, 1224]]);
     expect(await text('#sanitized-sha256')).toBe(sha256File(saved));
   });
+
+  it('opens a camera photo upright and saves it without metadata, saying where it went', async () => {
+    const fixtures = await makeFixtures();
+    await session.click(await session.findElement('#export-reset'));
+    await waitFor('the landing screen', () => text('#browse-files').then((t) => t !== null));
+    await session.sendKeys(await session.findElement('#file-input'), fixtures.cameraJpeg);
+    await waitFor('the metadata banner', () => text('#metadata-banner').then((t) => t ?? undefined), 90_000);
+
+    await session.click(await buttonNamed('Export'));
+    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
+    await session.click(await session.findElement('#export-save'));
+    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
+    const saved = join(env.home.downloads, 'sanitized_camera.jpg');
+    await waitFor('the saved photo on disk', () => existsSync(saved));
+    await waitFor('the complete photo', async () => (await text('#sanitized-sha256')) === sha256File(saved));
+    const tags = exifTags(saved);
+    expect([tags['File:FileType'], tags['PNG:ImageWidth'], tags['PNG:ImageHeight']]).toEqual(['PNG', 300, 400]);
+    expect(Object.keys(tags).filter((k) => /GPS|Make|Model|Orientation/.test(k))).toEqual([]);
+    const red = execFileSync('convert', [saved, '-format', '%[fx:int(255*p{150,20}.r)],%[fx:int(255*p{150,380}.b)]', 'info:'], { encoding: 'utf8' });
+    expect(red.split(',').map(Number).every((v) => v > 150)).toBe(true);
+  });
 });
