@@ -60,7 +60,6 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     const firmName = readFirmName(services.storage);
     return firmName ? { firmName } : {};
   };
-  const selectedId = () => store.getState().selectedBoxId;
 
   const commands = {
     // Header.
@@ -134,7 +133,6 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
       }),
     nextPage: () => update((s) => clampPage(s, s.currentPage + 1)),
     prevPage: () => update((s) => clampPage(s, s.currentPage - 1)),
-    selectedId,
   };
   return commands;
 }
