@@ -130,9 +130,9 @@ export interface Screen {
   readonly xvfb: ChildProcess;
 }
 
-/** A private Xvfb display; -displayfd lets the server pick a free number. */
+/** A private Xvfb display; -displayfd lets the server pick a free number, and -noreset keeps it up between clients. */
 export async function startXvfb(): Promise<Screen> {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-noreset', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const number = await new Promise<string>((resolvePromise, reject) => {
