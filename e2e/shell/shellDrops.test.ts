@@ -5,6 +5,7 @@
 import { spawn, type ChildProcess } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { PDFDocument, StandardFonts } from 'pdf-lib';
 import { rolldown } from 'rolldown';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
@@ -22,7 +23,14 @@ import {
 import type { WebDriverSession } from './support/webDriver';
 
 const SOURCE = { x: 1350, y: 100 };
-const CONTENT = '%PDF-1.4\n% a dropped statement\n';
+
+/** A small valid PDF, so that the studio itself, which also listens for window drops, opens it quietly. */
+async function statementPdf(): Promise<Buffer> {
+  const doc = await PDFDocument.create();
+  const page = doc.addPage([300, 200]);
+  page.drawText('Dropped statement', { x: 20, y: 100, size: 14, font: await doc.embedFont(StandardFonts.Helvetica) });
+  return Buffer.from(await doc.save());
+}
 
 async function dropsBundle(): Promise<string> {
   const bundle = await rolldown({ input: join(REPO, 'app/bridge/shellDrops.ts'), logLevel: 'silent' });
@@ -43,7 +51,8 @@ const FIXTURE = `
   window.__pageDrops = [];
   window.__received = [];
   murkelDrops.subscribeToShellFileDrops(async (file) => {
-    window.__received.push({ name: file.name, type: file.type, size: file.size, text: await file.text() });
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    window.__received.push({ name: file.name, type: file.type, size: file.size, base64: btoa(String.fromCharCode(...bytes)) });
   });
   return null;`;
 
@@ -51,6 +60,7 @@ describe('file drops on the desktop window', () => {
   let env: Awaited<ReturnType<typeof startShellEnvironment>>;
   let session: WebDriverSession;
   let source: ChildProcess | undefined;
+  let content: Buffer;
   const display = () => env.screen.display;
 
   /** Presses on the drag source, moves in small steps to the page point and releases there. */
@@ -74,14 +84,15 @@ describe('file drops on the desktop window', () => {
   };
 
   const page = () =>
-    session.execute<{ href: string; marker: string; received: { name: string; type: string; size: number; text: string }[]; pageDrops: number[] }>(
+    session.execute<{ href: string; marker: string; received: { name: string; type: string; size: number; base64: string }[]; pageDrops: number[] }>(
       `return { href: location.href, marker: window.__marker, received: window.__received, pageDrops: window.__pageDrops };`,
     );
 
   beforeAll(async () => {
     env = await startShellEnvironment();
     const file = join(env.home.root, 'statement 1.pdf');
-    writeFileSync(file, CONTENT);
+    content = await statementPdf();
+    writeFileSync(file, content);
     source = spawn(X11_HELPER, ['drag-source', String(SOURCE.x), String(SOURCE.y), file], { env: env.home.env, stdio: ['ignore', 'pipe', 'ignore'] });
     await new Promise<void>((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error('the drag source did not start')), 15_000);
@@ -109,7 +120,13 @@ describe('file drops on the desktop window', () => {
       const state = await page();
       return state.received.length > 0 ? state : undefined;
     });
-    expect(received).toEqual([{ name: 'statement 1.pdf', type: 'application/pdf', size: CONTENT.length, text: CONTENT }]);
+    expect(received).toEqual([
+      { name: 'statement 1.pdf', type: 'application/pdf', size: content.length, base64: content.toString('base64') },
+    ]);
+    // The studio below the test's drop zone subscribes to the same drops and opens the file.
+    await waitFor('the studio to open the dropped file', () =>
+      session.execute<boolean>(`return document.getElementById('root').innerText.includes('statement 1.pdf');`),
+    );
   });
 
   it('keeps the app on screen when the file is dropped where nothing takes it', async () => {
