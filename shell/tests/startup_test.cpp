@@ -31,6 +31,8 @@ public:
         looped = true;
         return 0;
     }
+    void shut_down() override { shut = true; }
+    bool shut = false;
 };
 
 TEST(Startup, builds_then_runs_the_loop_and_exits_zero)
@@ -38,7 +40,7 @@ TEST(Startup, builds_then_runs_the_loop_and_exits_zero)
     FakePlatform platform;
     std::ostringstream err;
     EXPECT_EQ(run_shell(platform, [] { return build_shell_config(empty_table); }, err), 0);
-    EXPECT_TRUE(platform.built && platform.looped);
+    EXPECT_TRUE(platform.built && platform.looped && platform.shut);
     EXPECT_TRUE(platform.native_set_registered && platform.builtins_registered);
     EXPECT_EQ(err.str(), "");
 }
@@ -50,6 +52,7 @@ TEST(Startup, a_failed_application_build_exits_101_with_the_error)
     std::ostringstream err;
     EXPECT_EQ(run_shell(platform, [] { return build_shell_config(empty_table); }, err), 101);
     EXPECT_FALSE(platform.looped);
+    EXPECT_TRUE(platform.shut) << "a half-built application is released too";
     EXPECT_EQ(err.str(), "failed to build the application: no display\n");
 }
 

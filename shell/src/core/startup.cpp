@@ -20,10 +20,13 @@ int run_shell(Platform& platform, std::function<Result<ShellConfig>()> const& bu
 
     auto built = platform.build_application(config.value(), registry);
     if (!built.ok()) {
+        platform.shut_down();
         err << "failed to build the application: " << built.error().message << std::endl;
         return exit_status_startup_failure;
     }
-    return platform.run_event_loop();
+    int const status = platform.run_event_loop();
+    platform.shut_down();
+    return status;
 }
 
 }

@@ -20,6 +20,8 @@ public:
     virtual Result<Unit> build_application(ShellConfig const& config, CommandRegistry const& registry) = 0;
     // Runs until the application exits; gives the exit status.
     virtual int run_event_loop() = 0;
+    // Releases the window and everything that refers to the configuration, which ends after this.
+    virtual void shut_down() = 0;
 };
 
 // The shell's start-up in order: the builder, the "murkel-native" set, the configuration on its own

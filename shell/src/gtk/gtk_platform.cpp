@@ -13,14 +13,25 @@ GtkPlatform::GtkPlatform(Automation automation)
 
 GtkPlatform::~GtkPlatform()
 {
+    shut_down();
+}
+
+void GtkPlatform::shut_down()
+{
     for (guint source : m_signal_sources)
         g_source_remove(source);
+    m_signal_sources.clear();
     m_window.reset();
     m_downloads.reset();
     if (m_automation_session)
         g_signal_handlers_disconnect_by_data(m_automation_session.get(), this);
+    m_automation_session.reset();
     if (m_context)
         g_signal_handlers_disconnect_by_data(m_context.get(), this);
+    m_context.reset();
+    m_data_manager.reset();
+    m_scheme.reset();
+    m_config = nullptr;
 }
 
 Result<Unit> GtkPlatform::build_application(ShellConfig const& config, CommandRegistry const& registry)

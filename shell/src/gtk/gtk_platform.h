@@ -23,6 +23,7 @@ public:
 
     Result<Unit> build_application(ShellConfig const& config, CommandRegistry const& registry) override;
     int run_event_loop() override;
+    void shut_down() override;
 
 private:
     void request_quit();
