@@ -53,6 +53,15 @@ describe('extractPageText with runs laid out by hand', () => {
     expect(item.topPct * 7.92).toBeCloseTo(400 - 9.2, 9);
   });
 
+  it('bounds a run mirrored top to bottom below its baseline', () => {
+    // The glyphs hang down from the baseline at display y 400.
+    const [item] = extractPageText(UPRIGHT, { items: [run('Name', [10, 0, 0, -10, 300, 392], 40)] }).items;
+    expect(item.leftPct * 6.12).toBeCloseTo(300, 9);
+    expect(item.widthPct * 6.12).toBeCloseTo(40, 9);
+    expect(item.topPct * 7.92).toBeCloseTo(400 - 2.5, 9);
+    expect(item.heightPct * 7.92).toBeCloseTo(11.7, 9);
+  });
+
   it('skips runs of whitespace, runs without matrix and marked-content markers', () => {
     const items = extractPageText(UPRIGHT, {
       items: [

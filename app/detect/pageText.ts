@@ -87,8 +87,11 @@ export function extractPageText(viewport: PageViewportLike, content: PdfTextCont
     // The run's axes as they appear on screen (display y grows downward).
     const Ux = A * ux + C * uy;
     const Uy = B * ux + D * uy;
-    if (Uy === 0 && Ux > 0) {
+    const Vx = A * vx + C * vy;
+    const Vy = B * vx + D * vy;
+    if (Uy === 0 && Ux > 0 && Vx === 0 && Vy < 0) {
       // Upright on screen: the box along the display axes, exactly as it has always been laid out.
+      // A run mirrored top to bottom hangs below its baseline, so it takes the general path.
       items.push({
         str: t,
         leftPct: (X / W) * 100,
@@ -100,8 +103,6 @@ export function extractPageText(viewport: PageViewportLike, content: PdfTextCont
     }
     // Rotated page or text drawn at an angle: bound the run's own rectangle as it lands on screen,
     // so that the box covers the text rather than an upright box at its origin.
-    const Vx = A * vx + C * vy;
-    const Vy = B * vx + D * vy;
     let minX = Infinity;
     let maxX = -Infinity;
     let minY = Infinity;
