@@ -1,5 +1,7 @@
+import '../styles.css';
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { page } from 'vitest/browser';
 import type { BurnResult } from '../export/burnTypes';
 import type { DeliveryOutcome } from '../bridge';
 import { ExportDialog, type ExportDialogProps } from './ExportDialog';
@@ -169,6 +171,23 @@ describe('ExportDialog', () => {
     expect(view.container.querySelector('#export-save')!.textContent).toBe('Allow Photos access in Settings');
     act(() => vi.advanceTimersByTime(1000));
     expect(view.container.querySelector('#export-save')!.textContent).toBe('Save Image');
+  });
+
+  it.each([
+    [600, 'at the bottom edge'],
+    [1000, 'centred'],
+  ])('in a short window %s px wide the panel sits %s and scrolls into reach from its top', async (width) => {
+    await page.viewport(width, 400);
+    const { view } = setup({ firmName: 'Orrelby & Partners' });
+    const backdrop = view.container.querySelector<HTMLElement>('#export-dialog')!;
+    const panel = view.container.querySelector('#export-title')!.closest('.relative')!;
+    backdrop.scrollTop = 0;
+    expect(button(view.container, 'Close').getBoundingClientRect().top).toBeGreaterThan(0);
+    backdrop.scrollTop = backdrop.scrollHeight;
+    const bottom = panel.getBoundingClientRect().bottom;
+    expect(bottom).toBeCloseTo(width < 640 ? 400 : 400 - 16, 0);
+    const { left, right } = panel.getBoundingClientRect();
+    expect(left).toBeCloseTo(width - right, 0);
   });
 
   it('Sanitize Another closes and then resets; the close button only closes', () => {

@@ -60,7 +60,7 @@ export function ExportDialog(props: ExportDialogProps) {
       role="dialog"
       aria-modal="true"
       aria-labelledby="export-title"
-      className={`fixed inset-0 z-50 flex select-none items-end justify-center overflow-y-auto bg-black/75 sm:items-center sm:p-4 ${dark ? 'dark' : ''}`}
+      className={`fixed inset-0 z-50 select-none overflow-y-auto bg-black/75 ${dark ? 'dark' : ''}`}
       style={{
         animation: 'murkel-fade-in 150ms ease-out',
         paddingTop: 'max(env(safe-area-inset-top), 16px)',
@@ -70,129 +70,133 @@ export function ExportDialog(props: ExportDialogProps) {
       }}
     >
       <style>{'@keyframes murkel-fade-in { from { opacity: 0 } to { opacity: 1 } }'}</style>
-      <div
-        className={`relative w-full max-w-xl rounded-t-3xl border p-5 shadow-2xl sm:rounded-3xl sm:p-8 ${
-          dark ? 'border-white/15 bg-[#121520] text-white' : 'border-zinc-200 bg-white text-zinc-900'
-        }`}
-      >
-        <button
-          type="button"
-          title="Close"
-          aria-label="Close"
-          onClick={onClose}
-          className={`absolute right-4 top-4 flex h-8 w-8 items-center justify-center rounded-full sm:right-5 sm:top-5 ${
-            dark ? 'text-zinc-400 hover:bg-white/10 hover:text-white' : 'text-zinc-400 hover:bg-zinc-100 hover:text-zinc-700'
-          }`}
-        >
-          <X size={16} />
-        </button>
-
-        <div className="flex flex-col items-center text-center">
-          <div className="flex h-14 w-14 items-center justify-center rounded-2xl border border-emerald-500/30 bg-emerald-500/10 sm:h-16 sm:w-16">
-            <CircleCheck size={30} className="text-emerald-500" />
-          </div>
-          <h2 id="export-title" className="mt-4 text-lg font-extrabold sm:text-2xl">
-            Document Cryptographically Sanitized
-          </h2>
-          <p id="export-subtitle" className="mt-1 text-xs text-zinc-500">
-            {result.totalBoxesApplied} sensitive zones permanently destroyed in {result.durationMs}ms
-          </p>
-        </div>
-
+      {/* Centred by a wrapper that grows with the panel: a panel taller than the window would
+          otherwise overflow above the top edge, out of scroll reach with its title and close button. */}
+      <div className="flex min-h-full items-end justify-center sm:items-center sm:p-4">
         <div
-          className={`mt-6 rounded-2xl border p-4 font-mono text-xs ${
-            dark ? 'border-white/10 bg-[#0d0f16]' : 'border-zinc-200 bg-zinc-50'
+          className={`relative w-full max-w-xl rounded-t-3xl border p-5 shadow-2xl sm:rounded-3xl sm:p-8 ${
+            dark ? 'border-white/15 bg-[#121520] text-white' : 'border-zinc-200 bg-white text-zinc-900'
           }`}
         >
-          <p className="text-[10px] font-bold uppercase tracking-widest text-zinc-500">Original SHA-256:</p>
-          <p
-            id="original-sha256"
-            className={`mt-1 break-all rounded-lg border p-2 text-[10px] sm:text-[11px] ${dark ? 'border-white/10 text-zinc-300' : 'border-zinc-200 bg-white text-zinc-700'}`}
+          <button
+            type="button"
+            title="Close"
+            aria-label="Close"
+            onClick={onClose}
+            className={`absolute right-4 top-4 flex h-8 w-8 items-center justify-center rounded-full sm:right-5 sm:top-5 ${
+              dark ? 'text-zinc-400 hover:bg-white/10 hover:text-white' : 'text-zinc-400 hover:bg-zinc-100 hover:text-zinc-700'
+            }`}
           >
-            {result.originalSha256}
-          </p>
-          <div className="mt-3 flex items-center justify-between">
-            <p className="text-[10px] font-bold uppercase tracking-widest text-emerald-600 dark:text-emerald-400">Sanitized SHA-256:</p>
-            <button
-              type="button"
-              id="copy-digest"
-              onClick={() => commands.copyDigest(result)}
-              className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:text-zinc-800 dark:hover:text-white"
-            >
-              {copied ? <Check size={12} className="text-emerald-500" /> : <Copy size={12} />}
-              {copied ? 'Copied' : 'Copy'}
-            </button>
+            <X size={16} />
+          </button>
+
+          <div className="flex flex-col items-center text-center">
+            <div className="flex h-14 w-14 items-center justify-center rounded-2xl border border-emerald-500/30 bg-emerald-500/10 sm:h-16 sm:w-16">
+              <CircleCheck size={30} className="text-emerald-500" />
+            </div>
+            <h2 id="export-title" className="mt-4 text-lg font-extrabold sm:text-2xl">
+              Document Cryptographically Sanitized
+            </h2>
+            <p id="export-subtitle" className="mt-1 text-xs text-zinc-500">
+              {result.totalBoxesApplied} sensitive zones permanently destroyed in {result.durationMs}ms
+            </p>
           </div>
-          <p
-            id="sanitized-sha256"
-            className="mt-1 break-all rounded-lg border border-emerald-500/30 bg-emerald-500/10 p-2 text-[10px] text-emerald-800 sm:text-[11px] dark:text-emerald-300"
-          >
-            {result.redactedSha256}
-          </p>
+
           <div
-            id="export-status"
-            className={`mt-3 flex flex-wrap items-center gap-x-4 gap-y-1 border-t pt-3 font-sans text-[11px] ${dark ? 'border-white/10' : 'border-zinc-200'}`}
+            className={`mt-6 rounded-2xl border p-4 font-mono text-xs ${
+              dark ? 'border-white/10 bg-[#0d0f16]' : 'border-zinc-200 bg-zinc-50'
+            }`}
           >
-            <span className="flex items-center gap-1">
-              <ShieldCheck size={13} className="text-blue-500" /> Glyphs: <b>PURGED</b>
-            </span>
-            {isImageDoc && (
+            <p className="text-[10px] font-bold uppercase tracking-widest text-zinc-500">Original SHA-256:</p>
+            <p
+              id="original-sha256"
+              className={`mt-1 break-all rounded-lg border p-2 text-[10px] sm:text-[11px] ${dark ? 'border-white/10 text-zinc-300' : 'border-zinc-200 bg-white text-zinc-700'}`}
+            >
+              {result.originalSha256}
+            </p>
+            <div className="mt-3 flex items-center justify-between">
+              <p className="text-[10px] font-bold uppercase tracking-widest text-emerald-600 dark:text-emerald-400">Sanitized SHA-256:</p>
+              <button
+                type="button"
+                id="copy-digest"
+                onClick={() => commands.copyDigest(result)}
+                className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:text-zinc-800 dark:hover:text-white"
+              >
+                {copied ? <Check size={12} className="text-emerald-500" /> : <Copy size={12} />}
+                {copied ? 'Copied' : 'Copy'}
+              </button>
+            </div>
+            <p
+              id="sanitized-sha256"
+              className="mt-1 break-all rounded-lg border border-emerald-500/30 bg-emerald-500/10 p-2 text-[10px] text-emerald-800 sm:text-[11px] dark:text-emerald-300"
+            >
+              {result.redactedSha256}
+            </p>
+            <div
+              id="export-status"
+              className={`mt-3 flex flex-wrap items-center gap-x-4 gap-y-1 border-t pt-3 font-sans text-[11px] ${dark ? 'border-white/10' : 'border-zinc-200'}`}
+            >
               <span className="flex items-center gap-1">
-                <MapPinOff size={13} className="text-purple-500" /> EXIF GPS: <b>{stripExifGps ? 'PURGED' : 'PRESERVED'}</b>
+                <ShieldCheck size={13} className="text-blue-500" /> Glyphs: <b>PURGED</b>
               </span>
-            )}
-            <span className="flex items-center gap-1">
-              <Lock size={13} className="text-emerald-500" /> Never uploaded
-            </span>
-          </div>
-          {firmName && (
-            <div id="certified-by" className="mt-3 flex items-center justify-between gap-2 rounded-xl bg-amber-500/10 px-3 py-2 font-sans text-[11px]">
-              <span className="flex min-w-0 items-center gap-1.5">
-                <Building size={13} className="shrink-0 text-amber-600" /> Certified by:{' '}
-                <b className="truncate underline">{firmName}</b>
-              </span>
-              <span className="flex shrink-0 items-center gap-1 font-bold text-emerald-600 dark:text-emerald-400">
-                <BadgeCheck size={13} /> SIGNED
+              {isImageDoc && (
+                <span className="flex items-center gap-1">
+                  <MapPinOff size={13} className="text-purple-500" /> EXIF GPS: <b>{stripExifGps ? 'PURGED' : 'PRESERVED'}</b>
+                </span>
+              )}
+              <span className="flex items-center gap-1">
+                <Lock size={13} className="text-emerald-500" /> Never uploaded
               </span>
             </div>
-          )}
-        </div>
+            {firmName && (
+              <div id="certified-by" className="mt-3 flex items-center justify-between gap-2 rounded-xl bg-amber-500/10 px-3 py-2 font-sans text-[11px]">
+                <span className="flex min-w-0 items-center gap-1.5">
+                  <Building size={13} className="shrink-0 text-amber-600" /> Certified by:{' '}
+                  <b className="truncate underline">{firmName}</b>
+                </span>
+                <span className="flex shrink-0 items-center gap-1 font-bold text-emerald-600 dark:text-emerald-400">
+                  <BadgeCheck size={13} /> SIGNED
+                </span>
+              </div>
+            )}
+          </div>
 
-        <div className="mt-5 grid grid-cols-2 gap-2.5">
-          <button
-            type="button"
-            id="export-share"
-            onClick={() => commands.share(result)}
-            className="flex items-center justify-center gap-2 rounded-2xl bg-blue-600 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-500 active:scale-[0.98]"
-          >
-            <Share2 size={16} /> Share
-          </button>
-          <button
-            type="button"
-            id="export-save"
-            disabled={saveState === 'saving'}
-            onClick={() => commands.save(result)}
-            className={`flex items-center justify-center gap-2 rounded-2xl px-3 py-3 font-bold transition active:scale-[0.98] ${saveLook(saveState, dark)}`}
-          >
-            {saveState === 'saved' ? <Check size={16} /> : <Download size={16} />}
-            <span className="truncate">{saveMessage ?? idleSaveLabel(result.filename)}</span>
-          </button>
-          <button type="button" id="export-audit" onClick={() => commands.auditProof(result)} className={secondary}>
-            <FileCheck size={16} className="shrink-0 text-blue-500" />
-            <span className="truncate">Audit Proof (.json)</span>
-          </button>
-          <button
-            type="button"
-            id="export-reset"
-            onClick={() => {
-              onClose();
-              onReset();
-            }}
-            className={secondary}
-          >
-            <RotateCcw size={16} className="shrink-0" />
-            <span className="truncate">Sanitize Another</span>
-          </button>
+          <div className="mt-5 grid grid-cols-2 gap-2.5">
+            <button
+              type="button"
+              id="export-share"
+              onClick={() => commands.share(result)}
+              className="flex items-center justify-center gap-2 rounded-2xl bg-blue-600 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-500 active:scale-[0.98]"
+            >
+              <Share2 size={16} /> Share
+            </button>
+            <button
+              type="button"
+              id="export-save"
+              disabled={saveState === 'saving'}
+              onClick={() => commands.save(result)}
+              className={`flex items-center justify-center gap-2 rounded-2xl px-3 py-3 font-bold transition active:scale-[0.98] ${saveLook(saveState, dark)}`}
+            >
+              {saveState === 'saved' ? <Check size={16} /> : <Download size={16} />}
+              <span className="truncate">{saveMessage ?? idleSaveLabel(result.filename)}</span>
+            </button>
+            <button type="button" id="export-audit" onClick={() => commands.auditProof(result)} className={secondary}>
+              <FileCheck size={16} className="shrink-0 text-blue-500" />
+              <span className="truncate">Audit Proof (.json)</span>
+            </button>
+            <button
+              type="button"
+              id="export-reset"
+              onClick={() => {
+                onClose();
+                onReset();
+              }}
+              className={secondary}
+            >
+              <RotateCcw size={16} className="shrink-0" />
+              <span className="truncate">Sanitize Another</span>
+            </button>
+          </div>
         </div>
       </div>
     </div>
