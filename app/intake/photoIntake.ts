@@ -1,7 +1,7 @@
 /** Photos in: HEIC conversion, the metadata scan, upright re-encoding without metadata, decoding. */
 import { CLEAN_FINDING, readExifOrientation, scanSegmentsForMetadata } from './exifSegments';
 import { bitmapsApplyOrientation, imageElementsApplyOrientation } from './orientationProbe';
-import { type DrawableRaster, NO_CONTEXT, createRaster, encodeJpeg } from './rasters';
+import { type DrawableRaster, EMPTY_JPEG, NO_CONTEXT, createRaster, encodeJpeg } from './rasters';
 import type { DecodedImage } from './studioState';
 
 export const CLEAN_JPEG_QUALITY = 0.94;
@@ -131,8 +131,10 @@ async function reencodeByHand(bytes: Blob, orientation: number): Promise<Blob> {
   const { raster } = drawable;
   try {
     return await encodeJpeg(raster, CLEAN_JPEG_QUALITY);
-  } catch {
-    return bytes;
+  } catch (error) {
+    // An empty encoding is an expected outcome; any other failure is a failed step and is logged.
+    if (error instanceof Error && error.message === EMPTY_JPEG) return bytes;
+    throw error;
   } finally {
     raster.width = 0;
     raster.height = 0;

@@ -2,6 +2,7 @@
 import type { Raster } from './studioState';
 
 export const NO_CONTEXT = 'Could not get canvas context';
+export const EMPTY_JPEG = 'JPEG encoding gave nothing';
 
 export interface DrawableRaster {
   readonly raster: Raster;
@@ -51,6 +52,6 @@ export async function encodeJpeg(raster: Raster, quality: number): Promise<Blob>
     'convertToBlob' in raster
       ? await raster.convertToBlob({ type: 'image/jpeg', quality })
       : await new Promise<Blob | null>((resolve) => raster.toBlob(resolve, 'image/jpeg', quality));
-  if (!blob || blob.size === 0) throw new Error('JPEG encoding gave nothing');
+  if (!blob || blob.size === 0) throw new Error(EMPTY_JPEG);
   return blob;
 }
