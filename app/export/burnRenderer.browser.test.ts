@@ -45,6 +45,19 @@ describe('burnBoxesIntoRaster fills', () => {
     expect(black).toEqual([[11, 2], [12, 2], [13, 2], [11, 3], [12, 3], [13, 3]]);
   });
 
+  it.each([
+    [14.5, 15],
+    [28.5, 29],
+    [57.5, 58],
+  ])('puts a box at x %s%% of a 100-pixel raster at pixel %s, half-way upwards', (x, column) => {
+    const canvas = paintedCanvas(W, H, () => [255, 255, 255, 255]);
+    burnBoxesIntoRaster(canvas, [box('blackout', { x, y: 0, w: 1, h: 10 })]);
+    const px = readPixels(canvas);
+    const black = new Set<number>();
+    for (let y = 0; y < H; y++) for (let c = 0; c < W; c++) if (pixelAt(px, W, c, y)[0] === 0) black.add(c);
+    expect([...black]).toEqual([column]);
+  });
+
   it('skips dismissed boxes and boxes rounding to nothing', () => {
     const canvas = paintedCanvas(W, H, busyPattern);
     const before = readPixels(canvas).slice();

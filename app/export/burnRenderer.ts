@@ -29,10 +29,10 @@ export function burnBoxesIntoRaster(raster: Raster, boxes: readonly BurnBox[]): 
   for (const box of boxes) {
     if (!box.active) continue;
     const rect: PixelRect = {
-      left: Math.round((box.bbox.x / 100) * W),
-      top: Math.round((box.bbox.y / 100) * H),
-      width: Math.round((box.bbox.w / 100) * W),
-      height: Math.round((box.bbox.h / 100) * H),
+      left: percentToPixels(box.bbox.x, W),
+      top: percentToPixels(box.bbox.y, H),
+      width: percentToPixels(box.bbox.w, W),
+      height: percentToPixels(box.bbox.h, H),
     };
     if (!(rect.width > 0 && rect.height > 0)) continue;
     const angle = box.bbox.rotation ?? 0;
@@ -50,6 +50,14 @@ export function burnBoxesIntoRaster(raster: Raster, boxes: readonly BurnBox[]): 
       ctx.restore();
     }
   }
+}
+
+/**
+ * round(percent / 100 × size), half-way values upwards. Multiplying first keeps decimal
+ * percentages exact: 14.5 / 100 × 100 gives 14.499999999999998, 14.5 × 100 / 100 gives 14.5.
+ */
+function percentToPixels(percent: number, size: number): number {
+  return Math.round((percent * size) / 100);
 }
 
 function drawBox(ctx: Context2D, box: BurnBox, rect: PixelRect, W: number, H: number): void {
