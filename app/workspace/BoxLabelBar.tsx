@@ -16,8 +16,10 @@ interface BoxLabelBarProps {
 // A press on a button must not start a move of the box underneath: that would add an undo step.
 const keepPress = (e: ReactPointerEvent) => e.stopPropagation();
 
+// The buttons stack above the selected box's rotation handle, which on a narrow box sits over the
+// bar: they stay clickable, and the handle stays grabbable above the bar and beside the buttons.
 const buttonClass =
-  'flex h-5 min-w-5 items-center justify-center gap-0.5 rounded px-1 text-white/90 hover:bg-white/15 hover:text-white';
+  'relative z-20 flex h-5 min-w-5 items-center justify-center gap-0.5 rounded px-1 text-white/90 hover:bg-white/15 hover:text-white';
 
 export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, onRemove }: BoxLabelBarProps) {
   const rotation = box.bbox.rotation ?? 0;

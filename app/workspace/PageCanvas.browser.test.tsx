@@ -144,6 +144,23 @@ describe('rotation', () => {
     expect(reset()).toBeNull();
   });
 
+  it('on a small box the label bar buttons stay clickable over the rotation handle, which stays grabbable', async () => {
+    await page.viewport(1280, 800);
+    // 12 % of 1000 px: the handle then lies over the bar's buttons.
+    mounted = await mountCanvas({ initialBoxes: [makeBox('a', { x: 40, y: 40, w: 12, h: 10 }, { refCode: 'FIN-01' })] });
+    await act(async () => frameOf('a').click());
+    const handle = q('[data-rotate-handle]').getBoundingClientRect();
+    for (const label of ['Switch Redaction Style', 'Rotate +45°', 'Remove Redaction Box (Delete)']) {
+      const button = q(`[aria-label="${label}"]`);
+      const hit = document.elementFromPoint(...center(button));
+      expect(button.contains(hit), label).toBe(true);
+    }
+    const rotate = q('[aria-label="Rotate +45°"]').getBoundingClientRect();
+    expect(rotate.left < handle.right && handle.left < rotate.right).toBe(true);
+    const top = document.elementFromPoint(handle.left + handle.width / 2, handle.top + 2);
+    expect(q('[data-rotate-handle]').contains(top)).toBe(true);
+  });
+
   it('label bar buttons do not start a move of the box', async () => {
     mounted = await mountCanvas({ initialBoxes: [makeBox('a', { x: 40, y: 40, w: 20, h: 20 }, { style: 'whiteout' })] });
     await act(async () => frameOf('a').click());
