@@ -158,6 +158,32 @@ describe('ExportDialog', () => {
     expect(save().textContent).toBe('Save Image');
   });
 
+  it('a second save or copy restarts its own timer; an earlier press never cuts a later one short', async () => {
+    vi.useFakeTimers();
+    const finishers: ((outcome: DeliveryOutcome) => void)[] = [];
+    const delivery = fakeDelivery(() => new Promise((resolve) => finishers.push(resolve)));
+    const { view } = setup({ delivery, result: result({ filename: 'sanitized_IMG_1.jpg' }) });
+    const save = () => view.container.querySelector<HTMLButtonElement>('#export-save')!;
+    const copy = () => view.container.querySelector('#copy-digest')!;
+    click(save());
+    finishers[0]({ ok: true });
+    await flush();
+    click(copy());
+    act(() => vi.advanceTimersByTime(1500));
+    click(save());
+    click(copy());
+    expect(save().textContent).toBe('Saving…');
+    act(() => vi.advanceTimersByTime(1500));
+    expect(save().textContent).toBe('Saving…');
+    expect(copy().textContent).toBe('Copied');
+    finishers[1]({ ok: true });
+    await flush();
+    act(() => vi.advanceTimersByTime(2499));
+    expect(save().textContent).toBe('Saved to Photos');
+    act(() => vi.advanceTimersByTime(1));
+    expect(save().textContent).toBe('Save Image');
+  });
+
   it('shows a failed photo save for four seconds, and the timer runs on while the dialog is closed', async () => {
     vi.useFakeTimers();
     const delivery = fakeDelivery(async () => ({ ok: false, reason: 'permission', message: 'Allow Photos access in Settings' }));

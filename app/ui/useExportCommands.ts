@@ -35,29 +35,42 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
   const [saveMessage, setSaveMessage] = useState<string | null>(null);
   // A ref, not the rendered state, guards against a second press before React re-renders.
   const saving = useRef(false);
-  const timers = useRef(new Set<number>());
+  // One pending timer per indicator: a new press restarts it, so an older press's timer cannot
+  // cut short the confirmation of a newer one (or clear "Saving…" while a save still runs).
+  const timers = useRef(new Map<'copy' | 'save', number>());
 
   useEffect(() => {
     const pending = timers.current;
     return () => {
-      for (const id of pending) window.clearTimeout(id);
+      for (const id of pending.values()) window.clearTimeout(id);
       pending.clear();
     };
   }, []);
 
-  const later = useCallback((ms: number, run: () => void) => {
-    const id = window.setTimeout(() => {
-      timers.current.delete(id);
-      run();
-    }, ms);
-    timers.current.add(id);
+  const cancel = useCallback((key: 'copy' | 'save') => {
+    window.clearTimeout(timers.current.get(key));
+    timers.current.delete(key);
   }, []);
+
+  const later = useCallback(
+    (key: 'copy' | 'save', ms: number, run: () => void) => {
+      cancel(key);
+      timers.current.set(
+        key,
+        window.setTimeout(() => {
+          timers.current.delete(key);
+          run();
+        }, ms),
+      );
+    },
+    [cancel],
+  );
 
   const copyDigest = (result: BurnResult) => {
     // "Copied" shows at once, whatever the clipboard answers.
     delivery.writeClipboard(result.redactedSha256).catch(() => undefined);
     setCopied(true);
-    later(COPIED_MS, () => setCopied(false));
+    later('copy', COPIED_MS, () => setCopied(false));
   };
 
   const share = (result: BurnResult) => {
@@ -73,6 +86,7 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
       return;
     }
     saving.current = true;
+    cancel('save');
     setSaveState('saving');
     setSaveMessage('Saving…');
     void (async () => {
@@ -86,11 +100,11 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
         const answer = await delivery.nativeAvailability().catch(() => null);
         setSaveState('saved');
         setSaveMessage(savedMessage(answer?.platform ?? null, delivery.isInShell()));
-        later(SAVED_MS, resetSave);
+        later('save', SAVED_MS, resetSave);
       } else {
         setSaveState('error');
         setSaveMessage(outcome.message);
-        later(SAVE_ERROR_MS, resetSave);
+        later('save', SAVE_ERROR_MS, resetSave);
       }
       saving.current = false;
     })();
