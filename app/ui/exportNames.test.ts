@@ -31,6 +31,7 @@ describe('save path and labels', () => {
     ['ios', false, 'Saved to Photos'],
     [null, false, 'Saved to Photos'],
     [null, true, 'Saved to Downloads'],
+    ['', true, 'Saved to Photos'],
   ] as const)('platform %s in shell %s says %s', (platform, inShell, text) => {
     expect(savedMessage(platform, inShell)).toBe(text);
   });

@@ -23,6 +23,7 @@ export function idleSaveLabel(filename: string): string {
 /** The Save confirmation for a photo; a plain download must not claim the photo library. */
 export function savedMessage(platform: string | null, inShell: boolean): string {
   if (platform === 'android') return 'Saved to Gallery';
-  if (platform) return 'Saved to Photos';
+  // An answering bridge saved it natively, whatever platform name it gave.
+  if (platform !== null) return 'Saved to Photos';
   return inShell ? 'Saved to Downloads' : 'Saved to Photos';
 }
