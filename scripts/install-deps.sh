@@ -22,16 +22,20 @@ done
 if ((${#missing[@]})); then
   if [ "$(id -u)" -eq 0 ]; then
     SUDO=()
-  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+    # Without a password cached, sudo asks for one at the terminal.
     SUDO=(sudo)
   else
     echo "Missing Debian packages: ${missing[*]}" >&2
-    echo "Run as root: apt-get update && apt-get install -y ${missing[*]}" >&2
+    echo "Neither root nor sudo is available here. As root, run:" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    echo "then run this command again." >&2
     exit 1
   fi
   echo "Installing Debian packages: ${missing[*]}"
   "${SUDO[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq "${missing[@]}"
+  # Through env, because sudo drops the caller's environment.
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 if ! command -v node >/dev/null 2>&1 || ! node -e 'const [a,b]=process.versions.node.split(".").map(Number);process.exit(a>20||(a===20&&b>=19)?0:1)'; then
