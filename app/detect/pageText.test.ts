@@ -25,6 +25,9 @@ describe('extractPageText with runs laid out by hand', () => {
     ['takes 11 points without scale or height', run('abcd', [0, 0, 0, 0, 0, 792], 50, 0), { heightPct: ((11 * 1.17) / 792) * 100 }],
     ['takes the horizontal scale when the vertical one is 0', run('abcd', [8, 0, 0, 0, 0, 792], 50, 3), { heightPct: ((8 * 1.17) / 792) * 100 }],
     ['takes the run height when both scales are 0', run('abcd', [0, 0, 0, 0, 0, 792], 50, 6), { heightPct: ((6 * 1.17) / 792) * 100 }],
+    ['takes 11 points for a negative run height', run('abcd', [0, 0, 0, 0, 0, 792], 50, -6), { heightPct: ((11 * 1.17) / 792) * 100 }],
+    ['takes 11 points when the scales are not numbers', run('abcd', [NaN, 0, 0, NaN, 0, 792], 50, NaN), { heightPct: ((11 * 1.17) / 792) * 100 }],
+    ['reads an advance that is not a number as none', run('abc', [10, 0, 0, 10, 0, 792], NaN), { widthPct: (20 / 612) * 100 }],
     ['gives 3 characters at height 10 without advance a width of 20', run('abc', [10, 0, 0, 10, 0, 792], 0), { widthPct: (20 / 612) * 100 }],
     ['reads a missing advance as none', run('abcdefgh', [10, 0, 0, 10, 0, 792], null), { widthPct: ((8 * 10 * 0.55) / 612) * 100 }],
   ])('%s', (_name, textRun, expected) => {
