@@ -20,6 +20,11 @@ describe('burnBoxesIntoRaster fills', () => {
     ['custom', { customColor: '#12ab34' }, [0x12, 0xab, 0x34, 255]],
     ['custom', {}, [0x47, 0x55, 0x69, 255]],
     ['custom', { customColor: 'not a colour' }, [0, 0, 0, 255]],
+    // Other opaque colour texts the context understands are taken as they are.
+    ['custom', { customColor: 'red' }, [255, 0, 0, 255]],
+    ['custom', { customColor: '#abc' }, [0xaa, 0xbb, 0xcc, 255]],
+    ['custom', { customColor: 'rgba(1, 2, 3, 1)' }, [1, 2, 3, 255]],
+    ['custom', { customColor: 'rgba(1, 2, 3, 0.5)' }, [0, 0, 0, 255]],
     // Valid to the context but see-through: must never leave the content readable.
     ['custom', { customColor: '#00000000' }, [0, 0, 0, 255]],
     ['custom', { customColor: 'transparent' }, [0, 0, 0, 255]],

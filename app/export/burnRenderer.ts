@@ -72,7 +72,7 @@ function drawBox(ctx: Context2D, box: BurnBox, rect: PixelRect, W: number, H: nu
       fillBox(ctx, rect, WHITEOUT_COLOR);
       return;
     case 'custom':
-      fillBox(ctx, rect, customFill(box.customColor));
+      fillBox(ctx, rect, customFill(ctx, box.customColor));
       return;
     default:
       fillBox(ctx, rect, BLACKOUT_COLOR);
@@ -80,12 +80,17 @@ function drawBox(ctx: Context2D, box: BurnBox, rect: PixelRect, W: number, H: nu
 }
 
 /**
- * Only # with six hexadecimal digits is taken. The context would also accept colours such as
- * "transparent" or "#00000000", which would leave the content under the box readable.
+ * Any colour the context understands, as long as it is opaque: the context would also take
+ * "transparent" or "#00000000", which would leave the content under the box readable. The
+ * context gives an opaque colour back as # and six digits, any other as rgba(...) or the like;
+ * a text it does not understand leaves the black set before it.
  */
-function customFill(color: string | undefined): string {
+function customFill(ctx: Context2D, color: string | undefined): string {
   if (color === undefined) return CUSTOM_DEFAULT_COLOR;
-  return SIX_DIGIT_COLOR.test(color) ? color : BLACKOUT_COLOR;
+  ctx.fillStyle = BLACKOUT_COLOR;
+  ctx.fillStyle = color;
+  const understood = ctx.fillStyle;
+  return typeof understood === 'string' && SIX_DIGIT_COLOR.test(understood) ? understood : BLACKOUT_COLOR;
 }
 
 function fillBox(ctx: Context2D, rect: PixelRect, color: string): void {
