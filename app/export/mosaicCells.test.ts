@@ -33,6 +33,7 @@ describe('mosaicBlock', () => {
     [1224, 1584, 3, 16],
     [100, 80, undefined, 4],
     [100, 80, 6, 6],
+    [1224, 1584, Number.NaN, 16],
   ])('%i × %i with %s gives %i', (w, h, size, block) => {
     expect(mosaicBlock(w, h, size)).toBe(block);
   });

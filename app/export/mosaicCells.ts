@@ -36,9 +36,14 @@ export function averageCells(pixels: Uint8ClampedArray, width: number, height: n
   }
 }
 
-/** The mosaic cell size: a box's own block size only counts when above a hundredth of the longer side. */
+/**
+ * The mosaic cell size: a box's own block size only counts when above a hundredth of the longer
+ * side. A size that is not a number counts as absent: as a cell size it would average nothing
+ * and leave the box's content as it was.
+ */
 export function mosaicBlock(rasterWidth: number, rasterHeight: number, mosaicBlockSize: number | undefined): number {
-  return Math.max(4, Math.round(Math.max(mosaicBlockSize ?? 0, Math.max(rasterWidth, rasterHeight) / 100)));
+  const own = mosaicBlockSize !== undefined && !Number.isNaN(mosaicBlockSize) ? mosaicBlockSize : 0;
+  return Math.max(4, Math.round(Math.max(own, Math.max(rasterWidth, rasterHeight) / 100)));
 }
 
 /** Target grid of the blur: about one sample per cell, never below 2 × 2. */
