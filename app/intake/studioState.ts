@@ -72,7 +72,8 @@ export interface StudioState {
   readonly theme: Theme;
 }
 
-export function createInitialState(theme: Theme = 'dark'): StudioState {
+/** The studio as the window opens; without a stored "dark" the theme is light. */
+export function createInitialState(theme: Theme = 'light'): StudioState {
   return {
     doc: null,
     pdfPages: [],
