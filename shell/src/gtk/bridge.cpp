@@ -53,10 +53,9 @@ Bridge::Bridge(ShellConfig const& config, CommandRegistry const& registry, std::
     , m_content_manager(GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new()))
 {
     std::string const source = bridge_script(config);
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    g_autoptr(WebKitUserScript) script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(m_content_manager.get(), script);
-    webkit_user_script_unref(script);
 
     g_signal_connect(m_content_manager.get(), "script-message-with-reply-received::murkel", G_CALLBACK(message_cb), this);
     webkit_user_content_manager_register_script_message_handler_with_reply(m_content_manager.get(), handler_name, nullptr);

@@ -112,13 +112,12 @@ void GtkPlatform::quit_now()
 void GtkPlatform::automation_started_cb(WebKitWebContext*, WebKitAutomationSession* session, gpointer data)
 {
     auto* self = static_cast<GtkPlatform*>(data);
-    WebKitApplicationInfo* info = webkit_application_info_new();
+    g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
     webkit_application_info_set_name(info, "murkel-studio");
     auto const& version = self->m_config->version;
     webkit_application_info_set_version(info, static_cast<guint64>(version.major), static_cast<guint64>(version.minor),
         static_cast<guint64>(version.patch));
     webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
     if (self->m_automation_session)
         g_signal_handlers_disconnect_by_data(self->m_automation_session.get(), self);
     self->m_automation_session = GObjectPtr<WebKitAutomationSession>::ref(session);

@@ -94,10 +94,9 @@ MainWindow::MainWindow(ShellConfig const& config, CommandRegistry const& registr
         window_icon_size, window_icon_size, window_icon_size * 4, nullptr, nullptr));
     gtk_window_set_icon(window, m_icon.get());
 
-    GtkAccelGroup* accelerators = gtk_accel_group_new();
+    g_autoptr(GtkAccelGroup) accelerators = gtk_accel_group_new();
     gtk_window_add_accel_group(window, accelerators);
     GtkWidget* menu_bar = build_menu_bar(accelerators);
-    g_object_unref(accelerators);
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_pack_start(GTK_BOX(box), menu_bar, FALSE, FALSE, 0);

@@ -79,17 +79,15 @@ void SchemeHandler::handle(WebKitURISchemeRequest* request)
         return;
     }
     // Decompressed afresh for every request; only the compressed bytes stay in memory.
-    auto* buffer = static_cast<std::uint8_t*>(g_malloc(entry->original_size ? entry->original_size : 1));
+    g_autofree auto* buffer = static_cast<std::uint8_t*>(g_malloc(entry->original_size ? entry->original_size : 1));
     if (!decompress_entry_into(*entry, { buffer, entry->original_size })) {
-        g_free(buffer);
         finish_with_status(request, 500, "Internal Server Error");
         return;
     }
-    g_autoptr(GBytes) bytes = g_bytes_new_take(buffer, entry->original_size);
+    std::string const content_type(content_type_for(entry->path, { buffer, std::min<std::size_t>(entry->original_size, 64) }));
+    g_autoptr(GBytes) bytes = g_bytes_new_take(g_steal_pointer(&buffer), entry->original_size);
     auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-    std::span<std::uint8_t const> const leading { buffer, std::min<std::size_t>(entry->original_size, 64) };
-    finish_request(request,
-        { stream.get(), static_cast<gint64>(entry->original_size), std::string(content_type_for(entry->path, leading)) });
+    finish_request(request, { stream.get(), static_cast<gint64>(entry->original_size), content_type });
 }
 
 void SchemeHandler::serve_dropped_file(WebKitURISchemeRequest* request, DroppedFile const* file)
