@@ -58,6 +58,7 @@ describe('writeSanitizedPdf on a generated source', async () => {
     redaction(1, { x: 10, y: 8, w: 60, h: 5 }),
     redaction(1, { x: 10, y: 14, w: 50, h: 5 }, { style: 'mosaic' }),
     redaction(2, { x: 5, y: 5, w: 90, h: 90 }, { active: false }),
+    redaction(2, { x: 5, y: 60, w: 40, h: 10 }),
     redaction(5, { x: 0, y: 0, w: 100, h: 100 }),
   ];
   const calls: [number, number][] = [];
@@ -138,6 +139,19 @@ describe('writeSanitizedPdf on a generated source', async () => {
       expect(infoDict.get(PDFName.of(key))).toBeInstanceOf(PDFString);
       expect(infoDict.get(PDFName.of(key))!.toString()).toBe('(D:19700101000000Z)');
     }
+  });
+
+  it('burns each box on its own page only', async () => {
+    const images = await runTool('pdfimages', ['-png', '{in}', '{out}/img'], output, 'out.pdf');
+    const [first, second] = await Promise.all(Object.values(images.files).map(pixelsOfPng));
+    // The page-2 box, x 5-45 % and y 60-70 % of the 1584 × 1224 image: x 79..712, y 734..855.
+    const blackIn = (page: typeof first) => {
+      let black = 0;
+      for (let y = 734; y < 856; y++) for (let x = 79; x < 713; x++) if (page.data[(y * page.width + x) * 4] === 0) black++;
+      return black;
+    };
+    expect(blackIn(second)).toBe(634 * 122);
+    expect(blackIn(first)).toBe(0);
   });
 
   it('stores and renders the burnt rasters losslessly', async () => {
