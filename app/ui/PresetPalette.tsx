@@ -93,7 +93,7 @@ export function PresetPalette({ shownColor, isActive, theme, buttonClassName, on
               className="fixed z-[100] rounded-2xl border border-zinc-200 bg-white p-2 text-zinc-900 shadow-2xl dark:border-white/10 dark:bg-[#151821] dark:text-zinc-100"
               style={{ top: origin.top, left: origin.left, width: PALETTE_WIDTH }}
             >
-              <div className="px-2 pt-1 pb-1.5 text-[10px] font-bold tracking-wider text-zinc-500 uppercase dark:text-zinc-400">
+              <div className="px-2 pt-1 pb-1.5 text-[10px] font-bold tracking-wide text-zinc-500 dark:text-zinc-400">
                 Preset Palettes
               </div>
               {PRESET_COLORS.map((preset) => (

@@ -67,7 +67,7 @@ describe('Toolbar', () => {
     const { container, rerender } = await mountView(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'blackout', selectedBoxColor: '#123456' }));
     await click(container.querySelector('[aria-label="Color"]'));
     expect(calls).toEqual([['onSetStyle', 'custom', '#123456']]);
-    expect(palette()).not.toBeNull();
+    expect(palette()!.innerText).toMatch(/^Preset Palettes\n/);
     await click(byText(palette()!, 'Dark Forest'));
     expect(calls.at(-1)).toEqual(['onSetStyle', 'custom', '#064e3b']);
     expect(palette()).toBeNull();
