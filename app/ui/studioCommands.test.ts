@@ -146,11 +146,25 @@ describe('studio commands', () => {
     const storage = memoryStorage();
     const { commands, calls } = setup({ doc: doc(1) }, { storage });
     commands.burn();
-    commands.saveFirmName('  Orrelby LLP ');
+    expect(commands.saveFirmName('  Orrelby LLP ')).toBe('Orrelby LLP');
     commands.burn();
-    commands.saveFirmName('');
+    expect(commands.saveFirmName('')).toBe('');
     commands.burn();
     expect(calls).toEqual(['burn {}', 'burn {"firmName":"Orrelby LLP"}', 'burn {}']);
+  });
+
+  it('a firm name the storage refuses is reported as not set', () => {
+    const refusing: PreferenceStorage = {
+      getItem: () => null,
+      setItem: () => {
+        throw new Error('quota');
+      },
+      removeItem: () => {},
+    };
+    const { commands, calls } = setup({ doc: doc(1) }, { storage: refusing });
+    expect(commands.saveFirmName('Orrelby LLP')).toBe('');
+    commands.burn();
+    expect(calls).toEqual(['burn {}']);
   });
 
   it('gesture start takes one snapshot; moves take none', () => {

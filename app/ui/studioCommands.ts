@@ -67,7 +67,12 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     setZoom: (zoom: number) => update((s) => setZoom(s, zoom)),
     fitPage: () => commands.setZoom(FIT_ZOOM),
     reset: () => update(services.resetStudio),
-    saveFirmName: (name: string) => writeFirmName(services.storage, name),
+    // Gives the name as burns will read it back, so the header never shows a signature that a
+    // refusing storage did not keep.
+    saveFirmName: (name: string) => {
+      writeFirmName(services.storage, name);
+      return readFirmName(services.storage);
+    },
 
     // Landing screen.
     loadFile: (file: File) => services.loadFile(store, file),
