@@ -20,8 +20,8 @@ void DropHandler::drag_data_received_cb(GtkWidget*, GdkDragContext* context, gin
     guint, guint, gpointer data_self)
 {
     auto* self = static_cast<DropHandler*>(data_self);
-    if (context != self->m_uris_context) {
-        self->m_uris_context = context;
+    if (context != self->m_uris_context.get()) {
+        self->m_uris_context = GObjectPtr<GdkDragContext>::ref(context);
         self->m_uris.clear();
     }
     g_auto(GStrv) uris = data ? gtk_selection_data_get_uris(data) : nullptr;
@@ -30,7 +30,7 @@ void DropHandler::drag_data_received_cb(GtkWidget*, GdkDragContext* context, gin
     self->m_uris.clear();
     for (char** uri = uris; *uri; ++uri)
         self->m_uris.emplace_back(*uri);
-    if (self->m_waiting_drop == context)
+    if (self->m_waiting_drop.get() == context)
         self->announce_drop();
 }
 
@@ -39,15 +39,15 @@ gboolean DropHandler::drag_drop_cb(GtkWidget*, GdkDragContext* context, gint x, 
     auto* self = static_cast<DropHandler*>(data_self);
     self->m_drop_x = x;
     self->m_drop_y = y;
-    self->m_waiting_drop = context;
-    if (self->m_uris_context == context && !self->m_uris.empty())
+    self->m_waiting_drop = GObjectPtr<GdkDragContext>::ref(context);
+    if (self->m_uris_context.get() == context && !self->m_uris.empty())
         self->announce_drop();
     return FALSE;
 }
 
 void DropHandler::announce_drop()
 {
-    m_waiting_drop = nullptr;
+    m_waiting_drop.reset();
     std::vector<DroppedFile> files;
     for (auto const& uri : m_uris) {
         g_autofree char* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
@@ -57,7 +57,7 @@ void DropHandler::announce_drop()
         files.push_back({ path, name });
     }
     m_uris.clear();
-    m_uris_context = nullptr;
+    m_uris_context.reset();
     if (files.empty())
         return;
     m_drops.replace(std::move(files));

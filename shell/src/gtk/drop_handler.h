@@ -1,6 +1,7 @@
 #pragma once
 
 #include "file_drops.h"
+#include "gobject_ptr.h"
 
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ private:
 
     WebKitWebView* m_view;
     DropList& m_drops;
-    GdkDragContext* m_uris_context = nullptr; // identity only, never dereferenced
+    // Held, not just compared: a freed context's address could come back for the next drag and
+    // pair that drag with the files of an earlier one.
+    GObjectPtr<GdkDragContext> m_uris_context;
     std::vector<std::string> m_uris;
-    GdkDragContext* m_waiting_drop = nullptr; // identity only
+    GObjectPtr<GdkDragContext> m_waiting_drop;
     int m_drop_x = 0;
     int m_drop_y = 0;
 };
