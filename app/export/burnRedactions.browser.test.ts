@@ -9,7 +9,7 @@ import type { RedactionBox } from '../workspace/redactionBox';
 import { burnRedactions, type BurnEnvironment, PDF_BURN_TEXT, PHOTO_KEEP_TEXT, PHOTO_STRIP_TEXT } from './burnRedactions';
 import { fallbackSha256 } from './fingerprint';
 import { base64ToBytes, runTool } from './testing/browserCommands';
-import { busyPattern, paintedCanvas } from './testing/rasterFixtures';
+import { busyPattern, paintedCanvas, pixelAt, readPixels } from './testing/rasterFixtures';
 
 const ISSUED = new Date(Date.UTC(2026, 4, 1, 9, 30, 0, 0));
 const loadEnv: LoadEnvironment = { alert: () => undefined, sha256: async () => 'f'.repeat(64), faceDetector: async () => null, now: () => 1 } as unknown as LoadEnvironment;
@@ -271,6 +271,13 @@ async function cameraPhoto(): Promise<File> {
   return new File([base64ToBytes(run.files['cam.jpg']) as Uint8Array<ArrayBuffer>], 'cam.jpg', { type: 'image/jpeg' });
 }
 
+async function pixelsOfImage(blob: Blob): Promise<Uint8ClampedArray> {
+  const bitmap = await createImageBitmap(blob);
+  const canvas = paintedCanvas(bitmap.width, bitmap.height, () => [0, 0, 0, 0]);
+  canvas.getContext('2d')!.drawImage(bitmap, 0, 0);
+  return readPixels(canvas);
+}
+
 async function tagsOf(blob: Blob): Promise<Record<string, unknown>> {
   return JSON.parse((await runTool('exiftool', ['-j', '-a', '-G1', '-n', '{in}'], blob, 'out.bin')).stdout)[0];
 }
@@ -300,6 +307,11 @@ describe('burnRedactions on a photo', () => {
     expect(tags).toMatchObject({ 'IFD0:Orientation': 1, 'IFD0:Make': 'TestCam', 'GPS:GPSLatitude': 51.5, 'File:ImageWidth': 32, 'File:ImageHeight': 48 });
     expect(Object.keys(tags).filter((k) => k.startsWith('IFD1:') || k.includes('Thumbnail'))).toEqual([]);
     expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(false);
+    // The face box, x 3..12 and y 5..18 of the upright 32 × 48 pixels, is burnt into the kept JPEG.
+    const pixels = await pixelsOfImage(result.blob);
+    for (let y = 6; y < 18; y++) {
+      for (let x = 4; x < 12; x++) expect(Math.max(...pixelAt(pixels, 32, x, y).slice(0, 3)), `${x},${y}`).toBeLessThan(40);
+    }
 
     const s = store.getState();
     expect(s.burnedPhotoUrl).toMatch(/^blob:/);
