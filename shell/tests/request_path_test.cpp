@@ -102,6 +102,7 @@ TEST(Navigation, only_the_app_and_its_object_urls_may_be_shown)
     EXPECT_FALSE(is_navigation_allowed("murkel://localhost.evil/"));
     EXPECT_FALSE(is_navigation_allowed("murkel://other/"));
     EXPECT_FALSE(is_navigation_allowed("blob:https://example.com/1"));
+    EXPECT_FALSE(is_navigation_allowed("blob:murkel://localhost.evil/1"));
 }
 
 }

@@ -55,8 +55,9 @@ bool is_app_uri(std::string_view uri)
 
 bool is_navigation_allowed(std::string_view uri)
 {
-    return is_app_uri(uri) || starts_with_ignoring_case(uri, "blob:murkel://localhost")
-        || starts_with_ignoring_case(uri, "about:");
+    if (starts_with_ignoring_case(uri, "blob:"))
+        return is_app_uri(uri.substr(5));
+    return is_app_uri(uri) || starts_with_ignoring_case(uri, "about:");
 }
 
 }
