@@ -33,6 +33,9 @@ export async function writeSanitizedImage(
 }
 
 function encodeRaster(raster: HTMLCanvasElement | OffscreenCanvas, type: ImageOutputType): Promise<Blob | null> {
-  if (raster instanceof OffscreenCanvas) return raster.convertToBlob({ type, quality: IMAGE_QUALITY });
-  return new Promise((resolve) => raster.toBlob(resolve, type, IMAGE_QUALITY));
+  // Asked this way round because a web view without offscreen rasters has no such name to test against.
+  if (typeof HTMLCanvasElement !== 'undefined' && raster instanceof HTMLCanvasElement) {
+    return new Promise((resolve) => raster.toBlob(resolve, type, IMAGE_QUALITY));
+  }
+  return (raster as OffscreenCanvas).convertToBlob({ type, quality: IMAGE_QUALITY });
 }
