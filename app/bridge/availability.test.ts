@@ -4,6 +4,7 @@ import { errorText } from './errorText';
 
 describe('nativeAvailability probe', () => {
   it('shares one probe between concurrent callers and never repeats a failed one', async () => {
+    const logs = [vi.spyOn(console, 'error'), vi.spyOn(console, 'warn'), vi.spyOn(console, 'log')];
     let release!: (value: unknown) => void;
     const invoke = vi.fn(() => new Promise((_, reject) => (release = reject)));
     const probe = createAvailabilityProbe(() => true, invoke);
@@ -15,6 +16,8 @@ describe('nativeAvailability probe', () => {
     expect(await probe()).toBeNull();
     expect(invoke).toHaveBeenCalledTimes(1);
     expect(invoke).toHaveBeenCalledWith('is_available', {});
+    // The shell without a native side is the normal case, so the failed probe is not logged.
+    for (const log of logs) expect(log).not.toHaveBeenCalled();
   });
 
   it.each([

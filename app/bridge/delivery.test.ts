@@ -126,6 +126,17 @@ describe('saveToDevice', () => {
     expect(shareFile).toHaveBeenCalledTimes(shares);
   });
 
+  it('logs any other save_image failure with its text and offers no fallback', async () => {
+    const shareFile = vi.fn(async () => undefined);
+    const { bridge, page } = await loadBridge({
+      shell: nativeSide('android', { save_image: () => Promise.reject({ message: 'disk full' }), share_file: shareFile }),
+    });
+    expect(await bridge.saveToDevice(png, 'p.png', true)).toEqual({ ok: false, reason: 'error', message: 'Could not save — try Share' });
+    expect(console.error).toHaveBeenCalledWith('Save image failed:', 'disk full');
+    expect(shareFile).not.toHaveBeenCalled();
+    expect(page.links).toHaveLength(0);
+  });
+
   it('a PDF on ios goes to the native share, never save_image or save_file', async () => {
     const { bridge, invoke } = await loadBridge({ shell: nativeSide('ios', { share_file: async () => undefined }) });
     expect(await bridge.saveToDevice(pdf, 'a.pdf', false)).toEqual({ ok: true });
