@@ -74,7 +74,8 @@ describe('a PDF from chooser to certificate', () => {
     const handle = (await page.locator('[data-rotate-handle]').boundingBox())!;
     const frame = (await page.locator('[data-box-frame]').filter({ has: page.locator('[data-rotate-handle]') }).first().boundingBox())!;
     const centre = { x: frame.x + frame.width / 2, y: frame.y + frame.height / 2 };
-    const grip = { x: handle.x + handle.width / 2, y: handle.y + handle.height / 2 };
+    // Grip its top, above the label bar: on a narrow zone the bar's buttons lie over the handle's middle.
+    const grip = { x: handle.x + handle.width / 2, y: handle.y + 3 };
     const radius = Math.hypot(grip.x - centre.x, grip.y - centre.y);
     const start = Math.atan2(grip.y - centre.y, grip.x - centre.x);
     await page.mouse.move(grip.x, grip.y);
