@@ -18,8 +18,10 @@ const keepPress = (e: ReactPointerEvent) => e.stopPropagation();
 
 // The buttons stack above the selected box's rotation handle, which on a narrow box sits over the
 // bar: they stay clickable, and the handle stays grabbable above the bar and beside the buttons.
-const buttonClass =
-  'relative z-20 flex h-5 min-w-5 items-center justify-center gap-0.5 rounded px-1 text-white/90 hover:bg-white/15 hover:text-white';
+// They are opaque, so what shows of the handle is exactly what can be grabbed.
+const buttonFrame =
+  'relative z-20 flex h-5 min-w-5 items-center justify-center gap-0.5 rounded bg-zinc-900 px-1 text-white/90 hover:text-white';
+const buttonClass = `${buttonFrame} hover:bg-zinc-700`;
 
 export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, onRemove }: BoxLabelBarProps) {
   const rotation = box.bbox.rotation ?? 0;
@@ -66,7 +68,7 @@ export function BoxLabelBar({ box, onCycleStyle, onRotateStep, onResetRotation, 
       )}
       <button
         type="button"
-        className={`${buttonClass} hover:bg-rose-500/80`}
+        className={`${buttonFrame} hover:bg-rose-600`}
         title="Remove Redaction Box (Delete)"
         aria-label="Remove Redaction Box (Delete)"
         onPointerDown={keepPress}
