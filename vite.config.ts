@@ -36,7 +36,7 @@ export default defineConfig({
         clientsClaim: true,
         skipWaiting: true,
         cleanupOutdatedCaches: true,
-        globPatterns: ['**/*.{js,mjs,css,html,woff2,png,ico,wasm,json,bin}'],
+        globPatterns: ['**/*.{js,mjs,css,html,woff2,png,ico,wasm,json,bin,bcmap}'],
         maximumFileSizeToCacheInBytes: 20 * 1024 * 1024,
         navigateFallback: 'index.html',
         runtimeCaching: [
@@ -55,6 +55,8 @@ export default defineConfig({
     outDir: here('./build/app'),
     emptyOutDir: true,
     chunkSizeWarningLimit: 4096,
+    // PDF CMaps stay files of their own, fetched only when a document needs one, not inlined into the app script.
+    assetsInlineLimit: (file) => (file.endsWith('.bcmap') ? false : undefined),
   },
   worker: { format: 'es' },
 });

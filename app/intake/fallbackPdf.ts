@@ -2,6 +2,7 @@
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
 import { type PageText, detectPageBoxes, extractPageText } from '../detect';
 import type { BoxStyle } from '../workspace/redactionBox';
+import { BundledCMapReaderFactory } from './pdfCMaps';
 import { createRaster } from './rasters';
 import { fitRenderScale } from './renderScale';
 import type { LoadedPdf, PageModel, Raster } from './studioState';
@@ -39,8 +40,8 @@ export function readyFallbackEngine(): Promise<Engine> {
 }
 
 /**
- * Opens bytes with pdf.js. Nothing is fetched: no CMaps, no standard font data, no eval; fonts
- * that are not embedded are drawn with the system's faces. A file that needs a password fails
+ * Opens bytes with pdf.js. Nothing is fetched from elsewhere: CMaps come from our own assets, there
+ * is no standard font data and no eval; fonts that are not embedded are drawn with the system's faces. A file that needs a password fails
  * with "PDF_LOCKED", as the native engine does, so the user gets the same alert.
  */
 export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentProxy> {
@@ -51,6 +52,8 @@ export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentP
     worker,
     isEvalSupported: false,
     useWorkerFetch: false,
+    CMapReaderFactory: BundledCMapReaderFactory,
+    cMapPacked: true,
     useSystemFonts: true,
     disableAutoFetch: true,
     disableStream: true,
