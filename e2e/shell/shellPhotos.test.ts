@@ -16,7 +16,7 @@ const FACE_CENTRES: readonly (readonly [number, number])[] = [[530, 490], [940, 
 const BACKGROUND: readonly [number, number] = [40, 1200];
 const HEIC_PHOTO = join(REPO, 'app/intake/fixtures/tiny.heic');
 
-/** Collects the page's warnings, errors and uncaught failures, for the report at the end. */
+/** Collects the page's warnings, errors and uncaught failures, checked by the last test. */
 const INSTALL_COLLECTOR = `
   if (!window.__consoleSeen) {
     const seen = (window.__consoleSeen = []);
@@ -72,8 +72,7 @@ describe('photos in the desktop shell', () => {
   });
 
   afterAll(async () => {
-    const seen = await session?.execute<string[]>('return window.__consoleSeen ?? [];').catch(() => ['(the page did not answer)']);
-    console.info([...measured, `page warnings and errors: ${seen?.length ? `\n  ${seen?.join('\n  ')}` : 'none'}`].join('\n'));
+    console.info(measured.join('\n'));
     await session?.quit().catch(() => {});
     await env?.stop();
   });
@@ -140,5 +139,11 @@ describe('photos in the desktop shell', () => {
     expect(page.left[2]).toBeLessThan(80);
     expect(page.right[2]).toBeGreaterThan(150);
     expect(page.right[0]).toBeLessThan(80);
+  });
+
+  it('leaves no warning or error in the page along the way', async () => {
+    const seen = await session.execute<string[]>('return window.__consoleSeen;');
+    measured.push(`page warnings and errors: ${seen.length ? seen.join(' | ') : 'none'}`);
+    expect(seen).toEqual([]);
   });
 });
