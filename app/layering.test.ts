@@ -28,7 +28,7 @@ describe('layering', () => {
     const offenders = files
       // React hooks (use*.ts) are view code even outside ui/.
       .filter((f) => f.path.endsWith('.ts') && !/(^|\/)use[A-Z]\w*\.ts$/.test(f.path) && layer(f.path) !== 'ui')
-      .filter((f) => f.imports.some((spec) => viewLibrary.test(spec)))
+      .filter((f) => f.imports.some((specifier) => viewLibrary.test(specifier)))
       .map((f) => f.path);
     expect(offenders).toEqual([]);
   });
@@ -36,7 +36,7 @@ describe('layering', () => {
   it('only the user interface imports the user interface', () => {
     const offenders = files
       .filter((f) => !['ui', 'main.tsx'].includes(layer(f.path)))
-      .filter((f) => f.imports.some((spec) => /(^|\/)ui(\/|$)/.test(spec) && spec.startsWith('.')))
+      .filter((f) => f.imports.some((specifier) => /(^|\/)ui(\/|$)/.test(specifier) && specifier.startsWith('.')))
       .map((f) => f.path);
     expect(offenders).toEqual([]);
   });
@@ -44,7 +44,7 @@ describe('layering', () => {
   it('detection depends on nothing above it', () => {
     const offenders = files
       .filter((f) => layer(f.path) === 'detect')
-      .filter((f) => f.imports.some((spec) => /^\.\.\/(intake|export|ui|bridge)(\/|$)/.test(spec)))
+      .filter((f) => f.imports.some((specifier) => /^\.\.\/(intake|export|ui|bridge)(\/|$)/.test(specifier)))
       .map((f) => f.path);
     expect(offenders).toEqual([]);
   });
