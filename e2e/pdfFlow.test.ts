@@ -2,28 +2,14 @@
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { makeFixtures, SEARCH_PHRASE, STATEMENT_PAGE_SIZES, type Fixtures } from './support/fixtures';
-import { startPreview, type PreviewServer } from './support/server';
+import { describe, expect, it } from 'vitest';
+import { SEARCH_PHRASE, STATEMENT_PAGE_SIZES } from './support/fixtures';
 import { chooseFile, download, eventually, rowWith, sidebarRows, waitForWorkspace } from './support/studio';
+import { useStudioSuite } from './support/studioSuite';
 import { pdfFontRows, pdfImages, pdfInfoDictionary, pdfPageSizes, pdfText, sha256File } from './support/tools';
 import { execFileSync } from 'node:child_process';
 
-let fixtures: Fixtures;
-let server: PreviewServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  fixtures = await makeFixtures();
-  server = await startPreview();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = useStudioSuite();
 
 /** Colour of one pixel of an extracted page image, as "r,g,b". */
 function pixel(png: string, x: number, y: number): number[] {
@@ -35,16 +21,16 @@ function pixel(png: string, x: number, y: number): number[] {
 
 describe('a PDF from chooser to certificate', () => {
   it('finds, edits, burns and delivers a sanitized PDF and a matching certificate', async () => {
-    const page = browser.page;
+    const page = suite.browser.page;
     const out = mkdtempSync(join(tmpdir(), 'murkel-pdf-out-'));
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
 
     // The firm name is set before the burn, so the certificate carries it.
     await page.click('#firm-name-button');
     await page.getByTestId('firm-name-input').fill('  Orrelby & Partners LLP  ');
     await page.getByRole('button', { name: 'Save', exact: true }).click();
 
-    await chooseFile(page, fixtures.statementPdf);
+    await chooseFile(page, suite.fixtures.statementPdf);
     await waitForWorkspace(page);
     await eventually(() => page.locator('#assistant-sidebar [data-box-row]').count(), { timeout: 30_000 }).toBe(6);
 
@@ -152,7 +138,7 @@ describe('a PDF from chooser to certificate', () => {
     expect(pixel(page1, Math.round(pw * 0.555), Math.round(ph * 0.605)).every((v) => v > 240)).toBe(true);
 
     // Where the SSN's digits were inked in the source, the whiteout box has left paper white.
-    execFileSync('pdftoppm', ['-r', '144', '-f', '1', '-l', '1', '-png', fixtures.statementPdf, join(out, 'src')]);
+    execFileSync('pdftoppm', ['-r', '144', '-f', '1', '-l', '1', '-png', suite.fixtures.statementPdf, join(out, 'src')]);
     const darkest = (png: string) =>
       Number(execFileSync('convert', [png, '-crop', '20x12+260+404', '+repage', '-colorspace', 'Gray', '-format', '%[fx:int(255*minima)]', 'info:'], { encoding: 'utf8' }));
     expect(darkest(join(out, 'src-1.png'))).toBeLessThan(100);
@@ -164,7 +150,7 @@ describe('a PDF from chooser to certificate', () => {
     expect(certificate.document).toEqual({
       original_filename: 'statement.pdf',
       file_type: 'pdf',
-      original_sha256: sha256File(fixtures.statementPdf),
+      original_sha256: sha256File(suite.fixtures.statementPdf),
       sanitized_sha256: sha256File(saved.path),
       total_pages: 3,
     });
@@ -175,12 +161,12 @@ describe('a PDF from chooser to certificate', () => {
     expect(Object.keys(certificate).at(-1)).toBe('certified_by');
     expect(certificateText).toBe(JSON.stringify(certificate, null, 2));
     expect(await page.locator('#sanitized-sha256').textContent()).toBe(sha256File(saved.path));
-    expect(await page.locator('#original-sha256').textContent()).toBe(sha256File(fixtures.statementPdf));
+    expect(await page.locator('#original-sha256').textContent()).toBe(sha256File(suite.fixtures.statementPdf));
 
     // Sanitize Another returns to the landing screen with nothing open.
     await page.click('#export-reset');
     await page.waitForSelector('#landing-screen');
     expect(await page.locator('#export-dialog').count()).toBe(0);
-    expect(browser.errors).toEqual([]);
+    expect(suite.browser.errors).toEqual([]);
   });
 });

@@ -3,28 +3,13 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { makeFixtures, type Fixtures } from './support/fixtures';
+import { describe, expect, it } from 'vitest';
 import { firstApp1Segment } from './support/jpeg';
-import { startPreview, type PreviewServer } from './support/server';
 import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
+import { useStudioSuite } from './support/studioSuite';
 import { exifTags, sha256File } from './support/tools';
 
-let fixtures: Fixtures;
-let server: PreviewServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  fixtures = await makeFixtures();
-  server = await startPreview();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = useStudioSuite();
 
 /** Mean colour of a small square of an image, through ImageMagick. */
 function colourAt(path: string, x: number, y: number): number[] {
@@ -39,10 +24,10 @@ const isBlue = ([r, g, b]: number[]) => b > 150 && r < 80 && g < 100;
 
 describe('a camera photo', () => {
   it('opens upright, purges every metadata segment, and keeps the camera segment when asked', async () => {
-    const page = browser.page;
+    const page = suite.browser.page;
     const out = mkdtempSync(join(tmpdir(), 'murkel-photo-out-'));
-    await page.goto(server.url);
-    await chooseFile(page, fixtures.cameraJpeg);
+    await page.goto(suite.server.url);
+    await chooseFile(page, suite.fixtures.cameraJpeg);
     await waitForWorkspace(page);
 
     // Stored 400 × 300 with orientation 6: shown as a portrait page.
@@ -84,11 +69,11 @@ describe('a camera photo', () => {
     expect(keptTags['File:FileType']).toBe('JPEG');
     expect(keptTags['IFD0:Make']).toBe('FixtureCam');
     expect(keptTags['IFD0:Model']).toBe('FC-1');
-    expect(keptTags['GPS:GPSLatitude']).toBe(exifTags(fixtures.cameraJpeg)['GPS:GPSLatitude']);
+    expect(keptTags['GPS:GPSLatitude']).toBe(exifTags(suite.fixtures.cameraJpeg)['GPS:GPSLatitude']);
     // The pixels are already upright, so the carried segment must not make viewers turn them again.
     expect([keptTags['File:ImageWidth'], keptTags['File:ImageHeight']]).toEqual([300, 400]);
     expect(keptTags['IFD0:Orientation']).toBe('Horizontal (normal)');
-    const source = firstApp1Segment(readFileSync(fixtures.cameraJpeg))!;
+    const source = firstApp1Segment(readFileSync(suite.fixtures.cameraJpeg))!;
     const carried = firstApp1Segment(readFileSync(kept.path))!;
     expect(carried.length).toBe(source.length);
 
@@ -98,6 +83,6 @@ describe('a camera photo', () => {
     expect(certificate.redaction_metrics.exif_gps_erased).toBe(false);
     expect(certificate.document.file_type).toBe('image');
     expect(certificate.document.sanitized_sha256).toBe(sha256File(kept.path));
-    expect(browser.errors).toEqual([]);
+    expect(suite.browser.errors).toEqual([]);
   });
 });

@@ -6,31 +6,16 @@
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchBrowser, type Browser } from './support/browser';
-import { makeFixtures, type Fixtures } from './support/fixtures';
-import { startPreview, type PreviewServer } from './support/server';
 import { download, eventually, waitForWorkspace } from './support/studio';
+import { useStudioSuite } from './support/studioSuite';
 
-let fixtures: Fixtures;
-let server: PreviewServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  fixtures = await makeFixtures();
-  server = await startPreview();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = useStudioSuite();
 
 /** A page whose shell objects behave as this desktop shell's do: every command is refused. */
 async function shellHostedPage(): Promise<{ page: Page; invoked: () => Promise<string[]> }> {
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   await page.addInitScript(() => {
     const calls: string[] = [];
     Object.assign(window, {
@@ -52,9 +37,9 @@ describe('hosted by the desktop shell', () => {
     const { page } = await shellHostedPage();
     try {
       await page.route('**/__murkel_drops__/**', (route) =>
-        route.fulfill({ status: 200, contentType: 'application/pdf', body: readFileSync(fixtures.statementPdf) }),
+        route.fulfill({ status: 200, contentType: 'application/pdf', body: readFileSync(suite.fixtures.statementPdf) }),
       );
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       await page.waitForSelector('#landing-screen');
       await page.evaluate(() => {
         window.dispatchEvent(
@@ -72,7 +57,7 @@ describe('hosted by the desktop shell', () => {
   it('saves a photo by download and says "Saved to Downloads"; only the availability probe is invoked', async () => {
     const { page, invoked } = await shellHostedPage();
     try {
-      await page.goto(`${server.url}/?samplePhoto=1`);
+      await page.goto(`${suite.server.url}/?samplePhoto=1`);
       await waitForWorkspace(page);
       await page.getByRole('button', { name: /^Export$/ }).first().click();
       await page.waitForSelector('#export-dialog', { timeout: 60_000 });

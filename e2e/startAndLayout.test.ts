@@ -3,28 +3,14 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchBrowser, type Browser } from './support/browser';
-import { makeFixtures, type Fixtures } from './support/fixtures';
-import { startPreview, type PreviewServer } from './support/server';
 import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
+import { useStudioSuite } from './support/studioSuite';
+import { launchBrowser } from './support/browser';
 import { exifTags } from './support/tools';
 
-let fixtures: Fixtures;
-let server: PreviewServer;
-let browser: Browser;
-
-beforeAll(async () => {
-  fixtures = await makeFixtures();
-  server = await startPreview();
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const suite = useStudioSuite();
 
 const rows = (page: Page) => page.locator('#assistant-sidebar [data-box-row]');
 const shown = (page: Page, selector: string) => page.locator(selector).first().isVisible();
@@ -52,8 +38,8 @@ async function dropFiles(page: Page, files: { path: string; name: string; type: 
 
 describe('samples', () => {
   it('"Try Sample Document" opens the statement with its four preset boxes; "New File" returns', async () => {
-    const page = browser.page;
-    await page.goto(server.url);
+    const page = suite.browser.page;
+    await page.goto(suite.server.url);
     await page.getByRole('button', { name: 'Try Sample Document' }).click();
     await waitForWorkspace(page);
     expect(await page.locator('#doc-name').textContent()).toBe('Confidential_Sample_Statement.png');
@@ -78,12 +64,12 @@ describe('samples', () => {
   });
 
   it('a file dropped on the zone opens; of several dropped files only the first', async () => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     try {
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       await dropFiles(page, [
-        { path: fixtures.statementPdf, name: 'statement.pdf', type: 'application/pdf' },
-        { path: fixtures.cameraJpeg, name: 'camera.jpg', type: 'image/jpeg' },
+        { path: suite.fixtures.statementPdf, name: 'statement.pdf', type: 'application/pdf' },
+        { path: suite.fixtures.cameraJpeg, name: 'camera.jpg', type: 'image/jpeg' },
       ]);
       await waitForWorkspace(page);
       expect(await page.locator('#doc-name').textContent()).toBe('statement.pdf');
@@ -98,9 +84,9 @@ describe('samples', () => {
     ['?sample=1&samplePhoto=1', 'Confidential_Sample_Statement.png', 4],
     ['?samplePhoto=1', 'Camera_Family_Photo.jpg', 1],
   ])('the start address %s opens %s by itself', async (query, name, boxes) => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     try {
-      await page.goto(`${server.url}/${query}`);
+      await page.goto(`${suite.server.url}/${query}`);
       await waitForWorkspace(page);
       expect(await page.locator('#doc-name').textContent()).toBe(name);
       await eventually(() => rows(page).count()).toBe(boxes);
@@ -116,16 +102,16 @@ describe('samples', () => {
 
 describe('files that cannot be opened', () => {
   it('a password-protected PDF shows the alert and leaves the landing screen', async () => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     try {
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       const alerted = new Promise<string>((resolve) =>
         page.once('dialog', async (dialog) => {
           resolve(dialog.message());
           await dialog.dismiss();
         }),
       );
-      await chooseFile(page, fixtures.lockedPdf);
+      await chooseFile(page, suite.fixtures.lockedPdf);
       expect(await alerted).toBe('This PDF is password-protected. Please remove the password and try again.');
       await eventually(() => page.locator('#drop-zone').textContent()).toContain('Drop your PDF Document or Photo here');
       expect(await page.locator('#workspace').count()).toBe(0);
@@ -135,7 +121,7 @@ describe('files that cannot be opened', () => {
   });
 
   it('a broken file leaves the landing screen with nothing open and no alert', async () => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     let dialogs = 0;
     page.on('dialog', async (dialog) => {
       dialogs++;
@@ -144,15 +130,15 @@ describe('files that cannot be opened', () => {
     const logged: string[] = [];
     page.on('console', (m) => logged.push(m.text()));
     try {
-      await page.goto(server.url);
-      await chooseFile(page, fixtures.brokenPdf);
+      await page.goto(suite.server.url);
+      await chooseFile(page, suite.fixtures.brokenPdf);
       await eventually(() => logged.some((t) => t.startsWith('Failed to load document or photo:')), { timeout: 30_000 }).toBe(true);
       await eventually(() => page.locator('#browse-files').count()).toBe(1);
       expect(await page.locator('#workspace').count()).toBe(0);
       expect(await page.locator('#new-file').count()).toBe(0);
       expect(dialogs).toBe(0);
       // The screen still takes a file after the failure.
-      await chooseFile(page, fixtures.statementPdf);
+      await chooseFile(page, suite.fixtures.statementPdf);
       await waitForWorkspace(page);
     } finally {
       await page.close();
@@ -165,7 +151,7 @@ describe('theme', () => {
     const fresh = await launchBrowser();
     try {
       const page = fresh.page;
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       expect(await page.locator('#studio').getAttribute('data-theme')).toBe('light');
       expect(await page.evaluate(() => localStorage.getItem('murkel_theme'))).toBe('light');
       await page.getByTitle('Switch to Dark Mode').click();
@@ -187,10 +173,10 @@ describe('layouts', () => {
     [800, { sidebar: true, actionBar: false, zoom: true, pill: true }],
     [600, { sidebar: false, actionBar: true, zoom: false, pill: false }],
   ])('at %s px', async (width, expected) => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     try {
       await page.setViewportSize({ width, height: 850 });
-      await page.goto(`${server.url}/?sample=1`);
+      await page.goto(`${suite.server.url}/?sample=1`);
       await waitForWorkspace(page);
       await eventually(() => rows(page).count().then(() => shown(page, '#mobile-action-bar'))).toBe(expected.actionBar);
       expect(await shown(page, '#assistant-sidebar')).toBe(expected.sidebar);
