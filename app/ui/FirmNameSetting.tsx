@@ -63,7 +63,7 @@ export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSet
           onKeyDown={(event) => {
             if (event.key === 'Escape') setOpen(false);
           }}
-          className={`absolute right-0 top-11 z-40 w-72 rounded-2xl border p-4 shadow-xl ${
+          className={`absolute right-0 top-11 z-40 w-72 whitespace-normal rounded-2xl border p-4 shadow-xl ${
             dark ? 'border-white/15 bg-[#121520] text-white' : 'border-zinc-200 bg-white text-zinc-900'
           }`}
         >
