@@ -96,86 +96,89 @@ export function Toolbar(props: ToolbarProps) {
       id="toolbar"
       role="toolbar"
       aria-label="Redaction tools"
-      className={`${theme === 'dark' ? 'dark' : ''} flex h-[52px] shrink-0 items-center gap-2 overflow-x-auto border-b border-zinc-200 bg-white px-3 text-zinc-900 [scrollbar-width:none] dark:border-white/10 dark:bg-[#0f1117] dark:text-white [&::-webkit-scrollbar]:hidden`}
+      className={`${theme === 'dark' ? 'dark' : ''} flex h-[52px] shrink-0 items-center border-b border-zinc-200 bg-white px-3 text-zinc-900 dark:border-white/10 dark:bg-[#0f1117] dark:text-white`}
       style={{ paddingLeft: 'max(env(safe-area-inset-left), 12px)', paddingRight: 'max(env(safe-area-inset-right), 12px)' }}
     >
-      <div className={groupClass}>
-        {TOOLS.map(({ tool, label, icon, tooltip }) => (
+      {/* Only the editing controls scroll sideways, so Burn and Export stay in reach at every width. */}
+      <div className="flex min-w-0 flex-1 items-center gap-2 overflow-x-auto [mask-image:linear-gradient(to_right,black_calc(100%-24px),transparent)] [scrollbar-width:none] [&::-webkit-scrollbar]:hidden">
+        <div className={groupClass}>
+          {TOOLS.map(({ tool, label, icon, tooltip }) => (
+            <button
+              key={tool}
+              type="button"
+              title={tooltip}
+              aria-label={label}
+              aria-pressed={activeTool === tool}
+              className={`${buttonBase} ${activeTool === tool ? 'bg-blue-600 text-white shadow-sm' : idleButton}`}
+              onClick={() => props.onSetTool(tool)}
+            >
+              {icon}
+              <span className="hidden lg:inline">{label}</span>
+            </button>
+          ))}
+        </div>
+
+        <div className="hidden shrink-0 items-center gap-0.5 md:flex">
           <button
-            key={tool}
             type="button"
-            title={tooltip}
-            aria-label={label}
-            aria-pressed={activeTool === tool}
-            className={`${buttonBase} ${activeTool === tool ? 'bg-blue-600 text-white shadow-sm' : idleButton}`}
-            onClick={() => props.onSetTool(tool)}
+            title="Undo (⌘Z / Ctrl+Z)"
+            aria-label="Undo"
+            disabled={!props.canUndo}
+            className={historyButton(props.canUndo)}
+            onClick={() => props.onUndo()}
           >
-            {icon}
-            <span className="hidden lg:inline">{label}</span>
+            <Undo2 aria-hidden size={16} />
           </button>
-        ))}
-      </div>
+          <button
+            type="button"
+            title="Redo (⇧⌘Z / Ctrl+Y)"
+            aria-label="Redo"
+            disabled={!props.canRedo}
+            className={historyButton(props.canRedo)}
+            onClick={() => props.onRedo()}
+          >
+            <Redo2 aria-hidden size={16} />
+          </button>
+        </div>
 
-      <div className="hidden shrink-0 items-center gap-0.5 md:flex">
+        <div className={groupClass}>
+          {PLAIN_STYLES.slice(0, 2).map((s) => (
+            <StyleButton key={s.style} {...s} isShown={shownStyle === s.style} onSetStyle={props.onSetStyle} />
+          ))}
+          <PresetPalette
+            shownColor={shownColor}
+            isActive={shownStyle === 'custom'}
+            theme={theme}
+            buttonClassName={`${buttonBase} ${shownStyle === 'custom' ? STYLE_ACTIVE.custom : idleButton}`}
+            onSetStyle={props.onSetStyle}
+          />
+          {PLAIN_STYLES.slice(2).map((s) => (
+            <StyleButton key={s.style} {...s} isShown={shownStyle === s.style} onSetStyle={props.onSetStyle} />
+          ))}
+        </div>
+
         <button
           type="button"
-          title="Undo (⌘Z / Ctrl+Z)"
-          aria-label="Undo"
-          disabled={!props.canUndo}
-          className={historyButton(props.canUndo)}
-          onClick={() => props.onUndo()}
+          title="Apply current style across all active boxes on the document"
+          className={`${buttonBase} hidden border border-zinc-200 lg:flex dark:border-white/10 ${idleButton}`}
+          onClick={() => props.onApplyStyleToAll(activeStyle, customColor)}
         >
-          <Undo2 aria-hidden size={16} />
+          Apply to All
         </button>
-        <button
-          type="button"
-          title="Redo (⇧⌘Z / Ctrl+Y)"
-          aria-label="Redo"
-          disabled={!props.canRedo}
-          className={historyButton(props.canRedo)}
-          onClick={() => props.onRedo()}
-        >
-          <Redo2 aria-hidden size={16} />
-        </button>
+
+        {props.totalBoxesCount > 0 && (
+          <button
+            type="button"
+            title="Clear All: Remove all redaction boxes from the canvas"
+            aria-label="Clear"
+            className={`${buttonBase} text-rose-600 hover:bg-rose-50 dark:text-rose-400 dark:hover:bg-rose-500/10`}
+            onClick={() => props.onClearCanvas()}
+          >
+            <Trash aria-hidden size={15} />
+            <span className="hidden lg:inline">Clear</span>
+          </button>
+        )}
       </div>
-
-      <div className={groupClass}>
-        {PLAIN_STYLES.slice(0, 2).map((s) => (
-          <StyleButton key={s.style} {...s} isShown={shownStyle === s.style} onSetStyle={props.onSetStyle} />
-        ))}
-        <PresetPalette
-          shownColor={shownColor}
-          isActive={shownStyle === 'custom'}
-          theme={theme}
-          buttonClassName={`${buttonBase} ${shownStyle === 'custom' ? STYLE_ACTIVE.custom : idleButton}`}
-          onSetStyle={props.onSetStyle}
-        />
-        {PLAIN_STYLES.slice(2).map((s) => (
-          <StyleButton key={s.style} {...s} isShown={shownStyle === s.style} onSetStyle={props.onSetStyle} />
-        ))}
-      </div>
-
-      <button
-        type="button"
-        title="Apply current style across all active boxes on the document"
-        className={`${buttonBase} hidden border border-zinc-200 lg:flex dark:border-white/10 ${idleButton}`}
-        onClick={() => props.onApplyStyleToAll(activeStyle, customColor)}
-      >
-        Apply to All
-      </button>
-
-      {props.totalBoxesCount > 0 && (
-        <button
-          type="button"
-          title="Clear All: Remove all redaction boxes from the canvas"
-          aria-label="Clear"
-          className={`${buttonBase} text-rose-600 hover:bg-rose-50 dark:text-rose-400 dark:hover:bg-rose-500/10`}
-          onClick={() => props.onClearCanvas()}
-        >
-          <Trash aria-hidden size={15} />
-          <span className="hidden lg:inline">Clear</span>
-        </button>
-      )}
 
       <div className="ml-auto hidden shrink-0 items-center gap-2 pl-2 md:flex">
         <BurnButton
