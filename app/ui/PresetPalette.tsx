@@ -39,6 +39,17 @@ export function PresetPalette({ shownColor, isActive, theme, buttonClassName, on
         { signal: controller.signal, capture: true },
       );
     }, OUTSIDE_WATCH_DELAY_MS);
+    // Escape closes only the palette: it is taken before the window-wide keys would deselect the box.
+    window.addEventListener(
+      'keydown',
+      (event) => {
+        if (event.key !== 'Escape') return;
+        event.stopPropagation();
+        setOrigin(null);
+        buttonRef.current?.focus();
+      },
+      { signal: controller.signal, capture: true },
+    );
     return () => {
       window.clearTimeout(timer);
       controller.abort();
