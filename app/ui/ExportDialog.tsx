@@ -1,4 +1,5 @@
 /** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
+import { useEffect } from 'react';
 import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
 import type { BurnResult } from '../export/burnTypes';
 import type { Theme } from '../intake/studioState';
@@ -46,6 +47,15 @@ function saveLook(state: SaveState, dark: boolean): string {
 export function ExportDialog(props: ExportDialogProps) {
   const { result, isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
   const commands = useExportCommands(props.delivery ?? pageDelivery);
+  useEffect(() => {
+    if (!isOpen || !result) return;
+    // Escape does what the close button does; the backdrop stays inert.
+    const closeOnEscape = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') onClose();
+    };
+    window.addEventListener('keydown', closeOnEscape);
+    return () => window.removeEventListener('keydown', closeOnEscape);
+  }, [isOpen, result, onClose]);
   if (!isOpen || !result) return null;
 
   const dark = theme === 'dark';
