@@ -42,8 +42,8 @@ export function HeaderBar(props: HeaderBarProps) {
           Murkel <span className="text-blue-500">Studio</span>
         </span>
         {doc && (
-          <div className="hidden min-w-0 items-center gap-2 whitespace-nowrap md:flex">
-            <span className={`h-6 w-px ${dark ? 'bg-white/15' : 'bg-zinc-200'}`} />
+          <div className="hidden min-w-0 items-center gap-2 overflow-hidden whitespace-nowrap md:flex">
+            <span className={`h-6 w-px shrink-0 ${dark ? 'bg-white/15' : 'bg-zinc-200'}`} />
             <span id="doc-name" title={doc.name} className="min-w-0 max-w-[140px] truncate text-sm font-semibold lg:max-w-[200px]">
               {doc.name}
             </span>
