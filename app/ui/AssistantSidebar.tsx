@@ -1,5 +1,5 @@
 /** The "Redaction Assistant" panel: every box by category, docked from 768 px and a drawer below. */
-import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { MapPin, MapPinOff, Shield, Sparkles, X } from 'lucide-react';
 import type { BoxCategory, BoxStyle, RedactionBox } from '../workspace/redactionBox';
 import type { Theme } from '../intake/studioState';
@@ -55,6 +55,17 @@ export function AssistantSidebar(props: AssistantSidebarProps) {
     }),
     [],
   );
+
+  const drawerOpen = !isWide && !!props.isOpenOnMobile;
+  useEffect(() => {
+    if (!drawerOpen) return;
+    // The drawer covers the window like a dialog, so Escape closes it.
+    const closeOnEscape = (event: KeyboardEvent) => {
+      if (event.key === 'Escape') latest.current.onCloseMobile();
+    };
+    window.addEventListener('keydown', closeOnEscape);
+    return () => window.removeEventListener('keydown', closeOnEscape);
+  }, [drawerOpen]);
 
   const dark = props.theme === 'dark' ? 'dark' : '';
   const panel = (isDrawer: boolean) => (
