@@ -45,7 +45,7 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
       className={`${theme === 'dark' ? 'dark' : ''} rounded-2xl border border-zinc-200 bg-[#f9fafbe6] p-3 text-zinc-900 dark:border-[#ffffff1a] dark:bg-[#ffffff0d] dark:text-white`}
     >
       <div className="mb-2 text-xs font-bold">Find &amp; Redact</div>
-      <div className="flex items-center gap-2 rounded-xl border border-zinc-200 bg-white px-2.5 py-1.5 dark:border-[#ffffff1a] dark:bg-[#0000004d]">
+      <div className="flex items-center gap-2 rounded-xl border border-zinc-200 bg-white px-2.5 py-1.5 focus-within:border-blue-500 dark:border-[#ffffff1a] dark:bg-[#0000004d] dark:focus-within:border-blue-500">
         <Search aria-hidden size={14} className="shrink-0 text-zinc-400 dark:text-zinc-500" />
         <input
           id="find-redact-input"
