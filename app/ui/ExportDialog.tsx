@@ -84,7 +84,7 @@ export function ExportDialog(props: ExportDialogProps) {
           otherwise overflow above the top edge, out of scroll reach with its title and close button. */}
       <div className="flex min-h-full items-end justify-center sm:items-center sm:p-4">
         <div
-          className={`relative w-full max-w-xl rounded-t-3xl border p-5 shadow-2xl sm:rounded-3xl sm:p-8 ${
+          className={`relative w-full rounded-t-3xl border p-5 shadow-2xl sm:max-w-xl sm:rounded-3xl sm:p-8 ${
             dark ? 'border-white/15 bg-[#121520] text-white' : 'border-zinc-200 bg-white text-zinc-900'
           }`}
         >
