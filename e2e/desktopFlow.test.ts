@@ -2,52 +2,40 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { openSession, startShellEnvironment, waitFor, waitForApp } from './shell/support/shellHarness';
-import type { ElementRef, WebDriverSession } from './shell/support/webDriver';
+import { describe, expect, it } from 'vitest';
+import { waitFor, useShellSession } from './shell/support/shellHarness';
+import type { ElementRef } from './shell/support/webDriver';
 import { makeFixtures } from './support/fixtures';
 import { exifTags, pdfFontRows, pdfImages, pdfText, sha256File } from './support/tools';
 
 describe('the studio in the desktop shell', () => {
-  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
-  let session: WebDriverSession;
+  const shell = useShellSession();
 
-  beforeAll(async () => {
-    env = await startShellEnvironment();
-    session = await openSession(env.driver);
-    await waitForApp(session);
-  });
-
-  afterAll(async () => {
-    await session?.quit().catch(() => {});
-    await env?.stop();
-  });
-
-  const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
+  const text = (css: string) => shell.session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
   /** The button whose visible text is exactly the one given, for a real click through the driver. */
   const buttonNamed = (label: string) =>
     waitFor(`the button "${label}"`, () =>
-      session.execute<ElementRef | null>(
+      shell.session.execute<ElementRef | null>(
         "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && b.offsetParent !== null) ?? null;",
         label,
       ).then((element) => element ?? undefined),
     );
 
   it('opens the sample, burns and saves it into the download folder with its certificate', async () => {
-    await session.click(await buttonNamed('Try Sample Document'));
+    await shell.session.click(await buttonNamed('Try Sample Document'));
     await waitFor('the workspace', () => text('#workspace').then((t) => t !== null), 60_000);
 
-    await session.click(await buttonNamed('Export'));
+    await shell.session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 60_000);
     expect(await text('#export-subtitle')).toMatch(/^4 sensitive zones permanently destroyed in \d+ms$/);
 
-    await session.click(await session.findElement('#export-save'));
+    await shell.session.click(await shell.session.findElement('#export-save'));
     await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
-    const saved = join(env.home.downloads, 'sanitized_Confidential_Sample_Statement.png');
+    const saved = join(shell.env.home.downloads, 'sanitized_Confidential_Sample_Statement.png');
     await waitFor('the saved image on disk', () => existsSync(saved));
 
-    await session.click(await session.findElement('#export-audit'));
-    const proof = join(env.home.downloads, 'Murkel_Certificate_sanitized_Confidential_Sample_Statement.json');
+    await shell.session.click(await shell.session.findElement('#export-audit'));
+    const proof = join(shell.env.home.downloads, 'Murkel_Certificate_sanitized_Confidential_Sample_Statement.json');
     await waitFor('the certificate on disk', () => existsSync(proof) && readFileSync(proof, 'utf8').endsWith('}'));
 
     const tags = exifTags(saved);
@@ -64,16 +52,16 @@ describe('the studio in the desktop shell', () => {
 
   it('opens a chosen PDF, burns it and saves a flattened PDF into the download folder', async () => {
     const fixtures = await makeFixtures();
-    await session.click(await session.findElement('#export-reset'));
+    await shell.session.click(await shell.session.findElement('#export-reset'));
     await waitFor('the landing screen', () => text('#browse-files').then((t) => t !== null));
     // The driver hands the path to the chooser's input, as picking it in the dialog would.
-    await session.sendKeys(await session.findElement('#file-input'), fixtures.statementPdf);
-    await waitFor('the findings', () => session.execute<number>("return document.querySelectorAll('#assistant-sidebar [data-box-row]').length;").then((n) => n === 6), 90_000);
+    await shell.session.sendKeys(await shell.session.findElement('#file-input'), fixtures.statementPdf);
+    await waitFor('the findings', () => shell.session.execute<number>("return document.querySelectorAll('#assistant-sidebar [data-box-row]').length;").then((n) => n === 6), 90_000);
 
-    await session.click(await buttonNamed('Export'));
+    await shell.session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
-    await session.click(await session.findElement('#export-save'));
-    const saved = join(env.home.downloads, 'sanitized_statement.pdf');
+    await shell.session.click(await shell.session.findElement('#export-save'));
+    const saved = join(shell.env.home.downloads, 'sanitized_statement.pdf');
     await waitFor('the saved PDF on disk', () => existsSync(saved) && readFileSync(saved).subarray(-6).toString().includes('EOF'));
     expect(pdfText(saved).replace(/\s/g, '')).toBe('');
     expect(pdfFontRows(saved)).toEqual([]);
@@ -83,16 +71,16 @@ describe('the studio in the desktop shell', () => {
 
   it('opens a camera photo upright and saves it without metadata, saying where it went', async () => {
     const fixtures = await makeFixtures();
-    await session.click(await session.findElement('#export-reset'));
+    await shell.session.click(await shell.session.findElement('#export-reset'));
     await waitFor('the landing screen', () => text('#browse-files').then((t) => t !== null));
-    await session.sendKeys(await session.findElement('#file-input'), fixtures.cameraJpeg);
+    await shell.session.sendKeys(await shell.session.findElement('#file-input'), fixtures.cameraJpeg);
     await waitFor('the metadata banner', () => text('#metadata-banner').then((t) => t ?? undefined), 90_000);
 
-    await session.click(await buttonNamed('Export'));
+    await shell.session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
-    await session.click(await session.findElement('#export-save'));
+    await shell.session.click(await shell.session.findElement('#export-save'));
     await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
-    const saved = join(env.home.downloads, 'sanitized_camera.jpg');
+    const saved = join(shell.env.home.downloads, 'sanitized_camera.jpg');
     await waitFor('the saved photo on disk', () => existsSync(saved));
     await waitFor('the complete photo', async () => (await text('#sanitized-sha256')) === sha256File(saved));
     const tags = exifTags(saved);

@@ -1,7 +1,7 @@
 /** Downloads started by the page land complete in the XDG download folder, never over an existing file. */
 import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { execFile } from 'node:child_process';
 import { statSync } from 'node:fs';
 import { promisify } from 'node:util';
@@ -10,14 +10,11 @@ import {
   descendantRunning,
   findWindow,
   isRunning,
-  openSession,
   SHELL_TITLE,
-  startShellEnvironment,
   waitFor,
-  waitForApp,
   X11_HELPER,
+  useShellSession,
 } from './support/shellHarness';
-import type { WebDriverSession } from './support/webDriver';
 
 /** Deterministic bytes, the same in the page and here. */
 function expectedBytes(size: number, seed: number): Buffer {
@@ -46,56 +43,44 @@ const PAGE_DOWNLOAD = `
   return null;`;
 
 describe('downloads in the desktop shell', () => {
-  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
-  let session: WebDriverSession;
+  const shell = useShellSession();
 
-  beforeAll(async () => {
-    env = await startShellEnvironment();
-    session = await openSession(env.driver);
-    await waitForApp(session);
-  });
-
-  afterAll(async () => {
-    await session?.quit().catch(() => {});
-    await env?.stop();
-  });
-
-  const listing = () => (existsSync(env.home.downloads) ? readdirSync(env.home.downloads).sort() : []);
+  const listing = () => (existsSync(shell.env.home.downloads) ? readdirSync(shell.env.home.downloads).sort() : []);
 
   it('saves into the download folder, creating it, and counts up instead of overwriting', async () => {
-    expect(existsSync(env.home.downloads)).toBe(false);
-    await session.execute(PAGE_DOWNLOAD, 'sanitized_statement.pdf', 3_000_000, 7);
+    expect(existsSync(shell.env.home.downloads)).toBe(false);
+    await shell.session.execute(PAGE_DOWNLOAD, 'sanitized_statement.pdf', 3_000_000, 7);
     await waitFor('the first download', () => listing().includes('sanitized_statement.pdf'));
-    await session.execute(PAGE_DOWNLOAD, 'sanitized_statement.pdf', 1000, 8);
+    await shell.session.execute(PAGE_DOWNLOAD, 'sanitized_statement.pdf', 1000, 8);
     await waitFor('the second download', () => listing().includes('sanitized_statement (1).pdf'));
     await waitFor('no partial files left', () => listing().every((name) => !name.endsWith('.part')));
 
     expect(listing()).toEqual(['sanitized_statement (1).pdf', 'sanitized_statement.pdf']);
-    expect(readFileSync(join(env.home.downloads, 'sanitized_statement.pdf')).equals(expectedBytes(3_000_000, 7))).toBe(true);
-    expect(readFileSync(join(env.home.downloads, 'sanitized_statement (1).pdf')).equals(expectedBytes(1000, 8))).toBe(true);
+    expect(readFileSync(join(shell.env.home.downloads, 'sanitized_statement.pdf')).equals(expectedBytes(3_000_000, 7))).toBe(true);
+    expect(readFileSync(join(shell.env.home.downloads, 'sanitized_statement (1).pdf')).equals(expectedBytes(1000, 8))).toBe(true);
   });
 
   it('keeps a file that was there before and makes suggested names safe', async () => {
-    writeFileSync(join(env.home.downloads, 'Murkel_Certificate_x.json'), 'mine');
-    await session.execute(PAGE_DOWNLOAD, 'Murkel_Certificate_x.json', 10, 1);
+    writeFileSync(join(shell.env.home.downloads, 'Murkel_Certificate_x.json'), 'mine');
+    await shell.session.execute(PAGE_DOWNLOAD, 'Murkel_Certificate_x.json', 10, 1);
     // WebKit adds the extension of the blob's type to a name that has none.
-    await session.execute(PAGE_DOWNLOAD, '.profile', 10, 2);
+    await shell.session.execute(PAGE_DOWNLOAD, '.profile', 10, 2);
     await waitFor('both downloads', () => listing().includes('Murkel_Certificate_x (1).json') && listing().includes('profile.pdf')).catch(
       (error: Error) => {
         throw new Error(`${error.message}; the folder holds ${JSON.stringify(listing())}`);
       },
     );
-    expect(readFileSync(join(env.home.downloads, 'Murkel_Certificate_x.json'), 'utf8')).toBe('mine');
+    expect(readFileSync(join(shell.env.home.downloads, 'Murkel_Certificate_x.json'), 'utf8')).toBe('mine');
     expect(listing().filter((name) => name.startsWith('.'))).toEqual([]);
-    expect(readdirSync(env.home.root).filter((name) => name.includes('profile'))).toEqual([]);
+    expect(readdirSync(shell.env.home.root).filter((name) => name.includes('profile'))).toEqual([]);
   });
 
   // Last: it ends the shell.
   it('finishes a running download before the closed window lets the process end', async () => {
     const size = 200 * 1024 * 1024;
-    const shellPid = descendantRunning(env.driver.process, AUTOMATION_BINARY);
+    const shellPid = descendantRunning(shell.env.driver.process, AUTOMATION_BINARY);
     expect(shellPid).toBeDefined();
-    await session.execute(`
+    await shell.session.execute(`
       const bytes = new Uint8Array(arguments[0]).fill(0x5a);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes]));
@@ -104,11 +89,11 @@ describe('downloads in the desktop shell', () => {
       link.click();
       return null;`, size);
     await waitFor('the download to be under way', () => listing().includes('.large.bin.part'), 30_000);
-    const window = await findWindow(env.screen.display, SHELL_TITLE);
-    await promisify(execFile)(X11_HELPER, ['close', window.id], { env: env.home.env, timeout: 10_000 });
+    const window = await findWindow(shell.env.screen.display, SHELL_TITLE);
+    await promisify(execFile)(X11_HELPER, ['close', window.id], { env: shell.env.home.env, timeout: 10_000 });
     await waitFor('the shell to end', () => !isRunning(shellPid ?? 0), 60_000);
     expect(listing()).toContain('large.bin');
-    expect(statSync(join(env.home.downloads, 'large.bin')).size).toBe(size);
+    expect(statSync(join(shell.env.home.downloads, 'large.bin')).size).toBe(size);
     expect(listing().filter((name) => name.endsWith('.part'))).toEqual([]);
   });
 });

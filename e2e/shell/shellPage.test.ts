@@ -1,9 +1,8 @@
 /** The real shell through WebDriver: the embedded start page, the scheme, a secure context, storage and the bridge. */
 import { rolldown } from 'rolldown';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { join } from 'node:path';
-import { APP_URL, appAssets, openSession, REPO, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
-import type { WebDriverSession } from './support/webDriver';
+import { APP_URL, appAssets, openSession, REPO, startShellEnvironment, waitFor, waitForApp, useShellSession } from './support/shellHarness';
 
 const TITLE = 'Murkel Studio — 100% On-Device Document & Photo Sanitizer';
 
@@ -16,70 +15,56 @@ async function bridgeBundle(): Promise<string> {
 }
 
 describe('the desktop shell serving the app', () => {
-  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
-  let session: WebDriverSession;
-
-  beforeAll(async () => {
-    env = await startShellEnvironment();
-    session = await openSession(env.driver);
-    await waitForApp(session);
-  });
-
-  afterAll(async () => {
-    await session?.quit().catch(() => {});
-    await env?.stop();
-  });
+  const shell = useShellSession();
 
   it('opens the embedded start page at 1280 x 850 and never shrinks below 480 x 600', async () => {
-    expect(await session.title()).toBe(TITLE);
-    const page = await session.execute<{ url: string; lang: string; root: number; inner: [number, number] }>(
+    expect(await shell.session.title()).toBe(TITLE);
+    const page = await shell.session.execute<{ url: string; lang: string; root: number; inner: [number, number] }>(
       `return { url: location.href, lang: document.documentElement.lang, root: document.querySelectorAll('#root').length, inner: [innerWidth, innerHeight] };`,
     );
     expect(page).toEqual({ url: APP_URL + 'index.html', lang: 'en', root: 1, inner: [1280, 850] });
 
-    await session.setWindowRect({ width: 200, height: 200 });
+    await shell.session.setWindowRect({ width: 200, height: 200 });
     await waitFor('the window to settle', async () => {
-      const [w, h] = await session.execute<[number, number]>('return [innerWidth, innerHeight];');
+      const [w, h] = await shell.session.execute<[number, number]>('return [innerWidth, innerHeight];');
       return w < 1280 ? [w, h] : undefined;
     });
-    const [w, h] = await session.execute<[number, number]>('return [innerWidth, innerHeight];');
+    const [w, h] = await shell.session.execute<[number, number]>('return [innerWidth, innerHeight];');
     expect(w).toBeGreaterThanOrEqual(480);
     expect(h).toBeGreaterThanOrEqual(600);
   });
 
   it('answers any unknown path with the start page and serves typed resources', async () => {
-    await session.navigate(APP_URL + 'some/route');
-    await waitForApp(session);
-    expect(await session.title()).toBe(TITLE);
-    const answers = await session.execute<Record<string, [number, string | null]>>(`
+    await shell.session.navigate(APP_URL + 'some/route');
+    await waitForApp(shell.session);
+    expect(await shell.session.title()).toBe(TITLE);
+    const answers = await shell.session.execute<Record<string, [number, string | null]>>(`
       const get = async (path) => { const r = await fetch(path); await r.arrayBuffer(); return [r.status, r.headers.get('Content-Type')]; };
       return (async () => ({
         bare: await get('murkel://localhost'),
         manifest: await get('/manifest.webmanifest'),
         favicon: await get('/favicon.png'),
-        missingDrop: await get('/__murkel_drops__/1/0'),
-      }))();`);
+        missingDrop: await get('/__murkel_drops__/1/0') }))();`);
     expect(answers.bare).toEqual([200, 'text/html; charset=utf-8']);
     expect(answers.manifest).toEqual([200, 'application/manifest+json; charset=utf-8']);
     expect(answers.favicon).toEqual([200, 'image/png']);
     expect(answers.missingDrop[0]).toBe(404);
-    const manifest = await session.execute<{ name: string; start_url: string }>(`return fetch('/manifest.webmanifest').then((r) => r.json());`);
+    const manifest = await shell.session.execute<{ name: string; start_url: string }>(`return fetch('/manifest.webmanifest').then((r) => r.json());`);
     expect(manifest).toMatchObject({ name: 'Murkel Studio', short_name: 'Murkel', start_url: '/', display: 'standalone' });
   });
 
   it('is a secure context: crypto.subtle digests and a module worker loads from the scheme', async () => {
-    await session.navigate(APP_URL);
-    await waitForApp(session);
-    const digest = await session.execute<{ secure: boolean; hex: string }>(`
+    await shell.session.navigate(APP_URL);
+    await waitForApp(shell.session);
+    const digest = await shell.session.execute<{ secure: boolean; hex: string }>(`
       return crypto.subtle.digest('SHA-256', new TextEncoder().encode('abc')).then((buffer) => ({
         secure: isSecureContext,
-        hex: [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join(''),
-      }));`);
+        hex: [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('') }));`);
     expect(digest).toEqual({ secure: true, hex: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad' });
 
     const worker = appAssets().find((name) => name.startsWith('pdf.worker') && name.endsWith('.mjs'));
     expect(worker, 'the built app holds the PDF engine worker').toBeDefined();
-    const first = await session.execute<unknown>(
+    const first = await shell.session.execute<unknown>(
       `return new Promise((resolve) => {
         const w = new Worker(arguments[0], { type: 'module' });
         w.onmessage = (event) => { resolve(event.data); w.terminate(); };
@@ -92,7 +77,7 @@ describe('the desktop shell serving the app', () => {
   });
 
   it('bridges commands: the native set is permitted but answers not found, anything else is refused', async () => {
-    const outcome = await session.execute<Record<string, unknown>>(`
+    const outcome = await shell.session.execute<Record<string, unknown>>(`
       const settle = (p) => p.then((value) => ({ value }), (failure) => ({ failure }));
       const ipc = window.__MURKEL_IPC__;
       return (async () => ({
@@ -103,8 +88,7 @@ describe('the desktop shell serving the app', () => {
         saveImage: await settle(ipc.invoke('plugin:murkel-native|save_image', { base64Data: '' })),
         unknown: await settle(ipc.invoke('plugin:murkel-native|read_any_file', {})),
         foreignSet: await settle(ipc.invoke('plugin:fs|read_file', { path: '/etc/passwd' })),
-        version: await settle(ipc.invoke('plugin:app|version', {})),
-      }))();`);
+        version: await settle(ipc.invoke('plugin:app|version', {})) }))();`);
     expect(outcome.shell).toMatchObject({ shell: 'gtk', name: 'Murkel Studio', version: '1.0.0' });
     expect(outcome.frozen).toBe(true);
     expect(outcome.replaced).toBe(false);
@@ -116,13 +100,12 @@ describe('the desktop shell serving the app', () => {
   });
 
   it('runs the app bridge against the shell: no native side, so the probe gives none', async () => {
-    await session.execute<null>(`(0, eval)(arguments[0]); return null;`, await bridgeBundle());
-    const probe = await session.execute<{ inShell: boolean; first: unknown; second: unknown }>(`
+    await shell.session.execute<null>(`(0, eval)(arguments[0]); return null;`, await bridgeBundle());
+    const probe = await shell.session.execute<{ inShell: boolean; first: unknown; second: unknown }>(`
       return (async () => ({
         inShell: murkelBridge.isInShell(),
         first: await murkelBridge.nativeAvailability(),
-        second: await murkelBridge.nativeAvailability(),
-      }))();`);
+        second: await murkelBridge.nativeAvailability() }))();`);
     expect(probe).toEqual({ inShell: true, first: null, second: null });
   });
 });

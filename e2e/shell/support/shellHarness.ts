@@ -8,6 +8,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
+import { afterAll, beforeAll } from 'vitest';
 import { WebDriverSession } from './webDriver';
 
 const run = promisify(execFile);
@@ -282,3 +283,21 @@ export async function startShellEnvironment() {
     },
   };
 }
+
+export type ShellEnvironment = Awaited<ReturnType<typeof startShellEnvironment>>;
+
+/** Registers a describe block's set-up and tear-down: a shell environment with one session on the loaded app. */
+export function useShellSession(): { readonly env: ShellEnvironment; readonly session: WebDriverSession } {
+  const shell = {} as { env: ShellEnvironment; session: WebDriverSession };
+  beforeAll(async () => {
+    shell.env = await startShellEnvironment();
+    shell.session = await openSession(shell.env.driver);
+    await waitForApp(shell.session);
+  });
+  afterAll(async () => {
+    await shell.session?.quit().catch(() => {});
+    await shell.env?.stop();
+  });
+  return shell;
+}
+
