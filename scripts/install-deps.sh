@@ -10,6 +10,7 @@ APT_PACKAGES=(
   webkit2gtk-driver xvfb xauth xdotool
   chromium
   poppler-utils qpdf libimage-exiftool-perl mupdf-tools img2pdf imagemagick
+  tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()
