@@ -1,11 +1,13 @@
 /** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
-import { useEffect } from 'react';
+import { useRef } from 'react';
 import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
 import type { BurnResult } from '../export/burnTypes';
 import type { Theme } from '../intake/studioState';
 import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
 import { idleSaveLabel } from './exportNames';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
+import { useModalDialog } from './useModalDialog';
+import { LiveRegion } from './LiveRegion';
 
 export interface ExportDialogProps {
   readonly result: BurnResult | null;
@@ -47,16 +49,10 @@ function saveLook(state: SaveState, dark: boolean): string {
 export function ExportDialog(props: ExportDialogProps) {
   const { result, isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
   const commands = useExportCommands(props.delivery ?? pageDelivery);
-  useEffect(() => {
-    if (!isOpen || !result) return;
-    // Escape does what the close button does; the backdrop stays inert.
-    const closeOnEscape = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onClose();
-    };
-    window.addEventListener('keydown', closeOnEscape);
-    return () => window.removeEventListener('keydown', closeOnEscape);
-  }, [isOpen, result, onClose]);
-  if (!isOpen || !result) return null;
+  const dialogRef = useRef<HTMLDialogElement>(null);
+  const shown = isOpen && !!result;
+  useModalDialog(dialogRef, shown);
+  if (!shown) return null;
 
   const dark = theme === 'dark';
   const { copied, saveState, saveMessage } = commands;
@@ -65,12 +61,17 @@ export function ExportDialog(props: ExportDialogProps) {
   }`;
 
   return (
-    <div
+    <dialog
+      ref={dialogRef}
       id="export-dialog"
-      role="dialog"
-      aria-modal="true"
       aria-labelledby="export-title"
-      className={`fixed inset-0 z-50 select-none overflow-y-auto bg-black/75 ${dark ? 'dark' : ''}`}
+      aria-describedby="export-subtitle"
+      // Escape does what the close button does; the dialog closes when the controller says so.
+      onCancel={(event) => {
+        event.preventDefault();
+        onClose();
+      }}
+      className={`fixed inset-0 z-50 m-0 h-full max-h-none w-full max-w-none select-none overflow-y-auto border-0 bg-black/75 p-0 backdrop:bg-transparent ${dark ? 'dark' : ''}`}
       style={{
         animation: 'murkel-fade-in 150ms ease-out',
         paddingTop: 'max(env(safe-area-inset-top), 16px)',
@@ -209,6 +210,8 @@ export function ExportDialog(props: ExportDialogProps) {
           </div>
         </div>
       </div>
-    </div>
+      {/* The window behind a modal is hidden from screen readers, its live region too: this one speaks meanwhile. */}
+      <LiveRegion />
+    </dialog>
   );
 }

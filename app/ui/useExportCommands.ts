@@ -3,6 +3,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import type { BurnResult } from '../export/burnTypes';
 import type { DeliveryOutcome, NativeAvailability } from '../bridge';
 import { certificateFileName, isImageOutput, savedMessage } from './exportNames';
+import { announce } from './announcer';
 
 export type SaveState = 'idle' | 'saving' | 'saved' | 'error';
 
@@ -70,6 +71,7 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
     // "Copied" shows at once, whatever the clipboard answers.
     delivery.writeClipboard(result.redactedSha256).catch(() => undefined);
     setCopied(true);
+    announce('Sanitized SHA-256 copied.');
     later('copy', COPIED_MS, () => setCopied(false));
   };
 
@@ -98,12 +100,15 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
       }
       if (outcome.ok) {
         const answer = await delivery.nativeAvailability().catch(() => null);
+        const message = savedMessage(answer?.platform ?? null, delivery.isInShell());
         setSaveState('saved');
-        setSaveMessage(savedMessage(answer?.platform ?? null, delivery.isInShell()));
+        setSaveMessage(message);
+        announce(`${message}.`);
         later('save', SAVED_MS, resetSave);
       } else {
         setSaveState('error');
         setSaveMessage(outcome.message);
+        announce(`${outcome.message}.`);
         later('save', SAVE_ERROR_MS, resetSave);
       }
       saving.current = false;
