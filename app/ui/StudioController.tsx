@@ -10,6 +10,8 @@ import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStor
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
+import { LiveRegion } from './LiveRegion';
+import { useStudioAnnouncements } from './useStudioAnnouncements';
 
 export interface StudioControllerProps {
   /** Tests hand in their own storage and services; the window uses its own. */
@@ -25,6 +27,7 @@ export function StudioController(props: StudioControllerProps) {
   const [exportDialogOpen, setExportDialogOpen] = useState(false);
   const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
   const [firmName, setFirmName] = useState(() => readFirmName(storage));
+  useStudioAnnouncements(store);
 
   const commands = useMemo(
     () =>
@@ -85,6 +88,7 @@ export function StudioController(props: StudioControllerProps) {
           subscribeToWindowDrops={props.subscribeToWindowDrops}
         />
       )}
+      <LiveRegion />
       <ExportDialog
         result={state.sanitizedResult}
         isOpen={exportDialogOpen}

@@ -1,13 +1,11 @@
 /** The texts the live region reads when the studio changes in ways a screen-reader user cannot see. */
 import type { StudioState } from '../intake/studioState';
 import type { RedactionBox } from '../workspace/redactionBox';
+import type { BurnResult } from '../export/burnTypes';
+import { boxSpokenName } from '../workspace/boxSpokenName';
 
 const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;
 
-/** How a box reads out: its label, its page and whether it will be burnt. */
-export function boxSpokenName(box: RedactionBox): string {
-  return `${box.label}, page ${box.page}, ${box.active ? 'active' : 'dismissed'}`;
-}
 
 /** "statement.pdf opened: 6 findings to review on 3 pages." */
 export function loadedText(state: StudioState): string {
@@ -54,4 +52,10 @@ export function studioChangeText(prev: StudioState, next: StudioState): string {
   // The start of a load empties the list of the document it replaces: that is no deletion.
   if (!next.doc || prev.doc !== next.doc || next.isProcessing !== prev.isProcessing) return '';
   return boxChangeText(prev.boxes, next.boxes);
+}
+
+/** What a finished burn says; null stands for a burn that failed. */
+export function burnOutcomeText(result: Pick<BurnResult, 'totalBoxesApplied' | 'filename'> | null): string {
+  if (!result) return 'The burn failed. The document is unchanged.';
+  return `Burned ${plural(result.totalBoxesApplied, 'zone')} into ${result.filename}. Ready to export.`;
 }

@@ -24,6 +24,9 @@ import {
 import { setActiveTool, setCurrentPage, setTheme, setZoom } from '../intake/studioOperations';
 import { readFirmName, writeFirmName, type PreferenceStorage } from './preferences';
 import { FIT_ZOOM } from './headerZoom';
+import { announce } from './announcer';
+import { burnOutcomeText } from './studioAnnouncements';
+import { KEYBOARD_ZONE } from '../workspace/boxKeys';
 
 /** Below this window width the sidebar is a drawer. */
 export const NARROW_WIDTH = 768;
@@ -60,6 +63,11 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     const firmName = readFirmName(services.storage);
     return firmName ? { firmName } : {};
   };
+  // A burn asked for while a load or burn runs is ignored, so it is not told as a failure either.
+  const burnAndTell = async () => {
+    if (store.getState().isProcessing) return;
+    announce(burnOutcomeText(await services.burn(store, burnOptions())));
+  };
 
   const commands = {
     // Header.
@@ -90,10 +98,10 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     applyStyleToAll: (style: BoxStyle, color?: string) => update((s) => applyStyleToAll(s, style, color)),
     clearCanvas: () => update(clearAllBoxes),
     burn: () => {
-      void services.burn(store, burnOptions());
+      void burnAndTell();
     },
     openExport: async () => {
-      if (!store.getState().isBurned) await services.burn(store, burnOptions());
+      if (!store.getState().isBurned) await burnAndTell();
       // Opened whatever the burn gave; the dialog shows only while a result exists.
       flags.setExportDialogOpen(true);
     },
@@ -128,6 +136,11 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     selectBox: (id: string | null) => update((s) => setSelectedBoxId(s, id)),
     updateBBox: (id: string, bbox: BBox) => update((s) => updateBoxBBox(s, id, bbox)),
     addCustomBox: (page: number, bbox: BBox) => update((s) => addCustomBox(s, page, bbox)),
+    // Draw Zone from the keyboard: a zone at the page centre, one undo step, then moved and sized by keys.
+    addKeyboardZone: (): string | null => {
+      update((s) => addCustomBox(s, s.currentPage, KEYBOARD_ZONE));
+      return store.getState().selectedBoxId;
+    },
 
     // Keys and the page navigator.
     deselect: () => update((s) => setSelectedBoxId(s, null)),
