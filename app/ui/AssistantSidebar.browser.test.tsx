@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act } from 'react';
-import { page } from 'vitest/browser';
+import { page, userEvent } from 'vitest/browser';
 import '../styles.css';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { AssistantSidebar, type AssistantSidebarProps } from './AssistantSidebar';
@@ -77,8 +77,25 @@ describe('AssistantSidebar', () => {
     ]);
     expect(card('financial').textContent).toContain('2/2');
     expect(card('custom').textContent).toContain('0/1');
-    expect(row('zone').className).toContain('opacity-40');
+    expect(row('zone').hasAttribute('data-dismissed')).toBe(true);
+    expect(row('zone').querySelector('[data-row-choose]')!.getAttribute('aria-label')).toMatch(/, dismissed$/);
     expect(container.querySelector('[title="Close Assistant"]')).toBeNull();
+  });
+
+  it('lists each box as a named button with its selected state, chosen with the keyboard', async () => {
+    const { rerender } = await mountView(sidebar());
+    const choose = (id: string) => row(id).querySelector<HTMLButtonElement>('[data-row-choose]')!;
+    expect(row('iban').tagName).toBe('LI');
+    expect(choose('iban').getAttribute('aria-label')).toBe('Label iban, page 3, value iban, active');
+    expect(choose('iban').hasAttribute('aria-current')).toBe(false);
+    await act(async () => choose('iban').focus());
+    await act(async () => userEvent.keyboard('{Enter}'));
+    expect(calls).toEqual([
+      ['onSelectBox', 'iban'],
+      ['onJumpToPage', 3],
+    ]);
+    await rerender(sidebar({ selectedBoxId: 'iban' }));
+    expect(choose('iban').getAttribute('aria-current')).toBe('true');
   });
 
   it('shows the empty state with zero counts', async () => {

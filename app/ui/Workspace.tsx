@@ -2,6 +2,7 @@
 import type { StudioState } from '../intake/studioState';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
+import { focusBoxWhenDrawn } from '../workspace/boxFocus';
 import { AssistantSidebar } from './AssistantSidebar';
 import { FindRedactPanel } from './FindRedactPanel';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
@@ -44,6 +45,10 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         onUndo={commands.undo}
         onRedo={commands.redo}
         onSetTool={commands.setTool}
+        onAddKeyboardZone={() => {
+          const id = commands.addKeyboardZone();
+          if (id) focusBoxWhenDrawn(id);
+        }}
         onSetStyle={commands.setStyle}
         onApplyStyleToAll={commands.applyStyleToAll}
         onClearCanvas={commands.clearCanvas}
