@@ -62,6 +62,8 @@ function sidebar(overrides: Partial<AssistantSidebarProps> = {}) {
   );
 }
 
+/** A spoken name, allowing the space a browser may put before a comma where hidden text joins visible text. */
+const spoken = (name: string) => new RegExp(`^${name.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&').replace(/,/g, '\\s?,')}$`);
 const row = (id: string) => document.querySelector(`[data-box-row="${id}"]`) as HTMLElement;
 const card = (key: string) => document.querySelector(`[data-category="${key}"]`) as HTMLElement;
 
@@ -78,7 +80,7 @@ describe('AssistantSidebar', () => {
     expect(card('financial').textContent).toContain('2/2');
     expect(card('custom').textContent).toContain('0/1');
     expect(row('zone').hasAttribute('data-dismissed')).toBe(true);
-    expect(row('zone').querySelector('[data-row-choose]')!.getAttribute('aria-label')).toMatch(/, dismissed$/);
+    await expect.element(page.getByRole('button', { name: spoken('Label zone, page 1, value zone, dismissed') })).toBeInTheDocument();
     expect(container.querySelector('[title="Close Assistant"]')).toBeNull();
   });
 
@@ -86,7 +88,7 @@ describe('AssistantSidebar', () => {
     const { rerender } = await mountView(sidebar());
     const choose = (id: string) => row(id).querySelector<HTMLButtonElement>('[data-row-choose]')!;
     expect(row('iban').tagName).toBe('LI');
-    expect(choose('iban').getAttribute('aria-label')).toBe('Label iban, page 3, value iban, active');
+    await expect.element(page.getByRole('button', { name: spoken('Label iban, page 3, value iban, active') })).toBe(choose('iban'));
     expect(choose('iban').hasAttribute('aria-current')).toBe(false);
     await act(async () => choose('iban').focus());
     await act(async () => userEvent.keyboard('{Enter}'));

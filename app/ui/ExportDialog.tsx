@@ -36,9 +36,9 @@ const pageDelivery: ExportDelivery = {
 function saveLook(state: SaveState, dark: boolean): string {
   switch (state) {
     case 'saved':
-      return 'bg-emerald-500 text-white text-sm';
+      return 'bg-emerald-700 text-white text-sm';
     case 'error':
-      return 'bg-rose-500 text-white text-xs';
+      return 'bg-rose-700 text-white text-xs';
     case 'saving':
       return `${dark ? 'bg-white/10' : 'bg-zinc-100'} text-sm opacity-70 cursor-wait`;
     case 'idle':
@@ -108,7 +108,7 @@ export function ExportDialog(props: ExportDialogProps) {
             <h2 id="export-title" className="mt-4 text-lg font-extrabold sm:text-2xl">
               Document Cryptographically Sanitized
             </h2>
-            <p id="export-subtitle" className="mt-1 text-xs text-zinc-500">
+            <p id="export-subtitle" className="mt-1 text-xs text-zinc-500 dark:text-zinc-400">
               {result.totalBoxesApplied} sensitive zones permanently destroyed in {result.durationMs}ms
             </p>
           </div>
@@ -118,7 +118,7 @@ export function ExportDialog(props: ExportDialogProps) {
               dark ? 'border-white/10 bg-[#0d0f16]' : 'border-zinc-200 bg-zinc-50'
             }`}
           >
-            <p className="text-[10px] font-bold uppercase tracking-widest text-zinc-500">Original SHA-256:</p>
+            <p className="text-[10px] font-bold uppercase tracking-widest text-zinc-500 dark:text-zinc-400">Original SHA-256:</p>
             <p
               id="original-sha256"
               className={`mt-1 break-all rounded-lg border p-2 text-[10px] sm:text-[11px] ${dark ? 'border-white/10 text-zinc-300' : 'border-zinc-200 bg-white text-zinc-700'}`}
@@ -131,7 +131,7 @@ export function ExportDialog(props: ExportDialogProps) {
                 type="button"
                 id="copy-digest"
                 onClick={() => commands.copyDigest(result)}
-                className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:text-zinc-800 dark:hover:text-white"
+                className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:text-zinc-800 dark:text-zinc-400 dark:hover:text-white"
               >
                 {copied ? <Check size={12} className="text-emerald-500" /> : <Copy size={12} />}
                 {copied ? 'Copied' : 'Copy'}
@@ -177,7 +177,7 @@ export function ExportDialog(props: ExportDialogProps) {
               type="button"
               id="export-share"
               onClick={() => commands.share(result)}
-              className="flex items-center justify-center gap-2 rounded-2xl bg-blue-600 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-500 active:scale-[0.98]"
+              className="flex items-center justify-center gap-2 rounded-2xl bg-blue-700 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-600 active:scale-[0.98]"
             >
               <Share2 size={16} /> Share
             </button>

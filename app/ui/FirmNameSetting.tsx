@@ -113,7 +113,7 @@ export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSet
             >
               Clear
             </button>
-            <button type="submit" className="rounded-lg bg-blue-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-blue-500">
+            <button type="submit" className="rounded-lg bg-blue-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-blue-700">
               Save
             </button>
           </div>

@@ -5,10 +5,7 @@ import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
 import { customFill, nextCycledStyle } from '../workspace/boxStyleCycle';
 import { StyleSwatch } from '../workspace/StyleSwatch';
 
-/** "Bank Routing / IBAN, page 1, GB29 NWBK …, active": what the row's button says. */
-export function rowSpokenName(box: Pick<RedactionBox, 'label' | 'page' | 'valuePreview' | 'active'>): string {
-  return `${box.label}, page ${box.page}, ${box.valuePreview}, ${box.active ? 'active' : 'dismissed'}`;
-}
+
 
 export interface SidebarRowCallbacks {
   readonly onSelectBox: (id: string) => void;
@@ -64,10 +61,11 @@ function SidebarBoxRowView({ box, isSelected, isHovered, callbacks }: SidebarBox
         <CircleCheck aria-hidden size={17} />
       </button>
       {/* The row's own button: its click reaches the row, which selects the box and turns to its page. */}
+      {/* The row's own button: its click reaches the row, which selects the box and turns to its page.
+          Its name is its text, with the page and state spelt out for screen readers. */}
       <button
         type="button"
         data-row-choose
-        aria-label={rowSpokenName(box)}
         aria-current={isSelected || undefined}
         className="min-w-0 flex-1 rounded text-left outline-none focus-visible:ring-2 focus-visible:ring-blue-500"
       >
@@ -77,7 +75,11 @@ function SidebarBoxRowView({ box, isSelected, isHovered, callbacks }: SidebarBox
           >
             {box.label}
           </span>
-          <span className="shrink-0 rounded bg-zinc-100 px-1 font-mono text-[9px] font-bold text-zinc-600 dark:bg-white/10 dark:text-zinc-300">
+          <span className="sr-only">, page {box.page},</span>
+          <span
+            aria-hidden
+            className="shrink-0 rounded bg-zinc-100 px-1 font-mono text-[9px] font-bold text-zinc-600 dark:bg-white/10 dark:text-zinc-300"
+          >
             P{box.page}
           </span>
         </span>
@@ -85,6 +87,7 @@ function SidebarBoxRowView({ box, isSelected, isHovered, callbacks }: SidebarBox
           className={`block max-w-[140px] truncate font-mono text-[10px] ${dismissed ? 'text-zinc-500' : 'text-zinc-600'} dark:text-zinc-400`}
         >
           {box.valuePreview}
+          <span className="sr-only">, {dismissed ? 'dismissed' : 'active'}</span>
         </span>
       </button>
       <button

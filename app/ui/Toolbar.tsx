@@ -196,7 +196,7 @@ export function Toolbar(props: ToolbarProps) {
         <button
           type="button"
           title="Export / Download: Save sanitized document and audit certificate"
-          className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3.5 text-sm font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-500 active:scale-95"
+          className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3.5 text-sm font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-700 active:scale-95"
           onClick={() => props.onOpenExportModal()}
         >
           <Download aria-hidden size={16} />
