@@ -94,7 +94,12 @@ export function LandingScreen(props: LandingScreenProps) {
           aria-busy={isProcessing}
           onClick={openChooser}
           onKeyDown={(event) => {
-            if (event.key === 'Enter' || event.key === ' ') openChooser();
+            // Keys on the buttons inside are theirs: Enter on "Browse Files" must open one chooser, not two.
+            if (event.target !== event.currentTarget) return;
+            if (event.key === 'Enter' || event.key === ' ') {
+              event.preventDefault();
+              openChooser();
+            }
           }}
           onDragOver={onDragOver}
           onDragEnter={onDragOver}
