@@ -96,7 +96,9 @@ TEST(Navigation, only_the_app_and_its_object_urls_may_be_shown)
     EXPECT_TRUE(is_navigation_allowed("murkel://localhost/"));
     EXPECT_TRUE(is_navigation_allowed("murkel://localhost/some/route?x"));
     EXPECT_TRUE(is_navigation_allowed("blob:murkel://localhost/1f0e"));
-    EXPECT_TRUE(is_navigation_allowed("about:blank"));
+    EXPECT_FALSE(is_navigation_allowed("about:blank"));
+    EXPECT_FALSE(is_navigation_allowed("about:srcdoc"));
+    EXPECT_FALSE(is_navigation_allowed("ABOUT:blank"));
     EXPECT_FALSE(is_navigation_allowed("file:///home/user/photo.jpg"));
     EXPECT_FALSE(is_navigation_allowed("https://example.com/"));
     EXPECT_FALSE(is_navigation_allowed("murkel://localhost.evil/"));
