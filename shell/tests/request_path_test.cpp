@@ -107,4 +107,10 @@ TEST(Navigation, only_the_app_and_its_object_urls_may_be_shown)
     EXPECT_FALSE(is_navigation_allowed("blob:murkel://localhost.evil/1"));
 }
 
+TEST(CrashReload, start_page_again_with_the_crashed_parameter)
+{
+    EXPECT_EQ(crash_reload_uri("index.html"), "murkel://localhost/index.html?crashed=1");
+    EXPECT_TRUE(is_app_uri(crash_reload_uri("index.html")));
+}
+
 }

@@ -61,4 +61,9 @@ bool is_navigation_allowed(std::string_view uri)
     return is_app_uri(uri);
 }
 
+std::string crash_reload_uri(std::string_view start_page)
+{
+    return std::string(app_start_uri) + std::string(start_page) + "?crashed=1";
+}
+
 }

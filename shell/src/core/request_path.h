@@ -21,7 +21,8 @@ bool is_navigation_allowed(std::string_view uri);
 inline constexpr std::string_view app_scheme = "murkel";
 inline constexpr std::string_view app_origin = "murkel://localhost";
 inline constexpr std::string_view app_start_uri = "murkel://localhost/";
-// The start parameter that tells the landing screen the web process stopped and nothing was saved.
-inline constexpr std::string_view crashed_start_parameter = "crashed=1";
+// The start page again, with the start parameter "crashed=1" that tells the landing screen the web
+// process stopped and nothing was saved.
+std::string crash_reload_uri(std::string_view start_page);
 
 }

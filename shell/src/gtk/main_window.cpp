@@ -377,8 +377,7 @@ void MainWindow::web_process_terminated_cb(WebKitWebView*, WebKitWebProcessTermi
         g_warning("The web process keeps ending; the app is not loaded again");
         return;
     }
-    webkit_web_view_load_uri(self->view(),
-        (std::string(app_start_uri) + self->m_config.main_window.start_page + "?" + std::string(crashed_start_parameter)).c_str());
+    webkit_web_view_load_uri(self->view(), crash_reload_uri(self->m_config.main_window.start_page).c_str());
 }
 
 // Anything but the app failing to load (an object URL that does not exist, a refused address) keeps the
