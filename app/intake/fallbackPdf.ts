@@ -1,6 +1,8 @@
 /** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
-import { type PageText, detectPageBoxes, extractPageText } from '../detect';
+import { type PageText, type PdfTextContentLike, detectPage, extractPageText } from '../detect';
+import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
+import { addGlyphWords } from '../detect/glyphWords';
 import type { BoxStyle } from '../workspace/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
 import { createRaster } from './rasters';
@@ -72,10 +74,59 @@ export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentP
   }
 }
 
-/** The page's displayed size at scale 1 and its positioned text. */
+/** The page's displayed size at scale 1 and its positioned text, with word boxes where its glyphs are known. */
 export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText> {
   const content = await page.getTextContent();
-  return extractPageText(page.getViewport({ scale: 1 }), content);
+  const viewport = page.getViewport({ scale: 1 });
+  const text = extractPageText(viewport, content);
+  if (text.items.length === 0) return text;
+  try {
+    const { pdfjs } = await readyFallbackEngine();
+    const items = await glyphWordItems(pdfjs, page, viewport.transform, text, content);
+    return { ...text, items };
+  } catch (error) {
+    console.warn('Glyph positions unavailable, findings cover whole text runs:', error);
+    return text;
+  }
+}
+
+/** The fonts the operator list names, once the engine has handed each over (that happens asynchronously). */
+async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<Map<string, GlyphFont>> {
+  const names = new Set<string>();
+  ops.fnArray.forEach((fn, i) => {
+    const name = ops.argsArray[i]?.[0];
+    if (fn === TEXT_OPS.setFont && typeof name === 'string') names.add(name);
+  });
+  const fonts = new Map<string, GlyphFont>();
+  await Promise.all(
+    [...names].map(
+      (name) =>
+        new Promise<void>((resolve) => {
+          try {
+            page.commonObjs.get(name, (font: unknown) => {
+              if (font && typeof font === 'object') fonts.set(name, font as GlyphFont);
+              resolve();
+            });
+          } catch {
+            resolve();
+          }
+        }),
+    ),
+  );
+  return fonts;
+}
+
+async function glyphWordItems(
+  pdfjs: Pdfjs,
+  page: PDFPageProxy,
+  viewport: readonly number[],
+  text: PageText,
+  content: PdfTextContentLike,
+) {
+  // Annotations are read as items of their own, so their appearances stay out of the page's glyphs.
+  const ops = await page.getOperatorList({ annotationMode: pdfjs.AnnotationMode.DISABLE });
+  const fonts = await loadedFonts(page, ops);
+  return addGlyphWords(text.items, content, placeGlyphs(ops, (name) => fonts.get(name), viewport), text.width, text.height);
 }
 
 async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {
@@ -109,7 +160,7 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle): Promise<Load
         width,
         height,
         textItems: items,
-        detectedBoxes: detectPageBoxes(items, n, style),
+        detectedBoxes: detectPage(items, { pageNumber: n, width, height }, style),
         renderPage: async (scale?: number) => {
           // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
           if (closed) throw new Error('PDF document is closed');

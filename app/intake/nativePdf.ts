@@ -1,6 +1,6 @@
 /** The native PDF engine, reached through the bridge with pdf_open, pdf_render_page and pdf_close. */
 import { invokeNative, toBase64 } from '../bridge';
-import { detectPageBoxes } from '../detect';
+import { detectPage } from '../detect';
 import type { TextItem } from '../detect/textTypes';
 import type { BoxStyle } from '../workspace/redactionBox';
 import { checkNativeText, type PageShape } from './pdfTextCheck';
@@ -84,7 +84,7 @@ async function buildNativePdf(file: File, style: BoxStyle, reply: PdfOpenReply):
       width: entry.width,
       height: entry.height,
       textItems,
-      detectedBoxes: detectPageBoxes(textItems, i + 1, style),
+      detectedBoxes: detectPage(textItems, { pageNumber: i + 1, width: entry.width, height: entry.height }, style),
       renderPage: (scale?: number) => render(i, entry, scale),
     };
   });
