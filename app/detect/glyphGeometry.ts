@@ -50,6 +50,8 @@ export interface PlacedGlyph {
   readonly top: number;
   readonly right: number;
   readonly bottom: number;
+  /** The id of the annotation whose appearance draws it; none for the page's own content. */
+  readonly annotation?: string;
 }
 
 interface GlyphLike {
@@ -130,9 +132,9 @@ const freshState = (ctm: Matrix): TextState => ({
 
 /**
  * Every glyph the page draws, in drawing order, placed on the displayed page (points, y down).
- * `viewport` maps page space to display space at scale 1. Glyphs of annotation appearances are left
- * out (annotations become text items of their own), and so are glyphs of vertical fonts, whose
- * placement this replay does not follow: their runs keep their whole box.
+ * `viewport` maps page space to display space at scale 1. Glyphs drawn by an annotation's appearance
+ * carry its id. Glyphs of vertical fonts, whose placement this replay does not follow, get no
+ * position: their runs keep their whole box.
  */
 export function placeGlyphs(
   ops: OperatorListLike,
@@ -142,7 +144,7 @@ export function placeGlyphs(
   const out: PlacedGlyph[] = [];
   const stack: TextState[] = [];
   let s = freshState(multiply(viewport, IDENTITY));
-  let inAnnotation = 0;
+  let annotation: string | undefined;
 
   const setFont = (name: unknown, size: unknown) => {
     s.font = typeof name === 'string' ? fontOf(name) : undefined;
@@ -163,7 +165,9 @@ export function placeGlyphs(
     if (!font || font.vertical || s.fontSize === 0) {
       // Still advance nothing we can trust: later glyphs of this text object are unplaceable, but
       // the next text matrix puts the state right again.
-      for (const g of glyphs) if (typeof g === 'object' && g) out.push({ text: (g as GlyphLike).unicode ?? '', left: NaN, top: NaN, right: NaN, bottom: NaN });
+      for (const g of glyphs) {
+        if (typeof g === 'object' && g) out.push({ text: (g as GlyphLike).unicode ?? '', left: NaN, top: NaN, right: NaN, bottom: NaN, annotation });
+      }
       return;
     }
     const fm = font.fontMatrix ?? FONT_IDENTITY;
@@ -202,7 +206,7 @@ export function placeGlyphs(
           bottom = Math.max(bottom, dy);
         }
       }
-      out.push({ text: glyph.unicode ?? '', left, top, right, bottom });
+      out.push({ text: glyph.unicode ?? '', left, top, right, bottom, annotation });
       x += advance;
     }
     s.x += x * hScale;
@@ -213,11 +217,18 @@ export function placeGlyphs(
     const fn = fnArray[i];
     const args = argsArray[i] ?? [];
     switch (fn) {
-      case TEXT_OPS.beginAnnotation:
-        inAnnotation += 1;
+      case TEXT_OPS.beginAnnotation: {
+        // An appearance is drawn from a fresh state, in the annotation's own space.
+        stack.push(s);
+        const transform = asMatrix(args[2]) ?? IDENTITY;
+        const matrix = asMatrix(args[3]) ?? IDENTITY;
+        s = freshState(multiply(multiply(viewport, transform), matrix));
+        annotation = typeof args[0] === 'string' ? args[0] : String(args[0]);
         break;
+      }
       case TEXT_OPS.endAnnotation:
-        inAnnotation = Math.max(0, inAnnotation - 1);
+        s = stack.pop() ?? s;
+        annotation = undefined;
         break;
       case TEXT_OPS.save:
       case TEXT_OPS.paintFormXObjectBegin: {
@@ -288,7 +299,7 @@ export function placeGlyphs(
         moveText(0, s.leading);
         break;
       case TEXT_OPS.showText:
-        if (inAnnotation === 0 && Array.isArray(args[0])) showText(args[0] as readonly unknown[]);
+        if (Array.isArray(args[0])) showText(args[0] as readonly unknown[]);
         break;
       default:
         break;

@@ -20,9 +20,10 @@ interface GlyphChar {
 const WHITESPACE = /[\t\n\v\f\r \u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000\ufeff]/;
 
 /** The glyphs as one stream of non-whitespace characters, ligatures spelt out. */
-function glyphChars(glyphs: readonly PlacedGlyph[]): GlyphChar[] {
+function glyphChars(glyphs: readonly PlacedGlyph[], take: (g: PlacedGlyph) => boolean): GlyphChar[] {
   const out: GlyphChar[] = [];
   glyphs.forEach((g, glyph) => {
+    if (!take(g)) return;
     for (const ch of g.text.normalize('NFKC')) if (!WHITESPACE.test(ch)) out.push({ ch, glyph });
   });
   return out;
@@ -36,6 +37,43 @@ interface Rect {
 }
 
 /**
+ * Matches the characters of `t` to the glyph stream from `cursor` on. Gives, per UTF-16 offset of t,
+ * the glyph drawn for it (-1 for whitespace), whether every other character found one, and where the
+ * next text's search starts.
+ */
+function align(t: string, stream: readonly GlyphChar[], cursor: number): { at: number[]; ok: boolean; next: number } {
+  const at: number[] = new Array<number>(t.length).fill(-1);
+  let ok = true;
+  let probe = cursor;
+  for (let k = 0; k < t.length; ) {
+    const ch = String.fromCodePoint(t.codePointAt(k) ?? 0);
+    const units = ch.length;
+    if (WHITESPACE.test(ch)) {
+      k += units;
+      continue;
+    }
+    // A ligature glyph may stand for several characters; each NFKC letter of this one must match.
+    const letters = [...ch.normalize('NFKC')].filter((c) => !WHITESPACE.test(c));
+    let found = -1;
+    for (let q = probe; q < Math.min(stream.length, probe + LOOKAHEAD); q += 1) {
+      if (letters.every((c, j) => stream[q + j]?.ch === c)) {
+        found = q;
+        break;
+      }
+    }
+    if (found < 0) {
+      // Keep matching the rest so the stream stays in step for the next runs.
+      ok = false;
+    } else {
+      for (let u = 0; u < units; u += 1) at[k + u] = stream[found].glyph;
+      probe = found + Math.max(1, letters.length);
+    }
+    k += units;
+  }
+  return { at, ok, next: probe };
+}
+
+/**
  * The items of `extractPageText`, in its order, each with word boxes where its glyphs were all
  * found. `items` must be what `extractPageText` gave for these `runs`.
  */
@@ -46,62 +84,40 @@ export function addGlyphWords(
   pageWidth: number,
   pageHeight: number,
 ): TextItem[] {
-  const stream = glyphChars(glyphs);
+  const stream = glyphChars(glyphs, (g) => g.annotation === undefined);
   let cursor = 0;
   let next = 0;
   const out: TextItem[] = [];
   for (const run of runs.items) {
-    const raw = run.str ?? '';
-    const t = raw.trim();
-    if (t.length === 0 || !run.transform || run.transform.length < 6) {
-      // Runs that make no item may still have drawn glyphs (a run of spaces has none to match).
-      continue;
-    }
+    const t = (run.str ?? '').trim();
+    // Runs that make no item have no characters to match.
+    if (t.length === 0 || !run.transform || run.transform.length < 6) continue;
     const item = items[next];
     next += 1;
     if (!item) break;
-    // Per UTF-16 offset of t: the glyph drawn for it, or -1 for whitespace.
-    const at: number[] = new Array<number>(t.length).fill(-1);
-    let ok = true;
-    let probe = cursor;
-    for (let k = 0; k < t.length; ) {
-      const cp = t.codePointAt(k) ?? 0;
-      const ch = String.fromCodePoint(cp);
-      const units = ch.length;
-      if (WHITESPACE.test(ch)) {
-        k += units;
-        continue;
-      }
-      // A ligature glyph may stand for several characters; each NFKC letter of this one must match.
-      const letters = [...ch.normalize('NFKC')].filter((c) => !WHITESPACE.test(c));
-      let found = -1;
-      for (let q = probe; q < Math.min(stream.length, probe + LOOKAHEAD); q += 1) {
-        if (letters.every((c, j) => stream[q + j]?.ch === c)) {
-          found = q;
-          break;
-        }
-      }
-      if (found < 0) {
-        // Keep matching the rest so the stream stays in step for the next runs.
-        ok = false;
-        k += units;
-        continue;
-      }
-      for (let u = 0; u < units; u += 1) at[k + u] = stream[found].glyph;
-      probe = found + Math.max(1, letters.length);
-      k += units;
-    }
-    cursor = probe;
-    if (!ok) {
-      out.push(item);
-      continue;
-    }
-    const words = wordBoxes(t, at, glyphs, item, pageWidth, pageHeight);
+    const { at, ok, next: after } = align(t, stream, cursor);
+    cursor = after;
+    const words = ok ? wordBoxes(t, at, glyphs, item, pageWidth, pageHeight) : undefined;
     out.push(words ? { ...item, words } : item);
   }
   // Items beyond the runs (none in practice) are passed on unchanged.
   for (; next < items.length; next += 1) out.push(items[next]);
   return out;
+}
+
+/** The item of an annotation's text, with word boxes where its appearance draws every character of it. */
+export function withAppearanceWords(
+  item: TextItem,
+  annotationId: string,
+  glyphs: readonly PlacedGlyph[],
+  pageWidth: number,
+  pageHeight: number,
+): TextItem {
+  const stream = glyphChars(glyphs, (g) => g.annotation === annotationId);
+  if (stream.length === 0) return item;
+  const { at, ok } = align(item.str, stream, 0);
+  const words = ok ? wordBoxes(item.str, at, glyphs, item, pageWidth, pageHeight) : undefined;
+  return words ? { ...item, words } : item;
 }
 
 /** The words of t with their glyphs' union boxes, or nothing where a glyph strays from the run. */

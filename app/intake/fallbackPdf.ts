@@ -1,8 +1,9 @@
 /** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
-import { type PageText, type PdfTextContentLike, detectPage, extractPageText } from '../detect';
+import { type PageText, detectPage, extractPageText } from '../detect';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
-import { addGlyphWords } from '../detect/glyphWords';
+import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
+import { type AnnotationItem, type AnnotationLike, annotationItems } from '../detect/annotationText';
 import type { BoxStyle } from '../workspace/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
 import { createRaster } from './rasters';
@@ -74,19 +75,32 @@ export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentP
   }
 }
 
-/** The page's displayed size at scale 1 and its positioned text, with word boxes where its glyphs are known. */
+/**
+ * The page's displayed size at scale 1 and its positioned text, with word boxes where its glyphs are
+ * known. Filled form fields and text annotations follow the page's own text as items of their own.
+ */
 export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText> {
   const content = await page.getTextContent();
   const viewport = page.getViewport({ scale: 1 });
   const text = extractPageText(viewport, content);
-  if (text.items.length === 0) return text;
+  const { width, height } = text;
+  let annotations: AnnotationItem[] = [];
+  try {
+    const data = (await page.getAnnotations({ intent: 'display' })) as AnnotationLike[];
+    annotations = annotationItems(data, viewport.transform, width, height);
+  } catch (error) {
+    console.warn('Annotations could not be read, their text is not checked:', error);
+  }
+  if (text.items.length === 0 && annotations.length === 0) return text;
   try {
     const { pdfjs } = await readyFallbackEngine();
-    const items = await glyphWordItems(pdfjs, page, viewport.transform, text, content);
-    return { ...text, items };
+    const glyphs = await pageGlyphs(pdfjs, page, viewport.transform);
+    const items = addGlyphWords(text.items, content, glyphs, width, height);
+    const extra = annotations.map((a) => withAppearanceWords(a.item, a.id, glyphs, width, height));
+    return { ...text, items: [...items, ...extra] };
   } catch (error) {
     console.warn('Glyph positions unavailable, findings cover whole text runs:', error);
-    return text;
+    return { ...text, items: [...text.items, ...annotations.map((a) => a.item)] };
   }
 }
 
@@ -116,17 +130,11 @@ async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<M
   return fonts;
 }
 
-async function glyphWordItems(
-  pdfjs: Pdfjs,
-  page: PDFPageProxy,
-  viewport: readonly number[],
-  text: PageText,
-  content: PdfTextContentLike,
-) {
-  // Annotations are read as items of their own, so their appearances stay out of the page's glyphs.
-  const ops = await page.getOperatorList({ annotationMode: pdfjs.AnnotationMode.DISABLE });
+/** Every glyph the page draws as the burn renders it, annotation appearances included. */
+async function pageGlyphs(pdfjs: Pdfjs, page: PDFPageProxy, viewport: readonly number[]) {
+  const ops = await page.getOperatorList({ annotationMode: pdfjs.AnnotationMode.ENABLE });
   const fonts = await loadedFonts(page, ops);
-  return addGlyphWords(text.items, content, placeGlyphs(ops, (name) => fonts.get(name), viewport), text.width, text.height);
+  return placeGlyphs(ops, (name) => fonts.get(name), viewport);
 }
 
 async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {
