@@ -3,6 +3,7 @@ import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
 import { type PageText, detectPage, extractPageText } from '../detect';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
 import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
+import { type TextLayerStatus, textLayerStatus } from '../detect/textLayer';
 import { type AnnotationItem, type AnnotationLike, annotationItems } from '../detect/annotationText';
 import type { BoxStyle } from '../workspace/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
@@ -79,10 +80,12 @@ export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentP
  * The page's displayed size at scale 1 and its positioned text, with word boxes where its glyphs are
  * known. Filled form fields and text annotations follow the page's own text as items of their own.
  */
-export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText> {
+export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & { textLayer?: TextLayerStatus }> {
   const content = await page.getTextContent();
   const viewport = page.getViewport({ scale: 1 });
-  const text = extractPageText(viewport, content);
+  const extracted = extractPageText(viewport, content);
+  const textLayer = textLayerStatus(extracted.items, content);
+  const text = textLayer ? { ...extracted, textLayer } : extracted;
   const { width, height } = text;
   let annotations: AnnotationItem[] = [];
   try {
@@ -162,12 +165,13 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle): Promise<Load
     const pages: PageModel[] = [];
     for (let n = 1; n <= doc.numPages; n += 1) {
       const page = await doc.getPage(n);
-      const { width, height, items } = await readPdfjsPageText(page);
+      const { width, height, items, textLayer } = await readPdfjsPageText(page);
       pages.push({
         pageNumber: n,
         width,
         height,
         textItems: items,
+        ...(textLayer ? { textLayer } : {}),
         detectedBoxes: detectPage(items, { pageNumber: n, width, height }, style),
         renderPage: async (scale?: number) => {
           // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
