@@ -10,6 +10,7 @@ import { openFallbackPdf } from '../intake/fallbackPdf';
 import type { LoadedPdf } from '../intake/studioState';
 import { type ReferencePage, parseBboxLayout } from './testing/referenceWords';
 import { coverage, locateValue, toPoints } from './testing/plantedValues';
+import { TEXT_OPS } from './glyphGeometry';
 
 interface Planted {
   readonly value: string;
@@ -115,6 +116,11 @@ afterAll(() => {
 const cases = Object.entries(FIXTURES).flatMap(([name, planted]) => planted.map((v) => [name, v.value, v] as const));
 
 describe('values planted by real producers', () => {
+  it('replays the operator codes the engine numbers them by', async () => {
+    const { OPS } = await import('pdfjs-dist');
+    for (const [name, code] of Object.entries(TEXT_OPS)) expect([name, OPS[name as keyof typeof OPS]]).toEqual([name, code]);
+  });
+
   it.each(cases)('%s: %s is boxed, and no more than a character beyond it', (name, _value, planted) => {
     const { pdf, reference } = opened.get(name)!;
     if (planted.angled) {
