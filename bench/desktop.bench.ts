@@ -24,7 +24,9 @@ import {
 import type { WebDriverSession } from '../e2e/shell/support/webDriver';
 
 const run = promisify(execFile);
-const RUNS = Number(process.env.DESKTOP_BENCH_RUNS ?? 5);
+const RUNS = Number(process.env.DESKTOP_BENCH_RUNS ?? 3);
+/** Parts to run (memory, text, photo-pages, photo), all by default: a busy machine may not have time for all. */
+const PARTS = new Set((process.env.DESKTOP_BENCH_PARTS ?? 'memory,text,photo-pages,photo').split(','));
 const WEB_PROCESS = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess';
 
 /** Page times of the chosen file and of the workspace appearing, which happens once every page is read and detected. */
@@ -52,6 +54,13 @@ const PRESS_BURN = `
   burn.click();
   return true;`;
 
+/** Answers "Discard" where the studio asks; true once the landing screen is back. */
+const DISCARD_AND_CHECK = `
+  const asked = document.querySelector('#discard-dialog[open]');
+  const discard = asked && [...asked.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Discard');
+  if (discard) discard.click();
+  return !document.querySelector('#workspace') && !!document.querySelector('#file-input');`;
+
 interface PageTimes {
   chosen?: number;
   opened?: number;
@@ -73,7 +82,7 @@ async function timed(command: string, args: string[]): Promise<number> {
 
 /** Opens the file through the file input and burns it through the toolbar; gives both page times. */
 async function openAndBurn(session: WebDriverSession, path: string, timeoutMs: number): Promise<{ open: number; burn: number; times: PageTimes }> {
-  await waitFor('the landing screen', () => session.execute<boolean>("return !!document.querySelector('#file-input') && !document.querySelector('#workspace');"));
+  await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
   await session.sendKeys(await session.findElement('#file-input'), path);
   await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), timeoutMs);
@@ -84,6 +93,8 @@ async function openAndBurn(session: WebDriverSession, path: string, timeoutMs: n
     timeoutMs,
   );
   await session.click(await session.findElement('#new-file'));
+  // The burnt output was not exported, so the studio may ask before discarding the boxes.
+  await waitFor('the landing screen again', () => session.execute<boolean>(DISCARD_AND_CHECK));
   return { open: (times.opened ?? NaN) - (times.chosen ?? NaN), burn: (times.burnt ?? NaN) - (times.burnStart ?? NaN), times };
 }
 
@@ -110,18 +121,20 @@ async function withShell<T>(body: (env: ShellEnvironment, session: WebDriverSess
 it('desktop window against the native tools', async () => {
   const folder = await mkdtemp(join(tmpdir(), 'murkel-desktop-bench-'));
   try {
-    const files: [string, Uint8Array][] = [
-      ['text-50', await textPdf(50)],
-      ['photo-10', await photoPdf(10, folder)],
-      ['text-200', await textPdf(200)],
+    const makers: [string, string, () => Promise<Uint8Array>][] = [
+      ['text', 'text-50', () => textPdf(50)],
+      ['photo-pages', 'photo-10', () => photoPdf(10, folder)],
+      ['memory', 'text-200', () => textPdf(200)],
     ];
-    for (const [name, bytes] of files) await writeFile(join(folder, `${name}.pdf`), bytes);
+    for (const [part, name, make] of makers) if (PARTS.has(part)) await writeFile(join(folder, `${name}.pdf`), await make());
     const photo = join(folder, 'photo-24mp.jpg');
-    await run('convert', ['-seed', '11', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x1', '-quality', '90', photo]);
+    if (PARTS.has('photo')) {
+      await run('convert', ['-seed', '11', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x1', '-quality', '90', photo]);
+    }
     console.log(`load: ${(await readFile('/proc/loadavg', 'utf8')).trim()}`);
 
     // Memory first, in a web process of its own, so earlier runs do not lift its peak.
-    await withShell(async (env, session) => {
+    if (PARTS.has('memory')) await withShell(async (env, session) => {
       const pid = await waitFor('the web process', () => descendantRunning(env.driver.process, WEB_PROCESS));
       const samples: { at: number; rss: number }[] = [];
       const sampler = setInterval(() => samples.push({ at: Date.now(), rss: statusKb(pid, 'VmRSS') }), 100);
@@ -145,7 +158,8 @@ it('desktop window against the native tools', async () => {
     });
 
     await withShell(async (_env, session) => {
-      for (const name of ['text-50', 'photo-10']) {
+      const pdfs = [...(PARTS.has('text') ? ['text-50'] : []), ...(PARTS.has('photo-pages') ? ['photo-10'] : [])];
+      for (const name of pdfs) {
         const pdf = join(folder, `${name}.pdf`);
         const ours = { open: [] as number[], burn: [] as number[] };
         const native = { text: [] as number[], flatten: [] as number[] };
@@ -165,6 +179,7 @@ it('desktop window against the native tools', async () => {
             `burn + verify ${ms(burn)} vs mutool draw + img2pdf ${ms(flatten)}, ratio ${(burn / flatten).toFixed(2)}x`,
         );
       }
+      if (!PARTS.has('photo')) return;
       const opens: number[] = [];
       const burns: number[] = [];
       await openAndBurn(session, photo, 300_000);

@@ -208,6 +208,18 @@ describe('writeSanitizedPdf page sizes and failures', () => {
     expect(rasters.map((r) => [r.width, r.height])).toEqual([[0, 0], [0, 0], [0, 0]]);
   });
 
+  it('gives back the page drawn ahead when the progress callback stops the burn', async () => {
+    const rasters: Raster[] = [];
+    const stop = new DOMException('The burn was cancelled', 'AbortError');
+    const written = writeSanitizedPdf(paintedSource(rasters, busyPattern, 3), [], (page) => {
+      if (page === 2) throw stop;
+    });
+    await expect(written).rejects.toBe(stop);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(rasters.length).toBeGreaterThan(1);
+    expect(rasters.map((r) => r.width)).toEqual(rasters.map(() => 0));
+  });
+
   it('keeps transparency as a soft mask, losslessly', async () => {
     const translucent = (x: number, y: number): Rgba => [busyPattern(x, y)[0], busyPattern(x, y)[1], busyPattern(x, y)[2], (x * 11) % 256];
     // What the canvas keeps of those pixels (it stores them premultiplied) is what must come out.
