@@ -149,6 +149,10 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
     canvasContext: context as CanvasRenderingContext2D,
     viewport: page.getViewport({ scale }),
   }).promise;
+  // pdf.js keeps each drawn page's operator list and images for a next drawing; a burn draws every
+  // page once, and kept they would make memory grow with the page count. (Refused, harmlessly,
+  // while another drawing of the page is under way.)
+  page.cleanup();
   return raster;
 }
 
