@@ -1,5 +1,6 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
 import type { StudioState } from '../intake/studioState';
+import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
 import { AssistantSidebar } from './AssistantSidebar';
@@ -87,8 +88,8 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           <PageCanvas
             document={doc}
             currentPage={state.currentPage}
-            pdfPages={state.pdfPages}
-            photoImageElement={state.photoImageElement}
+            pdfPages={shownPdfPages(state)}
+            photoImageElement={shownPhoto(state)}
             boxes={state.boxes}
             selectedBoxId={state.selectedBoxId}
             hoveredBoxId={state.hoveredBoxId}
