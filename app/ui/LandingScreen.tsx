@@ -94,7 +94,13 @@ export function LandingScreen(props: LandingScreenProps) {
           aria-busy={isProcessing}
           onClick={openChooser}
           onKeyDown={(event) => {
-            if (event.key === 'Enter' || event.key === ' ') openChooser();
+            // Keys that start on the buttons inside are theirs: Enter on "Try Sample Document" must not
+            // also open the chooser, nor Enter on "Browse Files" open it a second time.
+            if (event.target !== event.currentTarget) return;
+            if (event.key === 'Enter' || event.key === ' ') {
+              event.preventDefault();
+              openChooser();
+            }
           }}
           onDragOver={onDragOver}
           onDragEnter={onDragOver}
