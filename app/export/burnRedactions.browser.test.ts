@@ -332,7 +332,7 @@ describe('burnRedactions on a photo', () => {
 
   it.each([
     ['strips camera metadata by default', true, PHOTO_STRIP_TEXT, true],
-    ['writes PNG when there is no segment to keep', false, PHOTO_KEEP_TEXT, false],
+    ['writes PNG, named and certified as purged, when there is no segment to keep', false, PHOTO_KEEP_TEXT, true],
   ])('%s', async (_, strip, text, erased) => {
     const source = await cameraPhoto();
     const file = strip ? source : new File([await new Promise<Blob>((r) => paintedCanvas(48, 32, busyPattern).toBlob((b) => r(b!), 'image/png'))], 'plain.jpg', { type: 'image/png' });
@@ -341,6 +341,7 @@ describe('burnRedactions on a photo', () => {
     const result = (await burnRedactions(store, {}, burnEnv()))!;
     expect(progress[0]).toBe(text);
     expect(result.blob.type).toBe('image/png');
+    expect(result.filename).toMatch(/^sanitized_(cam|plain)\.png$/);
     const tags = await tagsOf(result.blob);
     expect(Object.keys(tags).filter((k) => /^(IFD0|IFD1|ExifIFD|GPS|XMP)/.test(k))).toEqual([]);
     expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(erased);

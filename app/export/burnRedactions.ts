@@ -10,6 +10,7 @@ import { serializeCertificate } from './certificate';
 import { sha256Hex } from './fingerprint';
 import { writeSanitizedImage } from './imageWriter';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
+import { sanitizedFileName } from './outputName';
 import { writeSanitizedPdf } from './pdfWriter';
 
 export const PDF_BURN_TEXT = 'Destructively burning PDF vector streams & scrub metadata...';
@@ -76,7 +77,7 @@ export async function burnRedactions(
     const result: BurnResult = {
       blob,
       downloadUrl,
-      filename: `sanitized_${input.doc.name}`,
+      filename: sanitizedFileName(input.doc.name, blob.type),
       redactedSha256: digest,
       originalSha256: input.doc.originalSha256,
       totalBoxesApplied: input.burned.length,
@@ -89,7 +90,9 @@ export async function burnRedactions(
         sanitizedSha256: digest,
         totalPages: input.doc.totalPages,
         burnedBoxes: input.burned,
-        exifGpsErased: input.stripExifGps,
+        // A photo keeps camera metadata only when a segment was written into a JPEG; saying
+        // otherwise would claim GPS survives in a file that carries none.
+        exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
         ...(options.firmName ? { firmName: options.firmName } : {}),
       }),
       timestamp: issuedAt.toLocaleTimeString(),
