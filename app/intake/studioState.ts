@@ -70,6 +70,18 @@ export interface StudioState {
   readonly isProcessing: boolean;
   readonly progressText: string;
   readonly theme: Theme;
+  /** What the landing screen says about the last file that could not be opened. */
+  readonly loadFailure: string | null;
+  /** What the workspace says about the last burn that failed. */
+  readonly burnFailure: string | null;
+  /** Pages done of the running burn, for its progress bar; null while no PDF burn runs. */
+  readonly burnProgress: BurnProgress | null;
+}
+
+export interface BurnProgress {
+  /** The page being burnt, from 1. */
+  readonly page: number;
+  readonly count: number;
 }
 
 /** The studio as the window opens; without a stored "dark" the theme is light. */
@@ -102,5 +114,8 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     isProcessing: false,
     progressText: '',
     theme,
+    loadFailure: null,
+    burnFailure: null,
+    burnProgress: null,
   };
 }
