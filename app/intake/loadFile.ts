@@ -8,6 +8,7 @@ import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
 import type { StudioStore } from './store';
 import { releaseBurnedPhotoUrl } from './studioOperations';
+import { markBoxesSaved } from './unsavedWork';
 import type { StudioState } from './studioState';
 
 export const PROGRESS_HASHING = 'Computing cryptographic hash & scanning for sensitive data...';
@@ -82,6 +83,7 @@ function failedLoad(state: StudioState): StudioState {
     boxes: [],
     undoStack: [],
     redoStack: [],
+    savedBoxes: null,
     currentPage: 1,
   };
 }
@@ -143,6 +145,7 @@ export async function handleLoadFile(
     const digest = await env.sha256(file);
     if (route.branch === 'pdf') await loadPdf(store, file, digest, env);
     else await loadPhoto(store, file, digest, env);
+    store.setState(markBoxesSaved);
   } catch (error) {
     const stopped = error instanceof LoadStopped;
     if (!stopped) console.error('Failed to load document or photo:', error);

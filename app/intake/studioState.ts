@@ -70,6 +70,8 @@ export interface StudioState {
   readonly isProcessing: boolean;
   readonly progressText: string;
   readonly theme: Theme;
+  /** The box list last loaded or exported; edits since then would be lost on closing. */
+  readonly savedBoxes: readonly RedactionBox[] | null;
   /** What the landing screen says about the last file that could not be opened. */
   readonly loadFailure: string | null;
   /** What the workspace says about the last burn that failed. */
@@ -114,6 +116,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     isProcessing: false,
     progressText: '',
     theme,
+    savedBoxes: null,
     loadFailure: null,
     burnFailure: null,
     burnProgress: null,
