@@ -4,6 +4,7 @@ import { CloudUpload, Lock, MapPinOff, Sparkles, Zap } from 'lucide-react';
 import type { Theme } from '../intake/studioState';
 import { makeSamplePhoto, makeSampleStatement } from '../intake/sampleFiles';
 import { sampleFromQuery, START_SAMPLE_DELAY_MS } from './startParameters';
+import { LandingNotice } from './LandingNotice';
 
 export const CHOOSER_ACCEPT = 'image/*,application/pdf,.pdf,image/jpeg,image/png,image/webp,.heic,.heif';
 
@@ -16,6 +17,8 @@ export interface LandingScreenProps {
   readonly startQuery?: string;
   /** Files dropped on the desktop window arrive here instead of as page drops. */
   readonly subscribeToWindowDrops?: (onFile: (file: File) => void) => () => void;
+  /** Why the last file did not open, or that the studio stopped; shown until the next load. */
+  readonly loadFailure?: string | null;
 }
 
 const CARDS = [
@@ -85,6 +88,8 @@ export function LandingScreen(props: LandingScreenProps) {
           Permanent vector glyph destruction, clean whiteout, EXIF GPS stripping, and on-device face anonymization.{' '}
           <strong className={dark ? 'text-white' : 'text-zinc-900'}>Your files never leave your device.</strong>
         </p>
+
+        <LandingNotice text={isProcessing ? null : (props.loadFailure ?? null)} theme={theme} />
 
         <div
           id="drop-zone"
