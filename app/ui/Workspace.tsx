@@ -4,6 +4,7 @@ import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
 import { AssistantSidebar } from './AssistantSidebar';
+import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
 import { MobileActionBar } from './MobileActionBar';
@@ -50,6 +51,15 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         onClearCanvas={commands.clearCanvas}
         onBurnRedactions={commands.burn}
         onOpenExportModal={() => void commands.openExport()}
+      />
+      <BurnStatus
+        isProcessing={state.isProcessing}
+        progressText={state.progressText}
+        burnProgress={state.burnProgress}
+        burnFailure={state.burnFailure}
+        theme={state.theme}
+        onCancelBurn={commands.cancelBurn}
+        onDismissFailure={commands.dismissBurnFailure}
       />
       {isImageDoc && (
         <MetadataBanner stripExifGps={state.stripExifGps} theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
