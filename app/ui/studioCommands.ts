@@ -100,7 +100,10 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     // Also the way in for files dropped or chosen while a document is open.
     loadFile: async (file: File) => {
       if (store.getState().isProcessing) return;
-      if (await mayDiscard()) await services.loadFile(store, file);
+      if (!(await mayDiscard())) return;
+      // The landing screen shows the load's progress and, if it fails, why.
+      if (store.getState().doc) update(services.resetStudio);
+      await services.loadFile(store, file);
     },
 
     // Toolbar, action bar and keys.
