@@ -2,6 +2,7 @@
 import type { RedactionBox, BoxStyle } from '../workspace/redactionBox';
 import type { TextItem } from '../detect/textTypes';
 import type { BurnResult } from '../export/burnTypes';
+import type { PhotoFacts } from './photoFacts';
 
 export type Tool = 'select' | 'draw' | 'pan';
 export type Theme = 'light' | 'dark';
@@ -21,6 +22,8 @@ export interface DocumentInfo {
   readonly originalSha256: string;
   readonly exifStripped?: boolean;
   readonly gpsDetected?: boolean;
+  /** Photos only: where, with what and when the photo says it was taken. */
+  readonly photoFacts?: PhotoFacts;
 }
 
 export interface PageModel {

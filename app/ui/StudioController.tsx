@@ -129,7 +129,8 @@ export function StudioController(props: StudioControllerProps) {
         isOpen={exportDialogOpen}
         theme={state.theme}
         isImageDoc={isImageDoc}
-        stripExifGps={state.stripExifGps}
+        // Camera metadata is preserved only in a photo written back as JPEG with its segment.
+        stripExifGps={state.sanitizedResult ? state.sanitizedResult.blob.type !== 'image/jpeg' : state.stripExifGps}
         firmName={readFirmName(storage)}
         onClose={commands.closeExport}
         onReset={commands.reset}

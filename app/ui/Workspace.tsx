@@ -62,7 +62,11 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         onDismissFailure={commands.dismissBurnFailure}
       />
       {isImageDoc && (
-        <MetadataBanner stripExifGps={state.stripExifGps} theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
+        <MetadataBanner
+          stripExifGps={state.stripExifGps}
+          facts={doc.photoFacts}
+          canKeep={state.cameraMetadataSegment !== null}
+          theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
       )}
       <div className="flex min-h-0 flex-1">
         <AssistantSidebar
