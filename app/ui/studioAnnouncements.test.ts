@@ -48,8 +48,7 @@ describe('studioChangeText', () => {
   it.each([
     ['a finished load counts its findings', { ...createInitialState(), isProcessing: true }, open(), 'statement.pdf opened, 3 pages: 2 findings to review.'],
     ['a load without findings says so', createInitialState(), open({ boxes: [] }), 'statement.pdf opened, 3 pages: no findings.'],
-    ['a failed load', { ...createInitialState(), isProcessing: true }, createInitialState(), 'The file could not be opened. Nothing was loaded.'],
-    ['a burn step', open({ isProcessing: true }), open({ isProcessing: true, progressText: 'Burning page 2 of 3' }), 'Burning page 2 of 3'],
+    ['nothing for a failed load, which the landing screen tells', { ...createInitialState(), isProcessing: true }, createInitialState(), ''],
     ['a load that starts over an open document, not as deletions', open(), open({ isProcessing: true, boxes: [] }), ''],
     ['a box toggled', open(), open({ boxes: [card, { ...mail, active: false }] }), 'Direct Email, page 2, dismissed.'],
     ['nothing for a selection', open(), open({ selectedBoxId: 'c' }), ''],
@@ -57,8 +56,7 @@ describe('studioChangeText', () => {
     expect(studioChangeText(prev, next)).toBe(text);
   });
 
-  it('tells a burn by its zones and output, and a failed one plainly', () => {
+  it('tells a burn by its zones and output', () => {
     expect(burnOutcomeText({ totalBoxesApplied: 1, filename: 'sanitized_a.pdf' })).toBe('Burned 1 zone into sanitized_a.pdf. Ready to export.');
-    expect(burnOutcomeText(null)).toBe('The burn failed. The document is unchanged.');
   });
 });

@@ -46,16 +46,13 @@ export function boxChangeText(before: readonly RedactionBox[], after: readonly R
 /** The announcement for one change of the studio record, or '' for none. */
 export function studioChangeText(prev: StudioState, next: StudioState): string {
   if (next.doc && next.doc !== prev.doc) return loadedText(next);
-  if (prev.isProcessing && !next.isProcessing && !next.doc) return 'The file could not be opened. Nothing was loaded.';
-  // Burn steps are told as they come; a load's steps show on the landing screen, which has its own status.
-  if (next.doc && next.isProcessing && next.progressText && next.progressText !== prev.progressText) return next.progressText;
+  // A failed load is told by the landing screen's own alert.
   // The start of a load empties the list of the document it replaces: that is no deletion.
   if (!next.doc || prev.doc !== next.doc || next.isProcessing !== prev.isProcessing) return '';
   return boxChangeText(prev.boxes, next.boxes);
 }
 
-/** What a finished burn says; null stands for a burn that failed. */
-export function burnOutcomeText(result: Pick<BurnResult, 'totalBoxesApplied' | 'filename'> | null): string {
-  if (!result) return 'The burn failed. The document is unchanged.';
+/** What a finished burn says. */
+export function burnOutcomeText(result: Pick<BurnResult, 'totalBoxesApplied' | 'filename'>): string {
   return `Burned ${plural(result.totalBoxesApplied, 'zone')} into ${result.filename}. Ready to export.`;
 }

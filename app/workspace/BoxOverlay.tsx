@@ -15,7 +15,7 @@ import { nextCycledStyle } from './boxStyleCycle';
 import { rotatedByStep, type ResizeHandle } from './boxGeometry';
 import { boxGestureBBox, startRotation, type BoxGesture, type BoxGestureKind } from './boxGesture';
 import { followPointer, type PointerFollow } from './pointerFollow';
-import { activePreviewStyle, dismissedPreviewStyle } from './boxPreviewStyle';
+import { BURNED_BOX_TITLE, activePreviewStyle, burnedPreviewStyle, dismissedPreviewStyle } from './boxPreviewStyle';
 import { BoxLabelBar } from './BoxLabelBar';
 import { BoxHandles } from './BoxHandles';
 import { boxKeyAction } from './boxKeys';
@@ -26,6 +26,8 @@ export interface BoxOverlayProps {
   readonly box: RedactionBox;
   readonly isSelected: boolean;
   readonly isHovered: boolean;
+  /** The box is already in the output shown beneath it: drawn as an outline, still editable. */
+  readonly isBurned?: boolean;
   /** On-screen size of the page in logical pixels (page size times zoom). */
   readonly containerWidth: number;
   readonly containerHeight: number;
@@ -43,7 +45,7 @@ function frameBox(bbox: BBox): CSSProperties {
 }
 
 function BoxOverlayView(props: BoxOverlayProps) {
-  const { box, isSelected, isHovered, containerWidth, containerHeight } = props;
+  const { box, isSelected, isHovered, isBurned = false, containerWidth, containerHeight } = props;
   const [phase, setPhase] = useState<BoxGestureKind | 'idle'>('idle');
   // Opened by Enter: the label bar's buttons join the Tab order until focus leaves the box.
   const [barOpen, setBarOpen] = useState(false);
@@ -219,7 +221,12 @@ function BoxOverlayView(props: BoxOverlayProps) {
           ref={frameRef}
           data-box-frame
           className="pointer-events-auto absolute inset-0 cursor-move touch-none rounded-[3px] shadow-[0_2px_6px_rgba(0,0,0,0.25)] outline-none select-none focus-visible:ring-4 focus-visible:ring-blue-500/40"
-          style={{ ...activePreviewStyle(box, containerWidth, containerHeight), ...ring }}
+          title={isBurned ? BURNED_BOX_TITLE : undefined}
+          data-burned={isBurned || undefined}
+          style={{
+            ...(isBurned ? burnedPreviewStyle() : activePreviewStyle(box, containerWidth, containerHeight)),
+            ...ring,
+          }}
           {...frameKeys}
         >
           {isSelected && (
