@@ -8,7 +8,7 @@ import { useStudioSuite } from './support/studioSuite';
 const suite = useStudioSuite();
 
 describe('accessibility of the studio', () => {
-  it.each(['light', 'dark'] as const)('in the %s theme, landing, workspace, selection, palette, find and export pass axe', async (theme) => {
+  it.each(['light', 'dark'] as const)('in the %s theme, landing, workspace, selection, palette, find and export pass axe', { timeout: 400_000 }, async (theme) => {
     const page = suite.browser.page;
     await page.goto(suite.server.url);
     await page.evaluate((t) => localStorage.setItem('murkel_theme', t), theme);

@@ -1,4 +1,5 @@
 /** axe-core run inside the page: WCAG 2.1 A and AA rules, keeping the serious and critical findings. */
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
 
@@ -16,7 +17,8 @@ interface AxeViolation {
 
 /** One line per serious or critical violation in the page as it stands, labelled with the state's name. */
 export async function seriousViolations(page: Page, state: string): Promise<string[]> {
-  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axeSource });
+  // Evaluated through the debugging protocol: the studio's content policy rightly refuses injected script tags.
+  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(readFileSync(axeSource, 'utf8'));
   const violations = await page.evaluate(async () => {
     // The page's own global, injected above.
     const axe = (window as unknown as { axe: { run: (context: Document, options: object) => Promise<{ violations: AxeViolation[] }> } }).axe;
