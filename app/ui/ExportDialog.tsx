@@ -133,7 +133,7 @@ export function ExportDialog(props: ExportDialogProps) {
               {result.originalSha256}
             </p>
             <div className="mt-3 flex items-center justify-between">
-              <p className="text-[10px] font-bold uppercase tracking-widest text-emerald-600 dark:text-emerald-400">Sanitized SHA-256:</p>
+              <p className="text-[10px] font-bold uppercase tracking-widest text-emerald-700 dark:text-emerald-400">Sanitized SHA-256:</p>
               <button
                 type="button"
                 id="copy-digest"
@@ -172,7 +172,7 @@ export function ExportDialog(props: ExportDialogProps) {
                   <Building size={13} className="shrink-0 text-amber-600" /> Certified by:{' '}
                   <b className="truncate underline">{firmName}</b>
                 </span>
-                <span className="flex shrink-0 items-center gap-1 font-bold text-emerald-600 dark:text-emerald-400">
+                <span className="flex shrink-0 items-center gap-1 font-bold text-emerald-700 dark:text-emerald-400">
                   <BadgeCheck size={13} /> SIGNED
                 </span>
               </div>
