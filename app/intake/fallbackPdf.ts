@@ -48,7 +48,7 @@ export function readyFallbackEngine(): Promise<Engine> {
  * is no standard font data and no eval; fonts that are not embedded are drawn with the system's faces. A file that needs a password fails
  * with "PDF_LOCKED", as the native engine does, so the user gets the same alert.
  */
-export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentProxy> {
+export async function openPdfjsDocument(bytes: Uint8Array, password?: string): Promise<PDFDocumentProxy> {
   const { pdfjs, worker } = await readyFallbackEngine();
   const task = pdfjs.getDocument({
     // pdf.js hands the buffer to its worker, so it gets a copy of its own.
@@ -64,6 +64,7 @@ export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentP
     disableRange: true,
     enableXfa: false,
     verbosity: 0,
+    ...(password !== undefined ? { password } : {}),
   });
   try {
     return await task.promise;
@@ -149,12 +150,16 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
     canvasContext: context as CanvasRenderingContext2D,
     viewport: page.getViewport({ scale }),
   }).promise;
+  // pdf.js keeps each drawn page's operator list and images for a next drawing; a burn draws every
+  // page once, and kept they would make memory grow with the page count. (Refused, harmlessly,
+  // while another drawing of the page is under way.)
+  page.cleanup();
   return raster;
 }
 
 /** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
-export async function openFallbackPdf(file: Blob, style: BoxStyle): Promise<LoadedPdf> {
-  const doc = await openPdfjsDocument(new Uint8Array(await file.arrayBuffer()));
+export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: string): Promise<LoadedPdf> {
+  const doc = await openPdfjsDocument(new Uint8Array(await file.arrayBuffer()), password);
   let closed = false;
   const close = () => {
     if (closed) return;

@@ -3,6 +3,7 @@ import type { RedactionBox, BoxStyle } from '../workspace/redactionBox';
 import type { TextItem } from '../detect/textTypes';
 import type { TextLayerStatus } from '../detect/textLayer';
 import type { BurnResult } from '../export/burnTypes';
+import type { PhotoFacts } from './photoFacts';
 
 export type Tool = 'select' | 'draw' | 'pan';
 export type Theme = 'light' | 'dark';
@@ -22,6 +23,8 @@ export interface DocumentInfo {
   readonly originalSha256: string;
   readonly exifStripped?: boolean;
   readonly gpsDetected?: boolean;
+  /** Photos only: where, with what and when the photo says it was taken. */
+  readonly photoFacts?: PhotoFacts;
 }
 
 export interface PageModel {
@@ -76,6 +79,20 @@ export interface StudioState {
   readonly isProcessing: boolean;
   readonly progressText: string;
   readonly theme: Theme;
+  /** The box list last loaded or exported; edits since then would be lost on closing. */
+  readonly savedBoxes: readonly RedactionBox[] | null;
+  /** What the landing screen says about the last file that could not be opened. */
+  readonly loadFailure: string | null;
+  /** What the workspace says about the last burn that failed. */
+  readonly burnFailure: string | null;
+  /** Pages done of the running burn, for its progress bar; null while no PDF burn runs. */
+  readonly burnProgress: BurnProgress | null;
+}
+
+export interface BurnProgress {
+  /** The page being burnt, from 1. */
+  readonly page: number;
+  readonly count: number;
 }
 
 /** The studio as the window opens; without a stored "dark" the theme is light. */
@@ -108,5 +125,9 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     isProcessing: false,
     progressText: '',
     theme,
+    savedBoxes: null,
+    loadFailure: null,
+    burnFailure: null,
+    burnProgress: null,
   };
 }
