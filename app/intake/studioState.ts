@@ -1,6 +1,7 @@
 /** The one studio state of the window: what is open, its pages, the boxes and the view state. */
 import type { RedactionBox, BoxStyle } from '../workspace/redactionBox';
 import type { TextItem } from '../detect/textTypes';
+import type { TextLayerStatus } from '../detect/textLayer';
 import type { BurnResult } from '../export/burnTypes';
 import type { PhotoFacts } from './photoFacts';
 
@@ -33,6 +34,11 @@ export interface PageModel {
   readonly height: number;
   readonly detectedBoxes: readonly RedactionBox[];
   readonly textItems: readonly TextItem[];
+  /**
+   * Set when the page's text could not be read ("missing": none at all, as on a scan) or placed
+   * ("unplaced"), so nothing on it was checked; reading the page by other means may clear it.
+   */
+  readonly textLayer?: TextLayerStatus;
   /** Renders into a new raster that the caller owns; scale defaults to 2. */
   readonly renderPage: (scale?: number) => Promise<Raster>;
 }

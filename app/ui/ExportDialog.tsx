@@ -87,7 +87,6 @@ export function ExportDialog(props: ExportDialogProps) {
         paddingRight: 'env(safe-area-inset-right)',
       }}
     >
-      <style>{'@keyframes murkel-fade-in { from { opacity: 0 } to { opacity: 1 } }'}</style>
       {/* Centred by a wrapper that grows with the panel: a panel taller than the window would
           otherwise overflow above the top edge, out of scroll reach with its title and close button. */}
       <div className="flex min-h-full items-end justify-center sm:items-center sm:p-4">

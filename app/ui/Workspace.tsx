@@ -11,6 +11,7 @@ import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
+import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
 
@@ -77,6 +78,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
+          unreadNotice={isImageDoc ? undefined : unreadPagesNotice(unreadPagesOf(state.sourcePdf?.pages ?? []))}
           topSlot={
             isImageDoc ? undefined : (
               <FindRedactPanel
