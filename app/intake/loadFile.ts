@@ -1,10 +1,12 @@
 /** Loading a file into the studio: hash it, then open it as a PDF or as a photo. One load at a time. */
 import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
+import { sharedTextReader } from '../detect/tesseractReader';
 import { sha256Hex } from '../export/fingerprint';
 import { closeAllDocuments } from './closeDocuments';
 import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
+import { cancelTextReading, readScannedPages } from './readPages';
 import type { StudioStore } from './store';
 import { releaseBurnedPhotoUrl } from './studioOperations';
 import type { StudioState } from './studioState';
@@ -21,6 +23,7 @@ export const browserLoadEnvironment: LoadEnvironment = {
   alert: (message) => window.alert(message),
   sha256: (file) => sha256Hex(file),
   faceDetector: createFaceDetector,
+  textReader: sharedTextReader,
   now: () => Date.now(),
 };
 
@@ -44,6 +47,8 @@ function beginLoad(state: StudioState): StudioState {
     isBurned: false,
     burnedBlob: null,
     burnedPhotoUrl: null,
+    readingText: '',
+    pagesToRead: [],
   };
 }
 
@@ -68,7 +73,7 @@ function failedLoad(state: StudioState): StudioState {
   };
 }
 
-async function loadPdf(store: StudioStore, file: File, digest: string): Promise<void> {
+async function loadPdf(store: StudioStore, file: File, digest: string, env: LoadEnvironment): Promise<void> {
   store.setState(closeAllDocuments);
   const pdf = await openPdf(file, store.getState().activeStyle);
   store.setState((s) => ({
@@ -91,6 +96,9 @@ async function loadPdf(store: StudioStore, file: File, digest: string): Promise<
     },
     currentPage: 1,
   }));
+  // Pages without text (scans) are read after the document opens, while it is already usable.
+  const doc = store.getState().doc;
+  if (env.textReader && doc) void readScannedPages(store, doc, pdf, env.textReader());
 }
 
 /** Opens the file into the studio; a file handed in while a load or burn runs is ignored. */
@@ -100,10 +108,11 @@ export async function handleLoadFile(
   env: LoadEnvironment = browserLoadEnvironment,
 ): Promise<void> {
   if (store.getState().isProcessing) return;
+  cancelTextReading();
   store.setState(beginLoad);
   try {
     const digest = await env.sha256(file);
-    if (isPdfFile(file)) await loadPdf(store, file, digest);
+    if (isPdfFile(file)) await loadPdf(store, file, digest, env);
     else await loadPhoto(store, file, digest, env);
   } catch (error) {
     console.error('Failed to load document or photo:', error);

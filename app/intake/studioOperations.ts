@@ -59,5 +59,7 @@ export function resetStudio(state: StudioState): StudioState {
     activeTool: 'select',
     stripExifGps: true,
     cameraMetadataSegment: null,
+    readingText: '',
+    pagesToRead: [],
   };
 }

@@ -69,6 +69,10 @@ export interface StudioState {
   readonly sanitizedResult: BurnResult | null;
   readonly isProcessing: boolean;
   readonly progressText: string;
+  /** Status line of text being read from the open document's pixels while it stays usable; empty when none. */
+  readonly readingText: string;
+  /** Pages known to need reading that are not read yet, in the order they will be read. */
+  readonly pagesToRead: readonly number[];
   readonly theme: Theme;
 }
 
@@ -101,6 +105,8 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     sanitizedResult: null,
     isProcessing: false,
     progressText: '',
+    readingText: '',
+    pagesToRead: [],
     theme,
   };
 }
