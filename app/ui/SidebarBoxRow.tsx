@@ -64,6 +64,15 @@ function SidebarBoxRowView({ box, isSelected, isHovered, callbacks }: SidebarBox
           <span className="shrink-0 rounded bg-zinc-100 px-1 font-mono text-[9px] font-bold text-zinc-500 dark:bg-white/10 dark:text-zinc-400">
             P{box.page}
           </span>
+          {box.uncertain && (
+            <span
+              data-uncertain
+              title="Read from the image with a doubtful character: check this value"
+              className="shrink-0 rounded bg-amber-100 px-1 text-[9px] font-bold text-amber-700 dark:bg-amber-500/15 dark:text-amber-300"
+            >
+              Check
+            </span>
+          )}
         </div>
         <div className="max-w-[140px] truncate font-mono text-[10px] text-zinc-500 dark:text-zinc-400">{box.valuePreview}</div>
       </div>

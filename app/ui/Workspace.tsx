@@ -9,6 +9,7 @@ import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
+import { ReadingBar } from './ReadingBar';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
 
@@ -103,6 +104,12 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
             onRemoveBox={commands.removeBox}
             onUpdateStyle={commands.updateStyle}
             onAddCustomBox={commands.addCustomBox}
+          />
+          <ReadingBar
+            readingText={state.readingText}
+            isImageDoc={isImageDoc}
+            theme={state.theme}
+            onReadTextInPhoto={commands.readTextInPhoto}
           />
           {manyPages && (
             <PageNavigator

@@ -38,6 +38,8 @@ export interface StudioServices<Match> {
   readonly toggleStripExifGps: (state: StudioState) => StudioState;
   readonly storage: PreferenceStorage | null;
   readonly windowWidth: () => number;
+  /** Reads the open photo's text and boxes what it finds; absent where no text reader is offered. */
+  readonly readPhotoText?: (store: StudioStore) => Promise<number>;
 }
 
 /** The controller's two view flags. */
@@ -101,6 +103,9 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     closeSidebar: () => flags.setMobileSidebarOpen(() => false),
     closeExport: () => flags.setExportDialogOpen(false),
     toggleStripExifGps: () => update(services.toggleStripExifGps),
+    readTextInPhoto: () => {
+      void services.readPhotoText?.(store);
+    },
 
     // Sidebar.
     selectBoxFromList: (id: string) => {

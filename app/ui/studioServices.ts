@@ -1,7 +1,9 @@
 /** The window's own studio services: the real load, burn, search and reset operations. */
 import type { SearchMatch } from '../detect';
 import { burnRedactions } from '../export/burnRedactions';
+import { sharedTextReader } from '../detect/tesseractReader';
 import { handleLoadFile } from '../intake/loadFile';
+import { readPhoto } from '../intake/readPages';
 import { redactAllMatches, searchText } from '../intake/searchOperations';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
@@ -19,5 +21,10 @@ export function createPageServices(storage: PreferenceStorage | null): StudioSer
     toggleStripExifGps,
     storage,
     windowWidth: () => window.innerWidth,
+    readPhotoText: async (store) => {
+      const { doc, sourcePhoto } = store.getState();
+      if (!doc || doc.type !== 'image' || !sourcePhoto) return 0;
+      return readPhoto(store, doc, sourcePhoto, sharedTextReader(), true);
+    },
   };
 }

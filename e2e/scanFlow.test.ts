@@ -1,0 +1,119 @@
+/**
+ * Scanned PDFs and a photographed card, read on the device: every planted value is found with a
+ * box over where it is printed, no request leaves the app's own origin, and the burnt output no
+ * longer shows the values to a reader (Debian's tesseract).
+ */
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, type Browser } from './support/browser';
+import { type PlantedValue, type ScanFixtures, makeScanFixtures } from './support/scanFixtures';
+import { startPreview, type PreviewServer } from './support/server';
+import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
+
+let fixtures: ScanFixtures;
+let server: PreviewServer;
+let browser: Browser;
+/** Every request the page made that was not for the app's own origin. */
+const foreign: string[] = [];
+
+beforeAll(async () => {
+  fixtures = await makeScanFixtures();
+  server = await startPreview();
+  browser = await launchBrowser();
+  const origin = new URL(server.url).origin;
+  await browser.context.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin) || url.startsWith('blob:') || url.startsWith('data:')) return route.continue();
+    foreign.push(url);
+    return route.abort();
+  });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+interface ShownBox {
+  readonly id: string;
+  readonly x: number;
+  readonly y: number;
+  readonly w: number;
+  readonly h: number;
+}
+
+/** The boxes on the canvas, in percent of the page, read from their placement. */
+async function shownBoxes(page: Page): Promise<ShownBox[]> {
+  return page.$$eval('[data-box-id]', (els) =>
+    els.map((el) => {
+      const parent = (el as HTMLElement).offsetParent as HTMLElement;
+      const r = el.getBoundingClientRect();
+      const p = parent.getBoundingClientRect();
+      return {
+        id: el.getAttribute('data-box-id') ?? '',
+        x: ((r.left - p.left) / p.width) * 100,
+        y: ((r.top - p.top) / p.height) * 100,
+        w: (r.width / p.width) * 100,
+        h: (r.height / p.height) * 100,
+      };
+    }),
+  );
+}
+
+/** The box covers most of where the value is printed (the turned scan's bounding box is a little loose). */
+function covers(box: ShownBox, value: PlantedValue): boolean {
+  const w = Math.min(box.x + box.w, value.x + value.w) - Math.max(box.x, value.x);
+  const h = Math.min(box.y + box.h, value.y + value.h) - Math.max(box.y, value.y);
+  return w > 0 && h > 0 && w >= value.w * 0.9 && h >= value.h * 0.5;
+}
+
+async function openAndWaitForReading(page: Page, path: string): Promise<void> {
+  await page.goto(server.url);
+  await chooseFile(page, path);
+  await waitForWorkspace(page);
+  await eventually(() => page.locator('#reading-status').count(), { timeout: 60_000 }).toBe(1);
+  await eventually(() => page.locator('#reading-status').count(), { timeout: 180_000 }).toBe(0);
+}
+
+describe('scanned documents', () => {
+  it.each([0, 1, 2])('scan %i: every planted value is found and boxed where it is printed', async (index) => {
+    const scan = fixtures.scans[index];
+    const page = browser.page;
+    await openAndWaitForReading(page, scan.path);
+    const boxes = await shownBoxes(page);
+    const missed = scan.values.filter((v) => !boxes.some((b) => covers(b, v))).map((v) => `${v.kind} ${v.value}`);
+    expect(missed, scan.name).toEqual([]);
+    expect(foreign).toEqual([]);
+  });
+
+  it('a photographed card: its number is found and boxed', async () => {
+    const page = browser.page;
+    await openAndWaitForReading(page, fixtures.cardPhoto.path);
+    const boxes = await shownBoxes(page);
+    const [card] = fixtures.cardPhoto.values;
+    expect(boxes.some((b) => covers(b, card))).toBe(true);
+    await expect(page.locator('#assistant-sidebar [data-box-row]', { hasText: '9015' }).count()).resolves.toBe(1);
+    expect(foreign).toEqual([]);
+  });
+
+  it('the burnt scan no longer shows the values to a reader', async () => {
+    const scan = fixtures.scans[1];
+    const page = browser.page;
+    const out = mkdtempSync(join(tmpdir(), 'murkel-scan-out-'));
+    await openAndWaitForReading(page, scan.path);
+    await page.getByRole('button', { name: /^Burn \(\d+\)$/ }).first().click();
+    await eventually(() => page.getByRole('button', { name: 'Burned ✓' }).count(), { timeout: 90_000 }).toBeGreaterThan(0);
+    await eventually(() => page.locator('[role="dialog"], dialog[open]').count(), { timeout: 30_000 }).toBeGreaterThan(0);
+    const saved = await download(page, page.getByRole('button', { name: /Download/ }).first(), out);
+    execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', saved.path, join(out, 'burnt')]);
+    const text = execFileSync('tesseract', [join(out, 'burnt.png'), '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    // The unplanted text is still there, so the reader did read the page.
+    expect(text).toMatch(/Statement period/);
+    for (const v of scan.values) expect(text.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));
+    expect(foreign).toEqual([]);
+  });
+});
