@@ -10,8 +10,9 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser, type Browser } from './support/browser';
-import { type PlantedValue, type ScanFixtures, makeScanFixtures } from './support/scanFixtures';
+import { type ScanFixtures, makeScanFixtures } from './support/scanFixtures';
 import { startPreview, type PreviewServer } from './support/server';
+import { covers, missedValues, shownBoxes } from './support/scanChecks';
 import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
 
 let fixtures: ScanFixtures;
@@ -38,39 +39,6 @@ afterAll(async () => {
   await server?.close();
 });
 
-interface ShownBox {
-  readonly id: string;
-  readonly x: number;
-  readonly y: number;
-  readonly w: number;
-  readonly h: number;
-}
-
-/** The boxes on the canvas, in percent of the page, read from their placement. */
-async function shownBoxes(page: Page): Promise<ShownBox[]> {
-  return page.$$eval('[data-box-id]', (els) =>
-    els.map((el) => {
-      const parent = (el as HTMLElement).offsetParent as HTMLElement;
-      const r = el.getBoundingClientRect();
-      const p = parent.getBoundingClientRect();
-      return {
-        id: el.getAttribute('data-box-id') ?? '',
-        x: ((r.left - p.left) / p.width) * 100,
-        y: ((r.top - p.top) / p.height) * 100,
-        w: (r.width / p.width) * 100,
-        h: (r.height / p.height) * 100,
-      };
-    }),
-  );
-}
-
-/** The box covers most of where the value is printed (the turned scan's bounding box is a little loose). */
-function covers(box: ShownBox, value: PlantedValue): boolean {
-  const w = Math.min(box.x + box.w, value.x + value.w) - Math.max(box.x, value.x);
-  const h = Math.min(box.y + box.h, value.y + value.h) - Math.max(box.y, value.y);
-  return w > 0 && h > 0 && w >= value.w * 0.9 && h >= value.h * 0.5;
-}
-
 async function openAndWaitForReading(page: Page, path: string): Promise<void> {
   await page.goto(server.url);
   await chooseFile(page, path);
@@ -84,9 +52,7 @@ describe('scanned documents', () => {
     const scan = fixtures.scans[index];
     const page = browser.page;
     await openAndWaitForReading(page, scan.path);
-    const boxes = await shownBoxes(page);
-    const missed = scan.values.filter((v) => !boxes.some((b) => covers(b, v))).map((v) => `${v.kind} ${v.value}`);
-    expect(missed, scan.name).toEqual([]);
+    expect(missedValues(await shownBoxes(page), scan.values), scan.name).toEqual([]);
     expect(foreign).toEqual([]);
   });
 
@@ -105,10 +71,9 @@ describe('scanned documents', () => {
     const page = browser.page;
     const out = mkdtempSync(join(tmpdir(), 'murkel-scan-out-'));
     await openAndWaitForReading(page, scan.path);
-    await page.getByRole('button', { name: /^Burn \(\d+\)$/ }).first().click();
-    await eventually(() => page.getByRole('button', { name: 'Burned ✓' }).count(), { timeout: 90_000 }).toBeGreaterThan(0);
-    await eventually(() => page.locator('[role="dialog"], dialog[open]').count(), { timeout: 30_000 }).toBeGreaterThan(0);
-    const saved = await download(page, page.getByRole('button', { name: /Download/ }).first(), out);
+    await page.getByRole('button', { name: /^Export$/ }).first().click();
+    await page.waitForSelector('#export-dialog', { timeout: 90_000 });
+    const saved = await download(page, page.locator('#export-save'), out);
     execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', saved.path, join(out, 'burnt')]);
     const text = execFileSync('tesseract', [join(out, 'burnt.png'), '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     // The unplanted text is still there, so the reader did read the page.
