@@ -15,6 +15,9 @@ import { startPreview, type PreviewServer } from './support/server';
 import { covers, missedValues, shownBoxes } from './support/scanChecks';
 import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
 
+/** Reading a page takes tens of seconds on two shared cores, and the first read also starts the engine. */
+const READING_TIMEOUT = 300_000;
+
 let fixtures: ScanFixtures;
 let server: PreviewServer;
 let browser: Browser;
@@ -44,7 +47,7 @@ async function openAndWaitForReading(page: Page, path: string): Promise<void> {
   await chooseFile(page, path);
   await waitForWorkspace(page);
   await eventually(() => page.locator('#reading-status').count(), { timeout: 60_000 }).toBe(1);
-  await eventually(() => page.locator('#reading-status').count(), { timeout: 180_000 }).toBe(0);
+  await eventually(() => page.locator('#reading-status').count(), { timeout: 280_000 }).toBe(0);
 }
 
 describe('scanned documents', () => {
@@ -54,7 +57,7 @@ describe('scanned documents', () => {
     await openAndWaitForReading(page, scan.path);
     expect(missedValues(await shownBoxes(page), scan.values), scan.name).toEqual([]);
     expect(foreign).toEqual([]);
-  });
+  }, READING_TIMEOUT);
 
   it('a photographed card: its number is found and boxed', async () => {
     const page = browser.page;
@@ -64,7 +67,7 @@ describe('scanned documents', () => {
     expect(boxes.some((b) => covers(b, card))).toBe(true);
     await expect(page.locator('#assistant-sidebar [data-box-row]', { hasText: '9015' }).count()).resolves.toBe(1);
     expect(foreign).toEqual([]);
-  });
+  }, READING_TIMEOUT);
 
   it('the burnt scan no longer shows the values to a reader', async () => {
     const scan = fixtures.scans[1];
@@ -80,5 +83,5 @@ describe('scanned documents', () => {
     expect(text).toMatch(/Statement period/);
     for (const v of scan.values) expect(text.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));
     expect(foreign).toEqual([]);
-  });
+  }, 2 * READING_TIMEOUT);
 });

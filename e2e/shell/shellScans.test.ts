@@ -73,5 +73,5 @@ describe('a scanned statement in the desktop shell', () => {
     expect(read).toMatch(/Statement period/);
     const compact = read.replace(/\s/g, '');
     for (const v of scan.values) expect(compact, v.kind).not.toContain(v.value.replace(/\s/g, ''));
-  });
+  }, 600_000);
 });
