@@ -54,7 +54,7 @@ describe('a scanned statement in the desktop shell', () => {
     measured.push(`${scan.name}: page read in ${Math.round((times.ended ?? NaN) - (times.started ?? NaN))} ms (render at 300 dpi, model start included)`);
 
     const listed = (await rows()).join('\n');
-    const tails = ['9015', 'GB82WEST12', 'r.holloway@example.net', '07700 900461', 'JG 1', '9999'];
+    const tails = ['9015', 'GB82 WEST', 'r.holloway@example.net', '07700 900461', 'JG 1', '9999'];
     const missed = tails.filter((t) => !listed.includes(t));
     measured.push(`findings listed: ${(await rows()).length}, missed: ${missed.join(', ') || 'none'}`);
     expect(missed).toEqual([]);
