@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { coveredText, fixedIds, wordsOf } from './detectTestKit';
 import type { ReadTextItem } from './ocr';
-import { detectPageBoxes } from './detectPageBoxes';
+import { detectPage } from './pagePass';
 import { detectReadPage, digitCorrected } from './uncertainReads';
 
 /** A read line laid out one percentage point per character; `unsure` lists offsets read with confidence 40. */
@@ -41,7 +41,7 @@ describe('detectReadPage', () => {
     ['IBAN GB29 NWBK 6016 1331 9268 18', [31], 'bank_account', 'GB29 NWBK 6016 1331 9268 18'],
     ['Email jane.examp1e@examp1e.org', [], 'email', 'jane.examp1e@examp1e.org'],
   ] as const)('%s is boxed%s', (line, unsure, type, value) => {
-    const boxes = detectReadPage([readItem(line, unsure)], 2, 'blackout', ids);
+    const boxes = detectReadPage([readItem(line, unsure)], { pageNumber: 2, width: 612, height: 792 }, 'blackout', ids);
     expect(boxes).toHaveLength(1);
     expect(boxes[0]).toMatchObject({ type, page: 2, active: true });
     expect(coveredText(line, boxes[0].bbox)).toBe(value);
@@ -50,7 +50,7 @@ describe('detectReadPage', () => {
   it('flags only the findings that hinge on a doubtful character', () => {
     const boxes = detectReadPage(
       [readItem('Card 4111 1111 1111 1111'), readItem('Card 4111 1111 1111 1121', [22], 1)],
-      1,
+      { pageNumber: 1, width: 612, height: 792 },
       'blackout',
       ids,
     );
@@ -64,11 +64,12 @@ describe('detectReadPage', () => {
     ['Order 9111 1111 1111 1121', [23]],
     ['Invoice 2024-0117 total 1,250.00', [9]],
   ] as const)('%s gives no box', (line, unsure) => {
-    expect(detectReadPage([readItem(line, unsure)], 1, 'blackout', ids)).toEqual([]);
+    expect(detectReadPage([readItem(line, unsure)], { pageNumber: 1, width: 612, height: 792 }, 'blackout', ids)).toEqual([]);
   });
 
-  it('gives the rules\' own boxes unchanged on items that were not read from pixels', () => {
+  it('gives the page\'s own findings unchanged on items that were not read from pixels', () => {
     const typed = { str: 'Card 4111 1121 1111 1111', leftPct: 0, topPct: 10, widthPct: 24, heightPct: 2, words: wordsOf('Card 4111 1121 1111 1111') };
-    expect(detectReadPage([typed], 1, 'blackout', fixedIds(5))).toEqual(detectPageBoxes([typed], 1, 'blackout', fixedIds(5)));
+    const geometry = { pageNumber: 1, width: 612, height: 792 };
+    expect(detectReadPage([typed], geometry, 'blackout', fixedIds(5))).toEqual(detectPage([typed], geometry, 'blackout', fixedIds(5)));
   });
 });

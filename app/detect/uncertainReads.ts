@@ -8,8 +8,8 @@
 import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
 import { makeWordLocator } from './boxGeometry';
 import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './detectionTypes';
-import { detectPageBoxes } from './detectPageBoxes';
 import { mergeOverlappingBoxes } from './mergeBoxes';
+import { type PageGeometry, detectPage } from './pagePass';
 import { type ReadTextItem, isReadTextItem } from './ocr';
 import { isValidCardNumber, isValidIban } from './validators';
 import type { PctBox, TextItem } from './textTypes';
@@ -110,16 +110,17 @@ const overlaps = (a: PctBox, b: PctBox) => a.x < b.x + b.w && b.x < a.x + a.w &&
  */
 export function detectUncertainReads(
   items: readonly TextItem[],
-  page: number,
+  geometry: PageGeometry,
   style: BoxStyle,
   found: readonly RedactionBox[],
   ids: IdSource = systemIdSource,
 ): RedactionBox[] {
+  const page = geometry.pageNumber;
   const extra: RedactionBox[] = [];
   const fresh = (box: RedactionBox) => ![...found, ...extra].some((f) => f.page === page && overlaps(f.bbox, box.bbox));
   const corrected = items.map((item) => (isReadTextItem(item) ? { ...item, str: digitCorrected(item.str).text } : item));
   // The rules over the corrected text: whatever they find now and did not before hinges on a corrected letter.
-  for (const box of detectPageBoxes(corrected, page, style, ids)) {
+  for (const box of detectPage(corrected, geometry, style, ids)) {
     if (fresh(box)) extra.push({ ...box, uncertain: true });
   }
   items.forEach((item, index) => {
@@ -134,13 +135,16 @@ export function detectUncertainReads(
   return extra;
 }
 
-/** Detection for a page whose text was read from pixels: the rules, then the uncertain reads, merged. */
+/**
+ * Detection for a page whose text was read from pixels: the page's own detection (rules and page
+ * pass), then the uncertain reads, merged.
+ */
 export function detectReadPage(
   items: readonly TextItem[],
-  page: number,
+  geometry: PageGeometry,
   style: BoxStyle,
   ids: IdSource = systemIdSource,
 ): RedactionBox[] {
-  const found = detectPageBoxes(items, page, style, ids);
-  return mergeOverlappingBoxes([...found, ...detectUncertainReads(items, page, style, found, ids)]);
+  const found = detectPage(items, geometry, style, ids);
+  return mergeOverlappingBoxes([...found, ...detectUncertainReads(items, geometry, style, found, ids)]);
 }

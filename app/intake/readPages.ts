@@ -107,7 +107,8 @@ async function readPage(store: StudioStore, doc: DocumentInfo, page: PageModel, 
   }
   const read = await reader.read(grey, { dpi: scale * 72, signal });
   const items = newReadLines(readPageTextItems(read), page.textItems);
-  const found = detectReadPage(items, page.pageNumber, store.getState().activeStyle);
+  const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
+  const found = detectReadPage(items, geometry, store.getState().activeStyle);
   store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
 }
 
@@ -174,7 +175,7 @@ export async function readPhoto(
     const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
     const read = await reader.read(grey, { signal: controller.signal });
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
-    const found = detectReadPage(readPageTextItems(read), 1, store.getState().activeStyle);
+    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, store.getState().activeStyle);
     const fresh = newFindings(found, store.getState().boxes);
     store.setState((s) => addReadPhotoFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;

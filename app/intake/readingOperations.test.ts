@@ -46,6 +46,17 @@ describe('addReadPage', () => {
     expect(next.isBurned).toBe(false);
   });
 
+  it('clears the page\'s no-text notice once text is read, and keeps unedited boxes counted as saved', () => {
+    const s = opened();
+    const missing = { ...s, savedBoxes: s.boxes, sourcePdf: { ...s.sourcePdf!, pages: [page(1), { ...page(2), textLayer: 'missing' as const }] } };
+    const next = addReadPage({ ...missing, pdfPages: missing.sourcePdf.pages }, doc, 2, [item], [box('card-1')]);
+    expect(next.pdfPages[1].textLayer).toBeUndefined();
+    expect(next.savedBoxes).toBe(next.boxes);
+    // With edits of the user's pending, the findings do not make them count as saved.
+    const edited = addReadPage({ ...missing, savedBoxes: [] }, doc, 2, [item], [box('card-1')]);
+    expect(edited.savedBoxes).toEqual([]);
+  });
+
   it('leaves the burnt output on screen while adding to the source', () => {
     const s = { ...opened(), pdfPages: [page(1), page(2)] };
     const next = addReadPage(s, doc, 2, [item], [box('card-1')]);

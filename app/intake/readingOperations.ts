@@ -44,8 +44,11 @@ export function addReadPage(
   if (state.doc !== doc || !source || (items.length === 0 && boxes.length === 0)) return state;
   const page = source.pages.find((p) => p.pageNumber === pageNumber);
   if (!page) return state;
+  // Read text is text the page now has: the notice that nothing on it was checked no longer holds.
+  const { textLayer, ...rest } = page;
   const nextPage: PageModel = {
-    ...page,
+    ...rest,
+    ...(items.length === 0 && textLayer ? { textLayer } : {}),
     textItems: [...page.textItems, ...items],
     detectedBoxes: [...page.detectedBoxes, ...boxes],
   };
@@ -68,8 +71,11 @@ export function addReadPhotoFindings(state: StudioState, doc: DocumentInfo, boxe
 
 function withFindings(state: StudioState, boxes: readonly RedactionBox[]): Partial<StudioState> {
   if (boxes.length === 0) return {};
+  const next = [...state.boxes, ...boxes];
   return {
-    boxes: [...state.boxes, ...boxes],
+    boxes: next,
+    // Findings are no work of the user's: boxes that were all kept stay so with the findings added.
+    ...(state.savedBoxes === state.boxes ? { savedBoxes: next } : {}),
     undoStack: state.undoStack.map((snapshot) => [...snapshot, ...boxes]),
     redoStack: state.redoStack.map((snapshot) => [...snapshot, ...boxes]),
     isBurned: false,

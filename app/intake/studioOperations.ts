@@ -61,5 +61,8 @@ export function resetStudio(state: StudioState): StudioState {
     cameraMetadataSegment: null,
     readingText: '',
     pagesToRead: [],
+    savedBoxes: null,
+    loadFailure: null,
+    burnFailure: null,
   };
 }

@@ -1,8 +1,10 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
 import type { StudioState } from '../intake/studioState';
+import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
 import { AssistantSidebar } from './AssistantSidebar';
+import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
 import { MobileActionBar } from './MobileActionBar';
@@ -10,6 +12,7 @@ import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
 import { ReadingBar } from './ReadingBar';
+import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
 
@@ -51,8 +54,21 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         onBurnRedactions={commands.burn}
         onOpenExportModal={() => void commands.openExport()}
       />
+      <BurnStatus
+        isProcessing={state.isProcessing}
+        progressText={state.progressText}
+        burnProgress={state.burnProgress}
+        burnFailure={state.burnFailure}
+        theme={state.theme}
+        onCancelBurn={commands.cancelBurn}
+        onDismissFailure={commands.dismissBurnFailure}
+      />
       {isImageDoc && (
-        <MetadataBanner stripExifGps={state.stripExifGps} theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
+        <MetadataBanner
+          stripExifGps={state.stripExifGps}
+          facts={doc.photoFacts}
+          canKeep={state.cameraMetadataSegment !== null}
+          theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
       )}
       <div className="flex min-h-0 flex-1">
         <AssistantSidebar
@@ -63,6 +79,12 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
+          unreadNotice={
+            isImageDoc
+              ? undefined
+              : // A page being read is announced by the reading status; the notice stays for pages reading left without text.
+                unreadPagesNotice(unreadPagesOf(state.sourcePdf?.pages ?? []).filter((u) => !state.pagesToRead.includes(u.page)))
+          }
           topSlot={
             isImageDoc ? undefined : (
               <FindRedactPanel
@@ -88,8 +110,8 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           <PageCanvas
             document={doc}
             currentPage={state.currentPage}
-            pdfPages={state.pdfPages}
-            photoImageElement={state.photoImageElement}
+            pdfPages={shownPdfPages(state)}
+            photoImageElement={shownPhoto(state)}
             boxes={state.boxes}
             selectedBoxId={state.selectedBoxId}
             hoveredBoxId={state.hoveredBoxId}
