@@ -9,6 +9,7 @@ import { cleanCameraSegment } from './cameraSegment';
 import { serializeCertificate } from './certificate';
 import { sha256Hex } from './fingerprint';
 import { writeSanitizedImage } from './imageWriter';
+import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { writeSanitizedPdf } from './pdfWriter';
 
@@ -69,6 +70,8 @@ export async function burnRedactions(
   let downloadUrl: string | null = null;
   try {
     const blob = await burnOutput(store, input, env);
+    const expectation = outputExpectation(input, blob);
+    const hiddenData = await proveHiddenDataGone(input.doc.file, blob, `sanitized_${input.doc.name}`, expectation);
     const digest = await sha256Hex(blob);
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
@@ -91,8 +94,10 @@ export async function burnRedactions(
         burnedBoxes: input.burned,
         exifGpsErased: input.stripExifGps,
         ...(options.firmName ? { firmName: options.firmName } : {}),
+        hiddenData: certificateCounts(hiddenData, expectation),
       }),
       timestamp: issuedAt.toLocaleTimeString(),
+      hiddenData,
     };
     assertSameDocument(store, input);
     store.setState((s) => ({
@@ -111,6 +116,12 @@ export async function burnRedactions(
   } finally {
     store.setState((s) => ({ ...s, isProcessing: false, progressText: '' }));
   }
+}
+
+/** A kept camera segment is the only hidden data a photo's output may carry. */
+function outputExpectation(input: BurnInput, blob: Blob): OutputExpectation {
+  if (input.doc.type === 'pdf') return 'pdf';
+  return blob.type === 'image/jpeg' && !input.stripExifGps ? 'photoWithCamera' : 'photo';
 }
 
 function setProgress(store: StudioStore, text: string): void {
