@@ -16,6 +16,8 @@ export interface AssistantSidebarProps {
   readonly isImageDoc?: boolean;
   readonly stripExifGps?: boolean;
   readonly topSlot?: ReactNode;
+  /** The "Hidden in this file" card, shown above the top slot. */
+  readonly hiddenDataSlot?: ReactNode;
   readonly onSelectBox: (id: string) => void;
   readonly onHoverBox: (id: string | null) => void;
   readonly onToggleActive: (id: string) => void;
@@ -147,6 +149,7 @@ function SidebarPanel(props: SidebarPanelProps) {
 
       <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3">
         {props.isImageDoc && <ExifGpsCard stripExifGps={props.stripExifGps ?? true} onToggle={props.onToggleStripExifGps} />}
+        {props.hiddenDataSlot}
         {props.topSlot}
         {boxes.length === 0 ? (
           <div className="flex flex-col items-center px-4 py-10 text-center">

@@ -4,6 +4,7 @@ import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
 import { AssistantSidebar } from './AssistantSidebar';
 import { FindRedactPanel } from './FindRedactPanel';
+import { HiddenDataCard } from './HiddenDataCard';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
 import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
@@ -11,6 +12,7 @@ import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
+import { useHiddenReport } from './useHiddenReport';
 
 export interface WorkspaceProps {
   readonly state: StudioState;
@@ -26,6 +28,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
   const selected = state.selectedBoxId ? state.boxes.find((b) => b.id === state.selectedBoxId) : undefined;
   const undoable = canUndo(state);
   const redoable = canRedo(state);
+  const hiddenReport = useHiddenReport(doc.file);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -62,6 +65,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
+          hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
           topSlot={
             isImageDoc ? undefined : (
               <FindRedactPanel
