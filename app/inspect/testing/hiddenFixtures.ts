@@ -182,6 +182,19 @@ export function makeHiddenJpeg(dir = mkdtempSync(join(tmpdir(), 'murkel-hidden-'
   return new Uint8Array(readFileSync(photo));
 }
 
+/** A HEIC photo with EXIF (camera, GPS) and XMP items, as a phone would save it. */
+export function makeHiddenHeic(dir = mkdtempSync(join(tmpdir(), 'murkel-hidden-'))): Uint8Array {
+  const photo = join(dir, 'hidden.heic');
+  execFileSync('convert', ['-size', '64x48', 'xc:#808080', photo]);
+  execFileSync('exiftool', [
+    '-q', '-overwrite_original',
+    '-Make=HeicCam', '-Model=H-1', '-GPSLatitude=48.85', '-GPSLatitudeRef=N', '-GPSLongitude=2.35', '-GPSLongitudeRef=E',
+    `-XMP-dc:Creator=${FIXTURE_AUTHOR}`,
+    photo,
+  ]);
+  return new Uint8Array(readFileSync(photo));
+}
+
 /** The JPEG with its first EXIF directory offset pointing far past the segment. */
 export function withBadExifOffset(jpeg: Uint8Array): Uint8Array {
   const out = jpeg.slice();
