@@ -17,7 +17,7 @@ export function HiddenDataCard({ state }: { readonly state: HiddenReportState })
       <button
         type="button"
         aria-expanded={expanded}
-        aria-controls="hidden-data-body"
+        aria-controls={expanded ? 'hidden-data-body' : undefined}
         onClick={() => setExpanded((open) => !open)}
         className="flex w-full items-center gap-2 py-2.5 pr-2 pl-3 text-left"
       >
