@@ -72,6 +72,19 @@ describe('malformed structures are listed as unreadable and the rest is still re
   });
 });
 
+describe('an encrypted PDF that opens without a password', () => {
+  it('counts its entries but shows no enciphered text', async () => {
+    const dir = mkdtempSync(join(tmpdir(), 'murkel-enc-'));
+    writeFileSync(join(dir, 'in.pdf'), fixture);
+    execFileSync('qpdf', ['--encrypt', '', 'owner', '256', '--', join(dir, 'in.pdf'), join(dir, 'out.pdf')]);
+    const encrypted = await inspectPdfBytes(new Uint8Array(readFileSync(join(dir, 'out.pdf'))));
+    const info = findingOf(encrypted, 'info')!.details;
+    expect(info.map((d) => d.label).sort()).toEqual(['Author', 'Created', 'Creator tool', 'Title']);
+    expect(info.every((d) => d.value === '(encrypted)')).toBe(true);
+    expect(countsOf(encrypted)).toMatchObject({ attachments: 1, formFields: 3, layers: 2 });
+  });
+});
+
 describe('countEarlierRevisions', () => {
   it('counts a linearized file written once as no earlier revision', () => {
     const dir = mkdtempSync(join(tmpdir(), 'murkel-lin-'));

@@ -35,7 +35,7 @@ export async function inspectPdfBytes(bytes: Uint8Array): Promise<HiddenReport> 
     for (const category of PDF_CATEGORIES) if (category !== 'revisions') report.unreadable(category, reason);
     return report.build();
   }
-  const o = new PdfObjects(doc.context);
+  const o = new PdfObjects(doc.context, doc.isEncrypted);
   const catalog = doc.catalog as PDFDict;
   report.guard('info', () => readInfo(o, report));
   report.guard('xmp', () => {

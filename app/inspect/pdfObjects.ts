@@ -16,8 +16,14 @@ import {
 /** Name trees, outlines and field trees are walked with a visited set and this many nodes at most. */
 export const MAX_NODES = 50_000;
 
+/** Shown for text of an encrypted file, which is stored enciphered and would read as noise. */
+export const ENCRYPTED_TEXT = '(encrypted)';
+
 export class PdfObjects {
-  constructor(readonly context: PDFContext) {}
+  constructor(
+    readonly context: PDFContext,
+    private readonly encrypted = false,
+  ) {}
 
   resolve(object: PDFObject | undefined): PDFObject | undefined {
     return object === undefined ? undefined : this.context.lookup(object);
@@ -59,7 +65,7 @@ export class PdfObjects {
 
   text(object: PDFObject | undefined): string | undefined {
     const value = this.resolve(object);
-    if (value instanceof PDFString || value instanceof PDFHexString) return value.decodeText();
+    if (value instanceof PDFString || value instanceof PDFHexString) return this.encrypted ? ENCRYPTED_TEXT : value.decodeText();
     if (value instanceof PDFName) return value.decodeText();
     return undefined;
   }
