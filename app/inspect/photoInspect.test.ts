@@ -1,11 +1,11 @@
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { type HiddenReport, countsOf, findingOf } from './hiddenData';
 import { inspectPhotoBytes } from './photoInspect';
-import { FIXTURE_AUTHOR, ICC_DESCRIPTION, makeHiddenHeic, makeHiddenJpeg, withBadExifOffset } from './testing/hiddenFixtures';
+import { FIXTURE_AUTHOR, ICC_DESCRIPTION, makeHiddenHeic, makeHiddenJpeg, makeIccProfile, withBadExifOffset } from './testing/hiddenFixtures';
 
 let jpeg: Uint8Array;
 let report: HiddenReport;
@@ -58,6 +58,18 @@ describe('other photo formats', () => {
     // The EXIF chunk and the plain text chunks both count as camera data.
     expect(values(r, 'exif')).toEqual(expect.arrayContaining(['Camera make=PngCam', 'Software=PngWriter']));
     expect(values(r, 'xmp')).toEqual([`Author=${FIXTURE_AUTHOR}`]);
+  });
+
+  it('reads the EXIF, XMP and ICC chunks of a WebP photo', () => {
+    const dir = mkdtempSync(join(tmpdir(), 'murkel-webp-'));
+    const webp = join(dir, 'w.webp');
+    writeFileSync(join(dir, 'p.icc'), makeIccProfile(ICC_DESCRIPTION));
+    execFileSync('convert', ['-size', '8x8', 'xc:#808080', webp]);
+    execFileSync('exiftool', ['-q', '-overwrite_original', '-Make=WebpCam', `-XMP-dc:Creator=${FIXTURE_AUTHOR}`, `-ICC_Profile<=${join(dir, 'p.icc')}`, webp]);
+    const r = inspectPhotoBytes(new Uint8Array(readFileSync(webp)));
+    expect(values(r, 'exif')).toEqual(['Camera make=WebpCam']);
+    expect(values(r, 'xmp')).toEqual([`Author=${FIXTURE_AUTHOR}`]);
+    expect(values(r, 'icc')).toEqual([`${ICC_DESCRIPTION}=255 bytes`]);
   });
 
   it('reads the EXIF and XMP items of a HEIC photo', () => {

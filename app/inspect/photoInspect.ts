@@ -108,12 +108,36 @@ function readPngText(type: string, data: Uint8Array, report: ReportBuilder): voi
   report.add('exif', 1, { label: keyword || 'Text', value: value === undefined ? undefined : shortValue(value) });
 }
 
+/** WebP keeps its metadata in RIFF chunks: "EXIF" (a TIFF block, at times after an "Exif" header), "XMP " and "ICCP". */
+function readWebp(bytes: Uint8Array, report: ReportBuilder): void {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let at = 12;
+  while (at + 8 <= bytes.length) {
+    const type = String.fromCharCode(...bytes.subarray(at, at + 4));
+    const length = view.getUint32(at + 4, true);
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    if (at + 8 + length > bytes.length) {
+      report.unreadable('exif', `WebP chunk ${type.trim()} runs past the end of the file`);
+      return;
+    }
+    if (type === 'EXIF') report.guard('exif', () => readExifBlock(startsWith(data, 0, 'Exif\0\0') ? data.subarray(6) : data, report));
+    else if (type === 'XMP ') addXmp(report, data);
+    else if (type === 'ICCP') report.guard('icc', () => readIccProfile(data, report));
+    at += 8 + length + (length % 2);
+  }
+}
+
+function isWebp(bytes: Uint8Array): boolean {
+  return startsWith(bytes, 0, 'RIFF') && startsWith(bytes, 8, 'WEBP');
+}
+
 /** The photo's hidden data; a part that cannot be read is listed as such and the rest still counts. */
 export function inspectPhotoBytes(bytes: Uint8Array): HiddenReport {
   const report = new ReportBuilder('photo');
   try {
     if (isJpeg(bytes)) readJpeg(bytes, report);
     else if (PNG_SIGNATURE.every((b, i) => bytes[i] === b)) readPng(bytes, report);
+    else if (isWebp(bytes)) readWebp(bytes, report);
     else if (isHeif(bytes)) readHeifItems(bytes, report);
   } catch (error) {
     report.unreadable('exif', error instanceof Error ? error.message : String(error));
