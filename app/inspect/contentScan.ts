@@ -85,10 +85,10 @@ class Lexer {
       return { op: '>>' };
     }
     if (c === 0x3c) {
+      // A hex string's glyph codes tell nothing about where or how the text is drawn.
       const end = this.b.indexOf(0x3e, this.at);
-      const hex = String.fromCharCode(...this.b.subarray(this.at + 1, end < 0 ? this.b.length : end));
       this.at = end < 0 ? this.b.length : end + 1;
-      return hex.replace(/\s/g, '');
+      return '';
     }
     if (c === 0x5b || c === 0x5d || c === 0x7b || c === 0x7d) {
       this.at++;
