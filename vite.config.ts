@@ -1,16 +1,37 @@
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const here = (p: string) => fileURLToPath(new URL(p, import.meta.url));
+
+/**
+ * The content security policy, one directive a line in the file the desktop shell also compiles in,
+ * so its response header and this tag can never disagree.
+ */
+export const contentSecurityPolicy = readFileSync(here('./resources/content-security-policy.txt'), 'utf8')
+  .split('\n')
+  .map((line) => line.trim())
+  .filter(Boolean)
+  .join(' ');
+
+/** Puts the policy first in the built start page, so the browser build enforces it before any script. */
+const contentSecurityPolicyTag: Plugin = {
+  name: 'murkel-content-security-policy',
+  apply: 'build',
+  transformIndexHtml: () => [
+    { tag: 'meta', attrs: { 'http-equiv': 'Content-Security-Policy', content: contentSecurityPolicy }, injectTo: 'head-prepend' },
+  ],
+};
 
 export default defineConfig({
   root: here('./resources'),
   publicDir: here('./resources/public'),
   base: '/',
   plugins: [
+    contentSecurityPolicyTag,
     react(),
     tailwindcss(),
     VitePWA({

@@ -27,7 +27,8 @@ function* words(): Generator<string> {
   }
 }
 
-async function textPdf(pages: number): Promise<Uint8Array> {
+/** A statement-like PDF of text pages in a base font, the same bytes every run. */
+export async function textPdf(pages: number): Promise<Uint8Array> {
   const doc = await PDFDocument.create();
   const font = await doc.embedFont(StandardFonts.Helvetica);
   const bold = await doc.embedFont(StandardFonts.HelveticaBold);
@@ -44,7 +45,8 @@ async function textPdf(pages: number): Promise<Uint8Array> {
   return doc.save();
 }
 
-async function photoPdf(pages: number, folder: string): Promise<Uint8Array> {
+/** A PDF of pages that each carry the same camera-like photo and a caption. */
+export async function photoPdf(pages: number, folder: string): Promise<Uint8Array> {
   const photo = join(folder, 'photo.jpg');
   // A smooth, detailed picture like a camera's: fractal plasma, lightly blurred.
   await run('convert', ['-seed', '7', '-size', '2400x1800', 'plasma:fractal', '-blur', '0x1', '-quality', '90', photo]);
@@ -84,10 +86,15 @@ export async function burnBenchInputs(): Promise<BenchInput[]> {
 /** One run of the native pipeline on an input: its time in milliseconds and its output's size. */
 export async function nativeBurn(_context: unknown, name: string): Promise<{ ms: number; size: number }> {
   const folder = await dir();
-  const scratch = await mkdtemp(join(folder, `${name}-`));
+  return nativeFlatten(join(folder, `${name}.pdf`), folder);
+}
+
+/** The native flatten of one PDF, in a scratch folder made and removed under folder. */
+export async function nativeFlatten(pdf: string, folder: string): Promise<{ ms: number; size: number }> {
+  const scratch = await mkdtemp(join(folder, 'native-'));
   try {
     const started = process.hrtime.bigint();
-    await run('mutool', ['draw', '-q', '-r', '144', '-o', join(scratch, 'out%d.png'), join(folder, `${name}.pdf`)]);
+    await run('mutool', ['draw', '-q', '-r', '144', '-o', join(scratch, 'out%d.png'), pdf]);
     const pngs = (await readdir(scratch))
       .filter((f) => f.endsWith('.png'))
       .sort((a, b) => Number(a.replace(/\D/g, '')) - Number(b.replace(/\D/g, '')))

@@ -36,7 +36,8 @@ describe('a camera photo', () => {
       return box ? box.height / box.width : 0;
     }, { timeout: 60_000 }).toBeCloseTo(400 / 300, 1);
     const banner = page.locator('#metadata-banner');
-    expect(await banner.textContent()).toContain('Location coordinates and camera info are permanently purged');
+    // The banner says what this photo carries.
+    expect(await banner.textContent()).toContain('GPS position 51.5007 N, 0.1246 W, camera FixtureCam FC-1. Purged from the export.');
 
     // Export burns first, then opens the dialog.
     await page.getByRole('button', { name: /^Export$/ }).first().click();
@@ -44,8 +45,11 @@ describe('a camera photo', () => {
     expect(await page.locator('#export-status').textContent()).toContain('EXIF GPS: PURGED');
     expect(await page.locator('#export-save').textContent()).toBe('Save Image');
     const purged = await download(page, page.locator('#export-save'), mkdtempSync(join(out, 'purge-')));
-    await eventually(() => page.locator('#export-save').textContent()).toBe('Saved to Photos');
-    expect(purged.name).toBe('sanitized_camera.jpg');
+    // A browser can only be asked to download: nothing claims the file is saved.
+    await eventually(() => page.locator('#export-save').textContent()).toBe('Download started');
+    expect(await page.locator('#export-outcome').textContent()).toBe('Asked the browser to download sanitized_camera.png; it goes where the browser keeps downloads.');
+    // Purged photos are PNG, and named so.
+    expect(purged.name).toBe('sanitized_camera.png');
 
     const purgedTags = exifTags(purged.path);
     expect(purgedTags['File:FileType']).toBe('PNG');
@@ -61,10 +65,11 @@ describe('a camera photo', () => {
     // Keep the camera metadata: the banner flips, the burn is stale, and a new export gives a JPEG.
     await page.getByRole('button', { name: 'Close' }).click();
     await page.locator('#metadata-purge').uncheck();
-    expect(await banner.textContent()).toContain('Original camera model, timestamps & GPS are preserved in export');
+    expect(await banner.textContent()).toContain('GPS position 51.5007 N, 0.1246 W, camera FixtureCam FC-1. Kept in the export.');
     await page.getByRole('button', { name: /^Export$/ }).first().click();
     await eventually(() => page.locator('#export-status').textContent(), { timeout: 120_000 }).toContain('EXIF GPS: PRESERVED');
     const kept = await download(page, page.locator('#export-save'), mkdtempSync(join(out, 'keep-')));
+    expect(kept.name).toBe('sanitized_camera.jpg');
     const keptTags = exifTags(kept.path);
     expect(keptTags['File:FileType']).toBe('JPEG');
     expect(keptTags['IFD0:Make']).toBe('FixtureCam');

@@ -1,6 +1,6 @@
 /** The samples and start parameters, load failures, the stored theme and the three layouts. */
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
@@ -101,45 +101,76 @@ describe('samples', () => {
 });
 
 describe('files that cannot be opened', () => {
-  it('a password-protected PDF shows the alert and leaves the landing screen', async () => {
+  it('a password-protected PDF asks for its password: a wrong one says so, Cancel returns, the right one opens it', async () => {
     const page = await suite.browser.newPage();
+    let alerts = 0;
+    page.on('dialog', async (dialog) => {
+      alerts++;
+      await dialog.dismiss();
+    });
     try {
       await page.goto(suite.server.url);
-      const alerted = new Promise<string>((resolve) =>
-        page.once('dialog', async (dialog) => {
-          resolve(dialog.message());
-          await dialog.dismiss();
-        }),
-      );
       await chooseFile(page, suite.fixtures.lockedPdf);
-      expect(await alerted).toBe('This PDF is password-protected. Please remove the password and try again.');
-      await eventually(() => page.locator('#drop-zone').textContent()).toContain('Drop your PDF Document or Photo here');
-      expect(await page.locator('#workspace').count()).toBe(0);
+      const prompt = page.locator('#password-dialog');
+      await prompt.waitFor({ timeout: 30_000 });
+      expect(await prompt.textContent()).toContain('locked.pdf is protected by a password');
+      // The field has focus: typing goes straight in.
+      await page.keyboard.type('wrong');
+      await page.keyboard.press('Enter');
+      await eventually(() => page.locator('#password-wrong').textContent()).toBe('That password is not right. Try again.');
+      await page.keyboard.press('Escape');
+      await eventually(() => prompt.count()).toBe(0);
+      await eventually(() => page.locator('#browse-files').count()).toBe(1);
+      expect(await page.locator('#landing-notice').count()).toBe(0);
+
+      await chooseFile(page, suite.fixtures.lockedPdf);
+      await prompt.waitFor({ timeout: 30_000 });
+      await page.fill('#password-input', 'secret');
+      await page.getByRole('button', { name: 'Open', exact: true }).click();
+      await waitForWorkspace(page);
+      await eventually(() => page.locator('#assistant-sidebar [data-box-row]').count(), { timeout: 30_000 }).toBe(6);
+      expect(alerts).toBe(0);
     } finally {
       await page.close();
     }
   });
 
-  it('a broken file leaves the landing screen with nothing open and no alert', async () => {
+  it('a file that cannot be opened returns to the landing screen saying what is wrong; content, not the name, decides', async () => {
     const page = await suite.browser.newPage();
     let dialogs = 0;
     page.on('dialog', async (dialog) => {
       dialogs++;
       await dialog.dismiss();
     });
-    const logged: string[] = [];
-    page.on('console', (m) => logged.push(m.text()));
+    const { dir, brokenPdf, cameraJpeg, statementPdf } = suite.fixtures;
+    const named = (name: string, bytes: Buffer | string) => {
+      const path = join(dir, name);
+      writeFileSync(path, bytes);
+      return path;
+    };
+    const notice = () => page.locator('#landing-notice').textContent();
     try {
       await page.goto(suite.server.url);
-      await chooseFile(page, suite.fixtures.brokenPdf);
-      await eventually(() => logged.some((t) => t.startsWith('Failed to load document or photo:')), { timeout: 30_000 }).toBe(true);
-      await eventually(() => page.locator('#browse-files').count()).toBe(1);
-      expect(await page.locator('#workspace').count()).toBe(0);
-      expect(await page.locator('#new-file').count()).toBe(0);
+      for (const [path, text] of [
+        [brokenPdf, 'broken.pdf is damaged and cannot be opened.'],
+        [named('notes.png', 'just a note, not a picture\n'), 'notes.png is not a PDF or photo the studio can read.'],
+        [named('zero.pdf', ''), 'zero.pdf is empty: there is nothing in it to open.'],
+        [named('cut.jpg', readFileSync(cameraJpeg).subarray(0, 300)), 'cut.jpg is damaged and cannot be opened.'],
+      ] as const) {
+        await chooseFile(page, path);
+        await eventually(notice, { timeout: 30_000 }).toBe(text);
+        expect(await page.locator('#workspace').count()).toBe(0);
+      }
       expect(dialogs).toBe(0);
-      // The screen still takes a file after the failure.
-      await chooseFile(page, suite.fixtures.statementPdf);
+
+      // A JPEG named .pdf opens as the photo it is, and a PDF named .jpg as the PDF it is.
+      await chooseFile(page, named('photo.pdf', readFileSync(cameraJpeg)));
       await waitForWorkspace(page);
+      expect(await page.locator('#metadata-banner').count()).toBe(1);
+      await page.click('#new-file');
+      await chooseFile(page, named('letter.jpg', readFileSync(statementPdf)));
+      await waitForWorkspace(page);
+      await eventually(() => page.locator('#page-nav').textContent(), { timeout: 30_000 }).toContain('1 / 3');
     } finally {
       await page.close();
     }

@@ -40,11 +40,11 @@ describe('detectFaces', () => {
     expect(corner.bbox.y + corner.bbox.h).toBeCloseTo(100, 10);
   });
 
-  it('keeps at most ten faces in the detector order, numbered from 1', async () => {
+  it('keeps every face, twelve of twelve, in the detector order, numbered from 1', async () => {
     const twelve = Array.from({ length: 12 }, (_, i) => face(i * 80, 10, 40, 40));
     const boxes = await detectFaces(photo(), 'blackout', detecting(twelve), () => 9);
-    expect(boxes.map((b) => b.refCode)).toEqual(Array.from({ length: 10 }, (_, i) => `FACE-${i + 1}`));
-    expect(boxes[9].id).toBe('face-9-9');
+    expect(boxes.map((b) => b.refCode)).toEqual(Array.from({ length: 12 }, (_, i) => `FACE-${i + 1}`));
+    expect(boxes[11].id).toBe('face-11-9');
   });
 
   it.each([
@@ -59,12 +59,12 @@ describe('detectFaces', () => {
     expect('customColor' in box).toBe(false);
   });
 
-  it('asks for fast mode and ten faces, and never asks for a zero-sized photo', async () => {
+  it('asks for fast mode and far more faces than a group photo holds, and never asks for a zero-sized photo', async () => {
     const factory = vi.fn(detecting([]));
     expect(await detectFaces(photo(0, 10), 'blackout', factory)).toEqual([]);
     expect(factory).not.toHaveBeenCalled();
     await detectFaces(photo(), 'blackout', factory);
-    expect(factory).toHaveBeenCalledWith({ fastMode: true, maxDetectedFaces: 10 });
+    expect(factory).toHaveBeenCalledWith({ fastMode: true, maxDetectedFaces: 1000 });
   });
 
   it('gives no boxes and logs nothing without a detector', async () => {

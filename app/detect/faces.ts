@@ -24,7 +24,12 @@ export interface FacePhoto {
   readonly source: CanvasImageSource;
 }
 
-export const MAX_FACES = 10;
+/**
+ * How many faces the detector is asked for. A cap the user cannot see would leave faces in the
+ * clear with nothing on screen saying so, so it is set far above any group photo and every face
+ * the detector reports becomes a box.
+ */
+export const MAX_FACES = 1000;
 const MARGIN_X = 0.15;
 const MARGIN_Y = 0.2;
 const FACE_BLUR_RADIUS = 20;
@@ -67,7 +72,7 @@ export function faceBox(
 }
 
 /**
- * Boxes for the faces the detector finds, at most ten, in its order. Never fails: a detector that
+ * Boxes for every face the detector finds, in its order. Never fails: a detector that
  * cannot be made or run gives a warning and no boxes.
  */
 export async function detectFaces(
@@ -83,7 +88,7 @@ export async function detectFaces(
     if (!detector) return [];
     const faces = await detector.detect(photo.source);
     const t = Math.floor(now());
-    return faces.slice(0, MAX_FACES).map((face, i) => faceBox(face.boundingBox, i, photo, style, t));
+    return faces.map((face, i) => faceBox(face.boundingBox, i, photo, style, t));
   } catch (error) {
     console.warn('Native FaceDetector failed or unsupported in this browser', error);
     return [];

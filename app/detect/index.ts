@@ -8,6 +8,8 @@ export { makeWordLocator, padBox } from './boxGeometry';
 export type { PageText, PageViewportLike, PdfTextContentLike, PdfTextRun } from './pageText';
 export { extractPageText } from './pageText';
 export { detectPageBoxes } from './detectPageBoxes';
+export type { PageGeometry } from './pagePass';
+export { detectPage } from './pagePass';
 export { mergeOverlappingBoxes } from './mergeBoxes';
 export type { SearchablePage, SearchBoxesResult, SearchMatch } from './search';
 export { addSearchBoxes, searchText } from './search';

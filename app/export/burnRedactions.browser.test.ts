@@ -222,6 +222,47 @@ describe('burnRedactions on a PDF', () => {
     });
   });
 
+  it('says why a burn failed on a page too small to raster, and keeps the document as it was', async () => {
+    const pdf = await PDFDocument.create();
+    pdf.addPage([612, 792]);
+    pdf.addPage([0.1, 0.1]);
+    const file = new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], 'tiny.pdf', { type: 'application/pdf' });
+    const store = createStore(createInitialState('light'));
+    await handleLoadFile(store, file, loadEnv);
+    const before = store.getState();
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    expect(await burnRedactions(store, {}, burnEnv())).toBeNull();
+    const after = store.getState();
+    expect(after.burnFailure).toMatch(/^The burn failed: .+\. Nothing was written; the document is as it was\.$/);
+    expect(after).toMatchObject({ isBurned: false, sanitizedResult: null, pdfPages: before.pdfPages, boxes: before.boxes, burnProgress: null });
+  });
+
+  it('is cancelled between pages: no output, nothing logged, the document as it was', async () => {
+    const store = await loadedPdfStore();
+    const before = store.getState();
+    const controller = new AbortController();
+    const seen: (typeof before.burnProgress)[] = [];
+    store.subscribe(() => {
+      const { burnProgress } = store.getState();
+      if (burnProgress && seen.at(-1) !== burnProgress) seen.push(burnProgress);
+      if (burnProgress?.page === 2) controller.abort();
+    });
+    const error = vi.spyOn(console, 'error');
+    expect(await burnRedactions(store, { signal: controller.signal }, burnEnv())).toBeNull();
+    expect(seen).toEqual([{ page: 1, count: 2 }, { page: 2, count: 2 }]);
+    expect(error).not.toHaveBeenCalled();
+    expect(store.getState()).toMatchObject({
+      isBurned: false,
+      sanitizedResult: null,
+      sanitizedPdf: null,
+      pdfPages: before.pdfPages,
+      burnFailure: null,
+      burnProgress: null,
+      isProcessing: false,
+      progressText: '',
+    });
+  });
+
   it('fails instead of handing out an output that contradicts its certificate', async () => {
     const store = await loadedPdfStore();
     const close = vi.fn();
@@ -366,7 +407,7 @@ describe('burnRedactions on a photo', () => {
 
   it.each([
     ['strips camera metadata by default', true, PHOTO_STRIP_TEXT, true],
-    ['writes PNG when there is no segment to keep', false, PHOTO_KEEP_TEXT, false],
+    ['writes PNG, named and certified as purged, when there is no segment to keep', false, PHOTO_KEEP_TEXT, true],
   ])('%s', async (_, strip, text, erased) => {
     const source = await cameraPhoto();
     const file = strip ? source : new File([await new Promise<Blob>((r) => paintedCanvas(48, 32, busyPattern).toBlob((b) => r(b!), 'image/png'))], 'plain.jpg', { type: 'image/png' });
@@ -375,6 +416,7 @@ describe('burnRedactions on a photo', () => {
     const result = (await burnRedactions(store, {}, burnEnv()))!;
     expect(progress[0]).toBe(text);
     expect(result.blob.type).toBe('image/png');
+    expect(result.filename).toMatch(/^sanitized_(cam|plain)\.png$/);
     const tags = await tagsOf(result.blob);
     expect(Object.keys(tags).filter((k) => /^(IFD0|IFD1|ExifIFD|GPS|XMP)/.test(k))).toEqual([]);
     expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(erased);

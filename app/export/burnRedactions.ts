@@ -11,6 +11,7 @@ import { sha256Hex } from './fingerprint';
 import { writeSanitizedImage } from './imageWriter';
 import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
+import { sanitizedFileName } from './outputName';
 import { writeSanitizedPdf } from './pdfWriter';
 
 export const PDF_BURN_TEXT = 'Destructively burning PDF vector streams & scrub metadata...';
@@ -54,7 +55,7 @@ export async function burnRedactions(
 ): Promise<BurnResult | null> {
   const state = store.getState();
   if (!state.doc || state.isProcessing) return null;
-  store.setState((s) => ({ ...s, isProcessing: true }));
+  store.setState((s) => ({ ...s, isProcessing: true, burnFailure: null }));
   const start = env.now();
   const input: BurnInput = {
     doc: state.doc,
@@ -68,10 +69,13 @@ export async function burnRedactions(
     photoImageElement: state.photoImageElement,
   };
   let downloadUrl: string | null = null;
+  const signal = options.signal;
   try {
-    const blob = await burnOutput(store, input, env);
+    signal?.throwIfAborted();
+    const blob = await burnOutput(store, input, env, signal);
     const expectation = outputExpectation(input, blob);
-    const hiddenData = await proveHiddenDataGone(input.doc.file, blob, `sanitized_${input.doc.name}`, expectation);
+    const hiddenData = await proveHiddenDataGone(input.doc.file, blob, sanitizedFileName(input.doc.name, blob.type), expectation);
+    signal?.throwIfAborted();
     const digest = await sha256Hex(blob);
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
@@ -79,7 +83,7 @@ export async function burnRedactions(
     const result: BurnResult = {
       blob,
       downloadUrl,
-      filename: `sanitized_${input.doc.name}`,
+      filename: sanitizedFileName(input.doc.name, blob.type),
       redactedSha256: digest,
       originalSha256: input.doc.originalSha256,
       totalBoxesApplied: input.burned.length,
@@ -92,7 +96,9 @@ export async function burnRedactions(
         sanitizedSha256: digest,
         totalPages: input.doc.totalPages,
         burnedBoxes: input.burned,
-        exifGpsErased: input.stripExifGps,
+        // A photo keeps camera metadata only when a segment was written into a JPEG; saying
+        // otherwise would claim GPS survives in a file that carries none.
+        exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
         ...(options.firmName ? { firmName: options.firmName } : {}),
         hiddenData: certificateCounts(hiddenData, expectation),
       }),
@@ -111,10 +117,13 @@ export async function burnRedactions(
     return result;
   } catch (error) {
     if (downloadUrl) URL.revokeObjectURL(downloadUrl);
+    // A cancel is the user's choice, not a failure: nothing to log and nothing to report.
+    if (isAbort(error)) return null;
     console.error('Burn execution error:', error);
+    store.setState((s) => (s.doc === input.doc ? { ...s, burnFailure: burnFailureText(error) } : s));
     return null;
   } finally {
-    store.setState((s) => ({ ...s, isProcessing: false, progressText: '' }));
+    store.setState((s) => ({ ...s, isProcessing: false, progressText: '', burnProgress: null }));
   }
 }
 
@@ -128,24 +137,41 @@ function setProgress(store: StudioStore, text: string): void {
   store.setState((s) => (s.progressText === text ? s : { ...s, progressText: text }));
 }
 
+function isAbort(error: unknown): boolean {
+  return (error as { name?: unknown } | null)?.name === 'AbortError';
+}
+
+/** What the workspace says about a failed burn: that it failed, why, and that nothing changed. */
+export function burnFailureText(error: unknown): string {
+  const reason = error instanceof Error ? error.message : String(error);
+  return `The burn failed: ${reason || 'unknown error'}. Nothing was written; the document is as it was.`;
+}
+
 /** A reset during the burn closed the document: its output must not land in the studio that follows. */
 function assertSameDocument(store: StudioStore, input: BurnInput): void {
   if (store.getState().doc !== input.doc) throw new Error('The document was closed while it was being burnt');
 }
 
 /** Writes the output of the document's branch and swaps the display over to it. */
-async function burnOutput(store: StudioStore, input: BurnInput, env: BurnEnvironment): Promise<Blob> {
-  if (input.doc.type === 'pdf' && input.sourcePdf) return burnPdf(store, input, input.sourcePdf, env);
-  if (input.doc.type === 'image' && input.photoImageElement) return burnPhoto(store, input, input.photoImageElement);
+async function burnOutput(store: StudioStore, input: BurnInput, env: BurnEnvironment, signal?: AbortSignal): Promise<Blob> {
+  if (input.doc.type === 'pdf' && input.sourcePdf) return burnPdf(store, input, input.sourcePdf, env, signal);
+  if (input.doc.type === 'image' && input.photoImageElement) return burnPhoto(store, input, input.photoImageElement, signal);
   throw new Error('Unsupported document state');
 }
 
-async function burnPdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, env: BurnEnvironment): Promise<Blob> {
+async function burnPdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, env: BurnEnvironment, signal?: AbortSignal): Promise<Blob> {
   setProgress(store, PDF_BURN_TEXT);
-  const blob = await writeSanitizedPdf(sourcePdf, input.burned, (page, count) => setProgress(store, pageProgressText(page, count)));
+  const blob = await writeSanitizedPdf(sourcePdf, input.burned, (page, count) => {
+    // Checked before each page, so a cancel takes effect within one page's work.
+    signal?.throwIfAborted();
+    setProgress(store, pageProgressText(page, count));
+    store.setState((s) => ({ ...s, burnProgress: { page, count } }));
+  });
+  signal?.throwIfAborted();
   const file = new File([blob], `sanitized_${input.doc.name}`, { type: 'application/pdf' });
   const reopened = await env.openPdf(file, input.activeStyle);
   try {
+    signal?.throwIfAborted();
     checkSanitizedPdf(reopened, sourcePdf);
     assertSameDocument(store, input);
   } catch (error) {
@@ -167,7 +193,7 @@ function pixelSize(image: DecodedImage): { width: number; height: number } {
   return { width: image.naturalWidth || image.width, height: image.naturalHeight || image.height };
 }
 
-async function burnPhoto(store: StudioStore, input: BurnInput, shown: DecodedImage): Promise<Blob> {
+async function burnPhoto(store: StudioStore, input: BurnInput, shown: DecodedImage, signal?: AbortSignal): Promise<Blob> {
   setProgress(store, input.stripExifGps ? PHOTO_STRIP_TEXT : PHOTO_KEEP_TEXT);
   let segment: Uint8Array | null = null;
   if (!input.stripExifGps && input.cameraMetadataSegment) {
@@ -183,6 +209,7 @@ async function burnPhoto(store: StudioStore, input: BurnInput, shown: DecodedIma
     const image = new Image();
     image.src = url;
     await image.decode();
+    signal?.throwIfAborted();
     checkSanitizedImage(pixelSize(image), pixelSize(source));
     assertSameDocument(store, input);
     const previousUrl = store.getState().burnedPhotoUrl;

@@ -4,6 +4,8 @@ import type { HiddenDataProof } from './hiddenDataProof';
 export interface BurnOptions {
   /** Printed as `certified_by` in the certificate when not empty. */
   readonly firmName?: string;
+  /** Cancels the burn between steps; a cancelled burn leaves the document as it was. */
+  readonly signal?: AbortSignal;
 }
 
 export interface BurnResult {

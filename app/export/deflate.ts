@@ -1,16 +1,18 @@
-/** Compression of page images, on a worker of its own where one can be had. */
+/** Compression of page images and photos, on a worker of its own where one can be had. */
+import { jobTransfer, runCompressionJob, type CompressedPixels, type CompressionJob } from './compressionJobs';
 import { deflateBytes } from './nativeDeflate';
 
 export { deflateBytes };
+export type { CompressedPixels };
 
 interface Reply {
   readonly id: number;
-  readonly bytes?: Uint8Array;
+  readonly result?: Uint8Array | CompressedPixels;
   readonly error?: string;
 }
 
 interface Request {
-  readonly resolve: (bytes: Uint8Array) => void;
+  readonly resolve: (result: Uint8Array | CompressedPixels) => void;
   readonly reject: (error: Error) => void;
 }
 
@@ -41,7 +43,7 @@ function compressionWorker(): Promise<Worker | null> {
       const request = pending.get(event.data.id);
       if (!request) return;
       pending.delete(event.data.id);
-      if (event.data.bytes) request.resolve(event.data.bytes);
+      if (event.data.result) request.resolve(event.data.result);
       else request.reject(new Error(event.data.error ?? 'Compression failed'));
     };
     worker.onerror = () => {
@@ -52,22 +54,38 @@ function compressionWorker(): Promise<Worker | null> {
     };
     const probe = nextId++;
     pending.set(probe, { resolve: () => resolve(worker), reject: () => resolve(null) });
-    worker.postMessage({ id: probe, bytes: new Uint8Array(1) });
+    const job: CompressionJob = { kind: 'deflate', bytes: new Uint8Array(1) };
+    worker.postMessage({ id: probe, job });
   });
   return ready;
 }
 
 /**
- * Compresses on a worker of its own where one can be had, so the page thread can render the
- * next page meanwhile; on this thread otherwise. The bytes are handed over to the worker
- * (not copied), so the caller must not use them afterwards.
+ * Runs the job on the worker where one can be had, so the page thread can render the next page
+ * meanwhile; on this thread otherwise. The job's bytes are handed over (not copied), so the
+ * caller must not use them afterwards.
  */
-export async function deflateOffThread(bytes: Uint8Array): Promise<Uint8Array> {
+async function offThread(job: CompressionJob): Promise<Uint8Array | CompressedPixels> {
   const worker = typeof Worker === 'function' ? await compressionWorker() : null;
-  if (!worker) return deflateBytes(bytes);
+  if (!worker) return (await runCompressionJob(job)).result;
   return new Promise((resolve, reject) => {
     const id = nextId++;
     pending.set(id, { resolve, reject });
-    worker.postMessage({ id, bytes }, [bytes.buffer]);
+    worker.postMessage({ id, job }, jobTransfer(job));
   });
+}
+
+/** zlib-compresses the bytes off the page thread. */
+export async function deflateOffThread(bytes: Uint8Array): Promise<Uint8Array> {
+  return (await offThread({ kind: 'deflate', bytes })) as Uint8Array;
+}
+
+/** Packs RGBA page pixels into the fewest lossless PDF image channels and compresses each, off the page thread. */
+export async function packAndDeflateOffThread(rgba: Uint8ClampedArray): Promise<CompressedPixels> {
+  return (await offThread({ kind: 'pack', rgba })) as CompressedPixels;
+}
+
+/** Encodes RGBA pixels as a lossless PNG file off the page thread. */
+export async function encodePngOffThread(rgba: Uint8ClampedArray, width: number, height: number): Promise<Uint8Array> {
+  return (await offThread({ kind: 'png', rgba, width, height })) as Uint8Array;
 }

@@ -1,4 +1,5 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import { burnBoxesIntoRaster } from './burnRenderer';
 import { writeSanitizedImage } from './imageWriter';
 import { runTool } from './testing/browserCommands';
 import { box, busyPattern, paintedCanvas, pixelAt, readPixels } from './testing/rasterFixtures';
@@ -41,6 +42,19 @@ describe('writeSanitizedImage', () => {
         expect(pixelAt(px, W, x, y)).toEqual(inBox ? [0, 0, 0, 255] : [...busyPattern(x, y)]);
       }
     }
+  });
+
+  it('encodes on the worker a PNG that decodes to exactly the burnt raster, mosaic and blur included', async () => {
+    const warn = vi.spyOn(console, 'warn');
+    const source = await decodedImage(await pngOf(paintedCanvas(W * 5, H * 5, busyPattern)));
+    const burnt = [box('mosaic', { x: 5, y: 5, w: 40, h: 30 }), box('blur', { x: 50, y: 40, w: 30, h: 40, rotation: 20 }), ...boxes] as RedactionBox[];
+    const out = await writeSanitizedImage(source, burnt);
+    const expected = paintedCanvas(W * 5, H * 5, () => [0, 0, 0, 0]);
+    expected.getContext('2d')!.drawImage(source, 0, 0);
+    burnBoxesIntoRaster(expected, burnt);
+    expect(await pixelsOf(out)).toEqual(readPixels(expected));
+    expect(warn).not.toHaveBeenCalled();
+    warn.mockRestore();
   });
 
   it('writes a JPEG at quality 0.95 with no metadata segment of its own', async () => {

@@ -1,8 +1,9 @@
 /** Re-encodes a decoded photo from its pixels alone, with the boxes burnt in. */
-import type { DecodedImage } from '../intake/studioState';
+import type { DecodedImage, Raster } from '../intake/studioState';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
-import { createRaster, readableContext } from './rasterSurface';
+import { encodePngOffThread } from './deflate';
+import { createRaster, readableContext, releaseRaster, type Context2D } from './rasterSurface';
 
 export type ImageOutputType = 'image/png' | 'image/jpeg';
 export const IMAGE_QUALITY = 0.95;
@@ -27,12 +28,34 @@ export async function writeSanitizedImage(
   if (!ctx) throw new Error('Could not get 2D canvas context');
   ctx.drawImage(image, 0, 0, width, height);
   burnBoxesIntoRaster(raster, boxes);
-  const blob = await encodeRaster(raster, type);
-  if (!blob || blob.size === 0) throw new Error('Canvas blob generation failed');
-  return blob;
+  try {
+    const blob = await encodeRaster(raster, ctx, type);
+    if (!blob || blob.size === 0) throw new Error('Canvas blob generation failed');
+    return blob;
+  } finally {
+    releaseRaster(raster);
+  }
 }
 
-function encodeRaster(raster: HTMLCanvasElement | OffscreenCanvas, type: ImageOutputType): Promise<Blob | null> {
+/**
+ * PNGs come from our own encoder on the worker: WebKit's canvas encoder takes many seconds on a
+ * camera photo. Should it fail, the platform's encoder still gives the same pixels.
+ */
+async function encodeRaster(raster: Raster, ctx: Context2D, type: ImageOutputType): Promise<Blob | null> {
+  const { width, height } = raster;
+  if (type === 'image/png' && width > 0 && height > 0 && typeof CompressionStream === 'function') {
+    try {
+      const pixels = ctx.getImageData(0, 0, width, height);
+      const png = await encodePngOffThread(pixels.data, width, height);
+      return new Blob([png as Uint8Array<ArrayBuffer>], { type: 'image/png' });
+    } catch (error) {
+      console.warn('PNG encoding on the worker failed, using the canvas encoder:', error);
+    }
+  }
+  return platformEncode(raster, type);
+}
+
+function platformEncode(raster: Raster, type: ImageOutputType): Promise<Blob | null> {
   // Asked this way round because a web view without offscreen rasters has no such name to test against.
   if (typeof HTMLCanvasElement !== 'undefined' && raster instanceof HTMLCanvasElement) {
     return new Promise((resolve) => raster.toBlob(resolve, type, IMAGE_QUALITY));

@@ -192,8 +192,8 @@ describe('writeSanitizedPdf page sizes and failures', () => {
       detectedBoxes: [],
       textItems: [],
       renderPage: async () => {
-        // Each earlier raster must already be released when the next page is rendered.
-        expect(rasters.map((r) => r.width)).toEqual(rasters.map(() => 0));
+        // The next page is drawn while one is burnt: never more than one earlier raster is still held.
+        expect(rasters.filter((r) => r.width !== 0).length).toBeLessThanOrEqual(1);
         const raster = paintedCanvas(60, 40, paint);
         rasters.push(raster);
         return raster;
@@ -202,10 +202,22 @@ describe('writeSanitizedPdf page sizes and failures', () => {
     return { numPages, pages, engine: 'test', close: () => undefined };
   }
 
-  it('releases each page raster before the next is rendered', async () => {
+  it('holds two page rasters at most and releases every one', async () => {
     const rasters: Raster[] = [];
     await writeSanitizedPdf(paintedSource(rasters, busyPattern, 3), []);
     expect(rasters.map((r) => [r.width, r.height])).toEqual([[0, 0], [0, 0], [0, 0]]);
+  });
+
+  it('gives back the page drawn ahead when the progress callback stops the burn', async () => {
+    const rasters: Raster[] = [];
+    const stop = new DOMException('The burn was cancelled', 'AbortError');
+    const written = writeSanitizedPdf(paintedSource(rasters, busyPattern, 3), [], (page) => {
+      if (page === 2) throw stop;
+    });
+    await expect(written).rejects.toBe(stop);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(rasters.length).toBeGreaterThan(1);
+    expect(rasters.map((r) => r.width)).toEqual(rasters.map(() => 0));
   });
 
   it('keeps transparency as a soft mask, losslessly', async () => {

@@ -9,11 +9,11 @@ import {
   popGraphicsState,
   pushGraphicsState,
 } from 'pdf-lib';
-import type { LoadedPdf, PageModel } from '../intake/studioState';
+import type { LoadedPdf, PageModel, Raster } from '../intake/studioState';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
-import { deflateOffThread } from './deflate';
-import { packPixels, type PackedPixels } from './pixelPacking';
+import { packAndDeflateOffThread } from './deflate';
+import { packPixels } from './pixelPacking';
 import { readableContext, releaseRaster } from './rasterSurface';
 
 export const SANITIZED_PRODUCER = 'Murkel Studio Engine v1.0 (100% Cryptographically Sanitized On-Device)';
@@ -25,7 +25,39 @@ const IMAGE_NAME = 'Im1';
 
 export type PageProgress = (page: number, count: number) => void;
 
-/** Renders, burns and flattens every page of the source, one page at a time, into a new PDF. */
+/**
+ * Pages whose images may be compressing on the worker while later pages render: enough to keep
+ * both cores busy, few enough that memory stays flat however long the document.
+ */
+const PAGES_IN_FLIGHT = 2;
+
+/** A step's outcome kept as a value, so a failure waits its turn instead of going unhandled. */
+type Settled<T> = { readonly value: T } | { readonly error: unknown };
+
+function settle<T>(promise: Promise<T>): Promise<Settled<T>> {
+  return promise.then(
+    (value) => ({ value }),
+    (error: unknown) => ({ error }),
+  );
+}
+
+async function unwrap<T>(settled: Promise<Settled<T>>): Promise<T> {
+  const outcome = await settled;
+  if ('error' in outcome) throw outcome.error;
+  return outcome.value;
+}
+
+interface PageInFlight {
+  readonly pageModel: PageModel;
+  readonly image: Promise<Settled<PageImage>>;
+}
+
+/**
+ * Renders, burns and flattens every page of the source into a new PDF. Pages are taken in order;
+ * while one is burnt the next is already being drawn, and its image is compressed on a worker
+ * while later pages render. Pages are added to the document in order, so the same input gives
+ * the same bytes.
+ */
 export async function writeSanitizedPdf(
   source: LoadedPdf,
   boxes: readonly RedactionBox[],
@@ -34,28 +66,33 @@ export async function writeSanitizedPdf(
   // No library metadata: the information dictionary below is the only one written.
   const doc = await PDFDocument.create({ updateMetadata: false });
   const count = source.numPages;
-  // Page n's image is compressed while page n + 1 renders; never more than one at a time.
-  // It settles with the failure, if any, so no rejection is left unhandled while a page renders.
-  let compressing: Promise<{ error: unknown } | null> = Promise.resolve(null);
-  for (let page = 1; page <= count; page++) {
-    progress?.(page, count);
-    const pageModel = source.pages[page - 1];
-    if (!pageModel) throw new Error(`Missing page ${page}`);
-    const image = await renderBurntPage(
-      pageModel,
-      boxes.filter((box) => box.page === page && box.active),
-    );
-    const failed = await compressing;
-    if (failed) throw failed.error;
-    const imageRef = doc.context.nextRef();
-    addImagePage(doc, pageModel.width, pageModel.height, imageRef);
-    compressing = embedLosslessImage(doc, image, imageRef).then(
-      () => null,
-      (error: unknown) => ({ error }),
-    );
+  const inFlight: PageInFlight[] = [];
+  let ahead: Promise<Settled<Raster>> | null = null;
+  try {
+    for (let page = 1; page <= count; page++) {
+      progress?.(page, count);
+      const pageModel = source.pages[page - 1];
+      if (!pageModel) throw new Error(`Missing page ${page}`);
+      const rendering: Promise<Settled<Raster>> = ahead ?? settle(pageModel.renderPage(RENDER_SCALE));
+      ahead = null;
+      const raster = await unwrap(rendering);
+      // The next page's drawing commands are parsed by the engine's worker while this one is burnt.
+      const next = page < count ? source.pages[page] : undefined;
+      if (next) ahead = settle(next.renderPage(RENDER_SCALE));
+      const pixels = burnAndRead(
+        raster,
+        boxes.filter((box) => box.page === page && box.active),
+      );
+      inFlight.push({ pageModel, image: settle(compressPage(pixels)) });
+      if (inFlight.length >= PAGES_IN_FLIGHT) await addNextPage(doc, inFlight);
+    }
+    while (inFlight.length > 0) await addNextPage(doc, inFlight);
+  } finally {
+    // A page drawn ahead of a failure is given back too.
+    void ahead?.then((outcome) => {
+      if ('value' in outcome) releaseRaster(outcome.value);
+    });
   }
-  const failed = await compressing;
-  if (failed) throw failed.error;
   writeFixedInfo(doc);
   const bytes = await doc.save();
   return new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
@@ -64,23 +101,42 @@ export async function writeSanitizedPdf(
 interface PageImage {
   readonly width: number;
   readonly height: number;
-  readonly packed: PackedPixels;
+  readonly components: 1 | 3;
+  /** The channels as Flate streams' data, or raw where the library compresses them. */
+  readonly colour: Uint8Array;
+  readonly alpha: Uint8Array | null;
+  readonly compressed: boolean;
 }
 
-/** Renders the page at scale 2, burns its boxes and keeps only the packed pixels. */
-async function renderBurntPage(pageModel: PageModel, pageBoxes: readonly RedactionBox[]): Promise<PageImage> {
-  const raster = await pageModel.renderPage(RENDER_SCALE);
-  let pixels: ImageData;
+/** Burns the page's boxes into the rendered raster and keeps only its pixels; the raster is released at once. */
+function burnAndRead(raster: Raster, pageBoxes: readonly RedactionBox[]): ImageData {
   try {
     burnBoxesIntoRaster(raster, pageBoxes);
     const ctx = readableContext(raster);
     if (!ctx) throw new Error('Could not get 2D canvas context');
-    pixels = ctx.getImageData(0, 0, raster.width, raster.height);
+    return ctx.getImageData(0, 0, raster.width, raster.height);
   } finally {
-    // Released before anything else happens, so a long document holds one page raster at most.
     releaseRaster(raster);
   }
-  return { width: pixels.width, height: pixels.height, packed: packPixels(pixels.data) };
+}
+
+/** Packs and compresses the pixels on the worker, or packs them here where the platform has no native compressor. */
+async function compressPage(pixels: ImageData): Promise<PageImage> {
+  const { width, height } = pixels;
+  if (typeof CompressionStream !== 'function') {
+    return { width, height, ...packPixels(pixels.data), compressed: false };
+  }
+  return { width, height, ...(await packAndDeflateOffThread(pixels.data)), compressed: true };
+}
+
+/** Adds the oldest page in flight to the document, once its image is ready. */
+async function addNextPage(doc: PDFDocument, inFlight: PageInFlight[]): Promise<void> {
+  const entry = inFlight.shift();
+  if (!entry) return;
+  const image = await unwrap(entry.image);
+  const imageRef = doc.context.nextRef();
+  addImagePage(doc, entry.pageModel.width, entry.pageModel.height, imageRef);
+  embedLosslessImage(doc, image, imageRef);
 }
 
 /**
@@ -88,30 +144,30 @@ async function renderBurntPage(pageModel: PageModel, pageBoxes: readonly Redacti
  * grey, with the alpha channel as soft mask where any pixel is not opaque. The stream goes in
  * as it is: no PNG round trip, no second compression.
  */
-async function embedLosslessImage(doc: PDFDocument, image: PageImage, ref: PDFRef): Promise<void> {
-  const { width, height, packed } = image;
+function embedLosslessImage(doc: PDFDocument, image: PageImage, ref: PDFRef): void {
+  const { width, height } = image;
   const imageDict: ImageDict = {
     Type: 'XObject',
     Subtype: 'Image',
     Width: width,
     Height: height,
-    ColorSpace: packed.components === 1 ? 'DeviceGray' : 'DeviceRGB',
+    ColorSpace: image.components === 1 ? 'DeviceGray' : 'DeviceRGB',
     BitsPerComponent: 8,
   };
-  const [colour, alpha] = await Promise.all([
-    compressedStream(doc, packed.colour, imageDict),
-    packed.alpha && compressedStream(doc, packed.alpha, { ...imageDict, ColorSpace: 'DeviceGray' }),
-  ]);
-  if (alpha) colour.dict.set(PDFName.of('SMask'), doc.context.register(alpha));
+  const colour = flateStream(doc, image.colour, imageDict, image.compressed);
+  if (image.alpha) {
+    const alpha = flateStream(doc, image.alpha, { ...imageDict, ColorSpace: 'DeviceGray' }, image.compressed);
+    colour.dict.set(PDFName.of('SMask'), doc.context.register(alpha));
+  }
   doc.context.assign(ref, colour);
 }
 
 type ImageDict = Record<string, string | number>;
 
-/** A Flate stream of the bytes, compressed natively where the platform can, else by the library. */
-async function compressedStream(doc: PDFDocument, bytes: Uint8Array, dict: ImageDict): Promise<PDFRawStream> {
-  if (typeof CompressionStream !== 'function') return doc.context.flateStream(bytes, dict);
-  return doc.context.stream(await deflateOffThread(bytes), { ...dict, Filter: 'FlateDecode' });
+/** A Flate stream of bytes already compressed, or compressed by the library. */
+function flateStream(doc: PDFDocument, bytes: Uint8Array, dict: ImageDict, compressed: boolean): PDFRawStream {
+  if (!compressed) return doc.context.flateStream(bytes, dict);
+  return doc.context.stream(bytes, { ...dict, Filter: 'FlateDecode' });
 }
 
 /**

@@ -1,11 +1,7 @@
 /** One entry for the studio: the hidden-data report of a file, PDF or photo, read once per file and off the page thread where it can be. */
+import { HEAD_BYTES, sniffFileKind } from '../intake/fileKind';
 import { type HiddenReport } from './hiddenData';
 import { inspectBytes } from './inspectBytes';
-
-/** A file goes the PDF way by the same rule as the load: its name ends in .pdf or its type says PDF. */
-function looksLikePdf(file: Blob & { readonly name?: string }): boolean {
-  return (file.name ?? '').toLowerCase().endsWith('.pdf') || file.type === 'application/pdf';
-}
 
 interface Reply {
   readonly id: number;
@@ -46,7 +42,8 @@ function inspectionWorker(): Worker | null {
 /** Reads the file's hidden data; a file that cannot be read at all gives a report saying so. */
 export async function inspectFile(file: Blob & { readonly name?: string }): Promise<HiddenReport> {
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const isPdf = looksLikePdf(file);
+  // Read by content, as the load routes it: a PDF saved under a photo's name is still read as a PDF.
+  const isPdf = sniffFileKind(bytes.subarray(0, HEAD_BYTES)) === 'pdf';
   const off = inspectionWorker();
   if (off) {
     try {

@@ -11,14 +11,17 @@ import { BROKEN_XMP_PACKET, EARLIER_REVISIONS, FIXTURE_AUTHOR, FIXTURE_LINK, mak
 let fixture: Uint8Array;
 let report: HiddenReport;
 
+// qpdf and the fixture's own build take seconds on a busy machine.
+const TOOL_TIMEOUT = 60_000;
+
 beforeAll(async () => {
   fixture = await makeHiddenPdf();
   report = await inspectPdfBytes(fixture);
-});
+}, TOOL_TIMEOUT);
 
 const values = (category: Parameters<typeof findingOf>[1]) => findingOf(report, category)!.details.map((d) => `${d.label}=${d.value ?? ''}`);
 
-describe('inspectPdfBytes on a PDF carrying every category', () => {
+describe('inspectPdfBytes on a PDF carrying every category', { timeout: TOOL_TIMEOUT }, () => {
   it('is a valid file that the real tools read', () => {
     expect(qpdfAccepts(fixture)).toBe(true);
   });
@@ -52,7 +55,7 @@ describe('inspectPdfBytes on a PDF carrying every category', () => {
   });
 });
 
-describe('malformed structures are listed as unreadable and the rest is still read', () => {
+describe('malformed structures are listed as unreadable and the rest is still read', { timeout: TOOL_TIMEOUT }, () => {
   it.each([
     ['a broken XMP packet', { xmp: BROKEN_XMP_PACKET }, 'xmp', /XMP packet ends inside <xmp:CreateDate>/],
     ['a revision chain whose /Prev loops', { loopRevisions: true }, 'revisions', /loops back on itself/],
@@ -72,7 +75,7 @@ describe('malformed structures are listed as unreadable and the rest is still re
   });
 });
 
-describe('an encrypted PDF that opens without a password', () => {
+describe('an encrypted PDF that opens without a password', { timeout: TOOL_TIMEOUT }, () => {
   it('counts its entries but shows no enciphered text', async () => {
     const dir = mkdtempSync(join(tmpdir(), 'murkel-enc-'));
     writeFileSync(join(dir, 'in.pdf'), fixture);
@@ -85,7 +88,7 @@ describe('an encrypted PDF that opens without a password', () => {
   });
 });
 
-describe('countEarlierRevisions', () => {
+describe('countEarlierRevisions', { timeout: TOOL_TIMEOUT }, () => {
   it('counts a linearized file written once as no earlier revision', () => {
     const dir = mkdtempSync(join(tmpdir(), 'murkel-lin-'));
     writeFileSync(join(dir, 'in.pdf'), fixture);

@@ -10,10 +10,13 @@ import { FIXTURE_AUTHOR, ICC_DESCRIPTION, makeHiddenHeic, makeHiddenJpeg, makeIc
 let jpeg: Uint8Array;
 let report: HiddenReport;
 
+// The fixtures are made by ImageMagick and exiftool, which take seconds on a busy machine.
+const TOOL_TIMEOUT = 60_000;
+
 beforeAll(() => {
   jpeg = makeHiddenJpeg();
   report = inspectPhotoBytes(jpeg);
-});
+}, TOOL_TIMEOUT);
 
 const values = (r: HiddenReport, category: Parameters<typeof findingOf>[1]) =>
   findingOf(r, category)!.details.map((d) => `${d.label}=${d.value ?? ''}`);
@@ -48,7 +51,7 @@ describe('inspectPhotoBytes on a JPEG carrying every category', () => {
   });
 });
 
-describe('other photo formats', () => {
+describe('other photo formats', { timeout: TOOL_TIMEOUT }, () => {
   it('reads EXIF and XMP from a PNG written by exiftool', () => {
     const dir = mkdtempSync(join(tmpdir(), 'murkel-png-'));
     const png = join(dir, 'p.png');

@@ -1,6 +1,10 @@
 /** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
-import { type PageText, detectPageBoxes, extractPageText } from '../detect';
+import { type PageText, detectPage, extractPageText } from '../detect';
+import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
+import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
+import { type TextLayerStatus, textLayerStatus } from '../detect/textLayer';
+import { type AnnotationItem, type AnnotationLike, annotationItems } from '../detect/annotationText';
 import type { BoxStyle } from '../workspace/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
 import { createRaster } from './rasters';
@@ -44,7 +48,7 @@ export function readyFallbackEngine(): Promise<Engine> {
  * is no standard font data and no eval; fonts that are not embedded are drawn with the system's faces. A file that needs a password fails
  * with "PDF_LOCKED", as the native engine does, so the user gets the same alert.
  */
-export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentProxy> {
+export async function openPdfjsDocument(bytes: Uint8Array, password?: string): Promise<PDFDocumentProxy> {
   const { pdfjs, worker } = await readyFallbackEngine();
   const task = pdfjs.getDocument({
     // pdf.js hands the buffer to its worker, so it gets a copy of its own.
@@ -60,6 +64,7 @@ export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentP
     disableRange: true,
     enableXfa: false,
     verbosity: 0,
+    ...(password !== undefined ? { password } : {}),
   });
   try {
     return await task.promise;
@@ -72,10 +77,68 @@ export async function openPdfjsDocument(bytes: Uint8Array): Promise<PDFDocumentP
   }
 }
 
-/** The page's displayed size at scale 1 and its positioned text. */
-export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText> {
+/**
+ * The page's displayed size at scale 1 and its positioned text, with word boxes where its glyphs are
+ * known. Filled form fields and text annotations follow the page's own text as items of their own.
+ */
+export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & { textLayer?: TextLayerStatus }> {
   const content = await page.getTextContent();
-  return extractPageText(page.getViewport({ scale: 1 }), content);
+  const viewport = page.getViewport({ scale: 1 });
+  const extracted = extractPageText(viewport, content);
+  const textLayer = textLayerStatus(extracted.items, content);
+  const text = textLayer ? { ...extracted, textLayer } : extracted;
+  const { width, height } = text;
+  let annotations: AnnotationItem[] = [];
+  try {
+    const data = (await page.getAnnotations({ intent: 'display' })) as AnnotationLike[];
+    annotations = annotationItems(data, viewport.transform, width, height);
+  } catch (error) {
+    console.warn('Annotations could not be read, their text is not checked:', error);
+  }
+  if (text.items.length === 0 && annotations.length === 0) return text;
+  try {
+    const { pdfjs } = await readyFallbackEngine();
+    const glyphs = await pageGlyphs(pdfjs, page, viewport.transform);
+    const items = addGlyphWords(text.items, content, glyphs, width, height);
+    const extra = annotations.map((a) => withAppearanceWords(a.item, a.id, glyphs, width, height));
+    return { ...text, items: [...items, ...extra] };
+  } catch (error) {
+    console.warn('Glyph positions unavailable, findings cover whole text runs:', error);
+    return { ...text, items: [...text.items, ...annotations.map((a) => a.item)] };
+  }
+}
+
+/** The fonts the operator list names, once the engine has handed each over (that happens asynchronously). */
+async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<Map<string, GlyphFont>> {
+  const names = new Set<string>();
+  ops.fnArray.forEach((fn, i) => {
+    const name = ops.argsArray[i]?.[0];
+    if (fn === TEXT_OPS.setFont && typeof name === 'string') names.add(name);
+  });
+  const fonts = new Map<string, GlyphFont>();
+  await Promise.all(
+    [...names].map(
+      (name) =>
+        new Promise<void>((resolve) => {
+          try {
+            page.commonObjs.get(name, (font: unknown) => {
+              if (font && typeof font === 'object') fonts.set(name, font as GlyphFont);
+              resolve();
+            });
+          } catch {
+            resolve();
+          }
+        }),
+    ),
+  );
+  return fonts;
+}
+
+/** Every glyph the page draws as the burn renders it, annotation appearances included. */
+async function pageGlyphs(pdfjs: Pdfjs, page: PDFPageProxy, viewport: readonly number[]) {
+  const ops = await page.getOperatorList({ annotationMode: pdfjs.AnnotationMode.ENABLE });
+  const fonts = await loadedFonts(page, ops);
+  return placeGlyphs(ops, (name) => fonts.get(name), viewport);
 }
 
 async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {
@@ -87,12 +150,16 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
     canvasContext: context as CanvasRenderingContext2D,
     viewport: page.getViewport({ scale }),
   }).promise;
+  // pdf.js keeps each drawn page's operator list and images for a next drawing; a burn draws every
+  // page once, and kept they would make memory grow with the page count. (Refused, harmlessly,
+  // while another drawing of the page is under way.)
+  page.cleanup();
   return raster;
 }
 
 /** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
-export async function openFallbackPdf(file: Blob, style: BoxStyle): Promise<LoadedPdf> {
-  const doc = await openPdfjsDocument(new Uint8Array(await file.arrayBuffer()));
+export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: string): Promise<LoadedPdf> {
+  const doc = await openPdfjsDocument(new Uint8Array(await file.arrayBuffer()), password);
   let closed = false;
   const close = () => {
     if (closed) return;
@@ -103,13 +170,14 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle): Promise<Load
     const pages: PageModel[] = [];
     for (let n = 1; n <= doc.numPages; n += 1) {
       const page = await doc.getPage(n);
-      const { width, height, items } = await readPdfjsPageText(page);
+      const { width, height, items, textLayer } = await readPdfjsPageText(page);
       pages.push({
         pageNumber: n,
         width,
         height,
         textItems: items,
-        detectedBoxes: detectPageBoxes(items, n, style),
+        ...(textLayer ? { textLayer } : {}),
+        detectedBoxes: detectPage(items, { pageNumber: n, width, height }, style),
         renderPage: async (scale?: number) => {
           // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
           if (closed) throw new Error('PDF document is closed');

@@ -117,6 +117,64 @@ describe('handleLoadFile', () => {
     expect(store.getState()).toMatchObject({ doc: null, sourcePdf: null, openDocuments: [], pdfPages: [], boxes: [] });
   });
 
+  it.each([
+    ['a text file named .png', new File(['just some notes'], 'notes.png', { type: 'image/png' }), 'notes.png is not a PDF or photo the studio can read.'],
+    ['a JPEG that does not decode', new File([Uint8Array.of(0xff, 0xd8, 0xff, 0xe0, 0, 4)], 'cut.jpg'), 'cut.jpg is damaged and cannot be opened.'],
+    ['a PDF that does not open', pdfFile('cut.pdf'), 'cut.pdf is damaged and cannot be opened.'],
+  ])('%s returns to the landing screen saying so', async (_name, file, text) => {
+    const store = createStore(createInitialState('light'));
+    mocks.loadPhoto.mockRejectedValue(new Error('Failed to decode image'));
+    mocks.openPdf.mockRejectedValue(new Error('Invalid PDF structure'));
+    await handleLoadFile(store, file, env);
+    expect(store.getState()).toMatchObject({ doc: null, loadFailure: text, isProcessing: false });
+    expect(console.error).toHaveBeenCalledWith('Failed to load document or photo:', expect.any(Error));
+  });
+
+  it.each([
+    ['empty', new File([], 'zero.pdf'), 'zero.pdf is empty: there is nothing in it to open.'],
+    ['larger than 150 MB', Object.defineProperty(pdfFile('huge.pdf'), 'size', { value: 150 * 1024 * 1024 + 1 }), 'huge.pdf is too large: the studio opens files up to 150 MB.'],
+  ])('refuses a file that is %s before hashing or opening it', async (_name, file, text) => {
+    const store = createStore(createInitialState('light'));
+    const sha256 = vi.fn(env.sha256);
+    await handleLoadFile(store, file, { ...env, sha256 });
+    expect(sha256).not.toHaveBeenCalled();
+    expect(mocks.openPdf).not.toHaveBeenCalled();
+    expect(store.getState().loadFailure).toBe(text);
+  });
+
+  it('routes by content: PDF bytes named .jpg open as a PDF, and a new load clears the last failure', async () => {
+    const store = createStore({ ...createInitialState('light'), loadFailure: 'old.png is damaged and cannot be opened.' });
+    mocks.openPdf.mockResolvedValue(fakePdf(1));
+    await handleLoadFile(store, new File(['%PDF-1.4 rest'], 'scan.jpg', { type: 'image/jpeg' }), env);
+    expect(mocks.loadPhoto).not.toHaveBeenCalled();
+    expect(store.getState()).toMatchObject({ loadFailure: null, doc: { type: 'pdf', name: 'scan.jpg' } });
+  });
+
+  describe('a locked PDF with a password prompt', () => {
+    const locked = () => new Error('PDF_LOCKED');
+    it('asks again after a wrong password and opens with the right one', async () => {
+      const store = createStore(createInitialState('light'));
+      mocks.openPdf.mockImplementation(async (_file: File, _style: string, options?: { password?: string }) => {
+        if (options?.password === 'secret') return fakePdf(1);
+        throw locked();
+      });
+      const askPassword = vi.fn<NonNullable<LoadEnvironment['askPassword']>>().mockResolvedValueOnce('guess').mockResolvedValueOnce('secret');
+      await handleLoadFile(store, pdfFile('locked.pdf'), { ...env, askPassword });
+      expect(askPassword.mock.calls).toEqual([['locked.pdf', 'first'], ['locked.pdf', 'retry']]);
+      expect(store.getState().doc?.name).toBe('locked.pdf');
+      expect(env.alert).not.toHaveBeenCalled();
+    });
+
+    it('Cancel returns to the landing screen quietly', async () => {
+      const store = createStore(createInitialState('light'));
+      mocks.openPdf.mockRejectedValue(locked());
+      await handleLoadFile(store, pdfFile('locked.pdf'), { ...env, askPassword: async () => null });
+      expect(store.getState()).toMatchObject({ doc: null, loadFailure: null, isProcessing: false });
+      expect(env.alert).not.toHaveBeenCalled();
+      expect(console.error).not.toHaveBeenCalled();
+    });
+  });
+
   it('hands other files to the photo branch with the digest', async () => {
     const store = createStore(createInitialState('light'));
     mocks.loadPhoto.mockResolvedValue(undefined);

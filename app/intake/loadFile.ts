@@ -3,18 +3,28 @@ import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
 import { sha256Hex } from '../export/fingerprint';
 import { closeAllDocuments } from './closeDocuments';
+import { HEAD_BYTES, loadFailureText, routeFile, type FileKind } from './fileKind';
 import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
 import type { StudioStore } from './store';
 import { releaseBurnedPhotoUrl } from './studioOperations';
+import { markBoxesSaved } from './unsavedWork';
 import type { StudioState } from './studioState';
 
 export const PROGRESS_HASHING = 'Computing cryptographic hash & scanning for sensitive data...';
 export const LOCKED_PDF_ALERT = 'This PDF is password-protected. Please remove the password and try again.';
 
+/** Why a password is asked for: the first time, or again after a wrong one. */
+export type PasswordAttempt = 'first' | 'retry';
+
 export interface LoadEnvironment extends PhotoBranchEnvironment {
   readonly alert: (message: string) => void;
   readonly sha256: (file: Blob) => Promise<string>;
+  /**
+   * Asks the user for the password of a locked PDF; null when they cancel. Without it a locked
+   * PDF only gets the alert.
+   */
+  readonly askPassword?: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
 }
 
 export const browserLoadEnvironment: LoadEnvironment = {
@@ -29,10 +39,19 @@ export function isPdfFile(file: { readonly name: string; readonly type: string }
   return file.name.toLowerCase().endsWith('.pdf') || file.type === 'application/pdf';
 }
 
+/** A load that stops on purpose: the file is refused before opening, or the user cancelled. */
+class LoadStopped extends Error {
+  constructor(readonly userText: string | null) {
+    super(userText ?? 'cancelled');
+  }
+}
+
 function beginLoad(state: StudioState): StudioState {
   releaseBurnedPhotoUrl(state.burnedPhotoUrl);
   return {
     ...state,
+    loadFailure: null,
+    burnFailure: null,
     isProcessing: true,
     progressText: PROGRESS_HASHING,
     sanitizedResult: null,
@@ -64,13 +83,29 @@ function failedLoad(state: StudioState): StudioState {
     boxes: [],
     undoStack: [],
     redoStack: [],
+    savedBoxes: null,
     currentPage: 1,
   };
 }
 
-async function loadPdf(store: StudioStore, file: File, digest: string): Promise<void> {
+/** Opens the PDF, asking for its password while it is locked and the user keeps trying. */
+async function openWithPassword(file: File, store: StudioStore, env: LoadEnvironment) {
+  const style = store.getState().activeStyle;
+  let password: string | null = null;
+  for (;;) {
+    try {
+      return password === null ? await openPdf(file, style) : await openPdf(file, style, { password });
+    } catch (error) {
+      if (!env.askPassword || !errorText(error).includes('PDF_LOCKED')) throw error;
+      password = await env.askPassword(file.name, password === null ? 'first' : 'retry');
+      if (password === null) throw new LoadStopped(null);
+    }
+  }
+}
+
+async function loadPdf(store: StudioStore, file: File, digest: string, env: LoadEnvironment): Promise<void> {
   store.setState(closeAllDocuments);
-  const pdf = await openPdf(file, store.getState().activeStyle);
+  const pdf = await openWithPassword(file, store, env);
   store.setState((s) => ({
     ...s,
     openDocuments: [...s.openDocuments, pdf],
@@ -101,14 +136,23 @@ export async function handleLoadFile(
 ): Promise<void> {
   if (store.getState().isProcessing) return;
   store.setState(beginLoad);
+  let kind: FileKind = 'unknown';
   try {
+    // Routed by content: a name or type says what the file is meant to be, its bytes what it is.
+    const route = routeFile(file.size, new Uint8Array(await file.slice(0, HEAD_BYTES).arrayBuffer()));
+    kind = route.kind;
+    if ('refused' in route) throw new LoadStopped(loadFailureText(file.name, route.refused));
     const digest = await env.sha256(file);
-    if (isPdfFile(file)) await loadPdf(store, file, digest);
+    if (route.branch === 'pdf') await loadPdf(store, file, digest, env);
     else await loadPhoto(store, file, digest, env);
+    store.setState(markBoxesSaved);
   } catch (error) {
-    console.error('Failed to load document or photo:', error);
-    store.setState(failedLoad);
-    if (errorText(error).includes('PDF_LOCKED')) env.alert(LOCKED_PDF_ALERT);
+    const stopped = error instanceof LoadStopped;
+    if (!stopped) console.error('Failed to load document or photo:', error);
+    const locked = !stopped && errorText(error).includes('PDF_LOCKED');
+    const userText = stopped ? error.userText : locked ? null : loadFailureText(file.name, kind === 'unknown' ? 'unreadable' : 'damaged');
+    store.setState((s) => ({ ...failedLoad(s), loadFailure: userText }));
+    if (locked) env.alert(LOCKED_PDF_ALERT);
   } finally {
     store.setState((s) => ({ ...s, isProcessing: false, progressText: '' }));
   }

@@ -96,14 +96,14 @@ describe('PDFs through the in-process engine', () => {
   });
 
   it.each([
-    ['an empty file', new Uint8Array()],
-    ['a truncated PDF', new TextEncoder().encode('%PDF-1.7\n1 0 obj\n<< /Type /Catalog')],
-  ])('%s fails the load and keeps the landing state', async (_name, bytes) => {
-    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    ['an empty file', new Uint8Array(), 'broken.pdf is empty: there is nothing in it to open.'],
+    ['a truncated PDF', new TextEncoder().encode('%PDF-1.7\n1 0 obj\n<< /Type /Catalog'), 'broken.pdf is damaged and cannot be opened.'],
+  ])('%s fails the load, keeps the landing state and says why', async (_name, bytes, text) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const e = env();
     const store = createStore(createInitialState('light'));
     await handleLoadFile(store, asFile(bytes, 'broken.pdf'), e);
-    expect(error).toHaveBeenCalledWith('Failed to load document or photo:', expect.anything());
+    expect(store.getState().loadFailure).toBe(text);
     expect(e.alert).not.toHaveBeenCalled();
     expect(store.getState()).toMatchObject({ doc: null, sourcePdf: null, openDocuments: [], boxes: [], isProcessing: false, progressText: '' });
   });

@@ -93,15 +93,15 @@ describe('photos', () => {
   });
 
   it.each([
-    ['a corrupt HEIC', async () => new File([(await (await fetch(heicUrl)).arrayBuffer()).slice(0, 200)], 'broken.heic')],
-    ['a text file named .jpg', async () => new File(['just some words'], 'notes.jpg', { type: 'image/jpeg' })],
-    ['an empty file', async () => new File([], 'empty.jpg', { type: 'image/jpeg' })],
-  ])('%s fails the load and keeps the landing state', async (_name, make) => {
+    ['a corrupt HEIC', async () => new File([(await (await fetch(heicUrl)).arrayBuffer()).slice(0, 200)], 'broken.heic'), 'broken.heic is damaged and cannot be opened.'],
+    ['a text file named .jpg', async () => new File(['just some words'], 'notes.jpg', { type: 'image/jpeg' }), 'notes.jpg is not a PDF or photo the studio can read.'],
+    ['an empty file', async () => new File([], 'empty.jpg', { type: 'image/jpeg' }), 'empty.jpg is empty: there is nothing in it to open.'],
+  ])('%s fails the load, keeps the landing state and says why', async (_name, make, text) => {
     vi.spyOn(console, 'warn').mockImplementation(() => undefined);
-    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const e = env();
     const s = await load(await make(), e);
-    expect(error).toHaveBeenCalledWith('Failed to load document or photo:', expect.anything());
+    expect(s.loadFailure).toBe(text);
     expect(e.alert).not.toHaveBeenCalled();
     expect(s).toMatchObject({ doc: null, photoImageElement: null, photoBlob: null, boxes: [], isProcessing: false, progressText: '' });
   });

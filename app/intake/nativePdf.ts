@@ -1,6 +1,7 @@
 /** The native PDF engine, reached through the bridge with pdf_open, pdf_render_page and pdf_close. */
 import { invokeNative, toBase64 } from '../bridge';
-import { detectPageBoxes } from '../detect';
+import { detectPage } from '../detect';
+import { textLayerStatus } from '../detect/textLayer';
 import type { TextItem } from '../detect/textTypes';
 import type { BoxStyle } from '../workspace/redactionBox';
 import { checkNativeText, type PageShape } from './pdfTextCheck';
@@ -79,12 +80,14 @@ async function buildNativePdf(file: File, style: BoxStyle, reply: PdfOpenReply):
 
   const pages: PageModel[] = reply.pages.map((entry, i) => {
     const textItems = texts[i] ?? [];
+    const textLayer = textLayerStatus(textItems);
     return {
       pageNumber: i + 1,
       width: entry.width,
       height: entry.height,
       textItems,
-      detectedBoxes: detectPageBoxes(textItems, i + 1, style),
+      ...(textLayer ? { textLayer } : {}),
+      detectedBoxes: detectPage(textItems, { pageNumber: i + 1, width: entry.width, height: entry.height }, style),
       renderPage: (scale?: number) => render(i, entry, scale),
     };
   });

@@ -7,7 +7,7 @@ const bridge = vi.hoisted(() => ({
   toBase64: vi.fn(async () => 'JVBERi0='),
 }));
 const fallback = vi.hoisted(() => ({ openFallbackPdf: vi.fn(), openPdfjsDocument: vi.fn(), readPdfjsPageText: vi.fn() }));
-const detect = vi.hoisted(() => ({ detectPageBoxes: vi.fn() }));
+const detect = vi.hoisted(() => ({ detectPage: vi.fn() }));
 
 vi.mock('../bridge', async () => ({ ...bridge, errorText: (await import('../bridge/errorText')).errorText }));
 vi.mock('./fallbackPdf', () => fallback);
@@ -31,8 +31,8 @@ function answer(handlers: Record<string, (args: Record<string, unknown>) => unkn
 beforeEach(() => {
   vi.clearAllMocks();
   bridge.nativeAvailability.mockResolvedValue({ available: true, platform: 'test' });
-  detect.detectPageBoxes.mockImplementation((items: TextItem[], page: number) =>
-    items.map((it) => ({ id: `${page}:${it.str}` })),
+  detect.detectPage.mockImplementation((items: TextItem[], page: { pageNumber: number }) =>
+    items.map((it) => ({ id: `${page.pageNumber}:${it.str}` })),
   );
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
 });
@@ -94,7 +94,7 @@ describe('openPdf with the native engine', () => {
       [2, 792, 612, 0],
     ]);
     expect(pdf.pages[0].detectedBoxes).toEqual([{ id: '1:4111 1111 1111 1111' }]);
-    expect(detect.detectPageBoxes).toHaveBeenCalledWith([], 2, 'mosaic');
+    expect(detect.detectPage).toHaveBeenCalledWith([], { pageNumber: 2, width: expect.any(Number), height: expect.any(Number) }, 'mosaic');
     expect(fallback.openFallbackPdf).not.toHaveBeenCalled();
   });
 

@@ -7,8 +7,14 @@ import type { LoadedPdf } from './studioState';
 
 export { fitRenderScale } from './renderScale';
 
+export interface OpenPdfOptions {
+  /** The user's password for a locked file; only the in-process engine takes one. */
+  readonly password?: string;
+}
+
 /** Opens the file and detects every page's text with the given box style. */
-export async function openPdf(file: File, style: BoxStyle): Promise<LoadedPdf> {
+export async function openPdf(file: File, style: BoxStyle, options: OpenPdfOptions = {}): Promise<LoadedPdf> {
+  if (options.password !== undefined) return openFallbackPdf(file, style, options.password);
   if (await nativeAvailability()) {
     try {
       return await openNativePdf(file, style);

@@ -3,6 +3,8 @@ import { detectFaces, type FaceDetectorFactory } from '../detect/faces';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { closeAllDocuments } from './closeDocuments';
 import { extractExifChunk } from './exifSegments';
+import { exifSegmentOf, heifExifTiff } from './heifExif';
+import { type PhotoFacts, readJpegFacts, readTiffFacts } from './photoFacts';
 import { type MetadataScanResult, decodeImage, scanPhotoMetadata } from './photoIntake';
 import { samplePresetBoxes } from './samplePresets';
 import type { StudioStore } from './store';
@@ -21,6 +23,18 @@ function setProgress(store: StudioStore, progressText: string): void {
   store.setState((s) => (s.progressText === progressText ? s : { ...s, progressText }));
 }
 
+/**
+ * What the photo says about itself, for the banner. A HEIC keeps its EXIF as an item of its own
+ * container, not as a JPEG segment: it is read there and carried as a segment, so that keeping
+ * camera metadata works for it as for a JPEG.
+ */
+function factsAndSegment(bytes: Uint8Array, segment: Uint8Array | null): { photoFacts: PhotoFacts; cameraMetadataSegment: Uint8Array | null } {
+  if (segment || (bytes[0] === 0xff && bytes[1] === 0xd8)) return { photoFacts: readJpegFacts(bytes), cameraMetadataSegment: segment };
+  const tiff = heifExifTiff(bytes);
+  if (!tiff) return { photoFacts: {}, cameraMetadataSegment: null };
+  return { photoFacts: readTiffFacts(tiff), cameraMetadataSegment: exifSegmentOf(tiff) };
+}
+
 async function decodeCleanOrOriginal(clean: Blob, file: File): Promise<DecodedImage> {
   try {
     return await decodeImage(clean);
@@ -35,8 +49,11 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
   setProgress(store, PROGRESS_SCANNING_METADATA);
   let scan: MetadataScanResult = { cleanBlob: file, hasGpsData: false, metadataFound: [] };
   let cameraMetadataSegment: Uint8Array | null = null;
+  let photoFacts: PhotoFacts = {};
   try {
-    cameraMetadataSegment = extractExifChunk(new Uint8Array(await file.arrayBuffer()));
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    cameraMetadataSegment = extractExifChunk(bytes);
+    ({ photoFacts, cameraMetadataSegment } = factsAndSegment(bytes, cameraMetadataSegment));
     scan = await scanPhotoMetadata(file);
   } catch (error) {
     console.warn('Metadata scrub warning, using direct file:', error);
@@ -78,7 +95,8 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
       totalPages: 1,
       originalSha256: digest,
       exifStripped: true,
-      gpsDetected: scan.hasGpsData,
+      gpsDetected: scan.hasGpsData || photoFacts.gps !== undefined,
+      photoFacts,
     },
     currentPage: 1,
   }));

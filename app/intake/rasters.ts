@@ -9,7 +9,7 @@ export interface DrawableRaster {
   readonly context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 }
 
-/** A new raster of whole-pixel size with its 2D context. */
+/** A new raster of whole-pixel size with its 2D context, kept on the CPU for reading back. */
 export function createRaster(width: number, height: number): DrawableRaster {
   const w = Math.max(0, Math.round(width));
   const h = Math.max(0, Math.round(height));
@@ -21,7 +21,12 @@ export function createRaster(width: number, height: number): DrawableRaster {
   } else {
     raster = new OffscreenCanvas(w, h);
   }
-  const context = raster.getContext('2d') as CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null;
+  // A raster keeps its first context, and pages are read back by the burn: asking for frequent
+  // reading here gives a CPU surface, where a GL-backed one would cross the GPU on every read.
+  const context = raster.getContext('2d', { willReadFrequently: true }) as
+    | CanvasRenderingContext2D
+    | OffscreenCanvasRenderingContext2D
+    | null;
   if (!context) throw new Error(NO_CONTEXT);
   return { raster, context };
 }

@@ -59,5 +59,8 @@ export function resetStudio(state: StudioState): StudioState {
     activeTool: 'select',
     stripExifGps: true,
     cameraMetadataSegment: null,
+    savedBoxes: null,
+    loadFailure: null,
+    burnFailure: null,
   };
 }

@@ -1,7 +1,9 @@
 /** The one studio state of the window: what is open, its pages, the boxes and the view state. */
 import type { RedactionBox, BoxStyle } from '../workspace/redactionBox';
 import type { TextItem } from '../detect/textTypes';
+import type { TextLayerStatus } from '../detect/textLayer';
 import type { BurnResult } from '../export/burnTypes';
+import type { PhotoFacts } from './photoFacts';
 
 export type Tool = 'select' | 'draw' | 'pan';
 export type Theme = 'light' | 'dark';
@@ -21,6 +23,8 @@ export interface DocumentInfo {
   readonly originalSha256: string;
   readonly exifStripped?: boolean;
   readonly gpsDetected?: boolean;
+  /** Photos only: where, with what and when the photo says it was taken. */
+  readonly photoFacts?: PhotoFacts;
 }
 
 export interface PageModel {
@@ -30,6 +34,11 @@ export interface PageModel {
   readonly height: number;
   readonly detectedBoxes: readonly RedactionBox[];
   readonly textItems: readonly TextItem[];
+  /**
+   * Set when the page's text could not be read ("missing": none at all, as on a scan) or placed
+   * ("unplaced"), so nothing on it was checked; reading the page by other means may clear it.
+   */
+  readonly textLayer?: TextLayerStatus;
   /** Renders into a new raster that the caller owns; scale defaults to 2. */
   readonly renderPage: (scale?: number) => Promise<Raster>;
 }
@@ -70,6 +79,20 @@ export interface StudioState {
   readonly isProcessing: boolean;
   readonly progressText: string;
   readonly theme: Theme;
+  /** The box list last loaded or exported; edits since then would be lost on closing. */
+  readonly savedBoxes: readonly RedactionBox[] | null;
+  /** What the landing screen says about the last file that could not be opened. */
+  readonly loadFailure: string | null;
+  /** What the workspace says about the last burn that failed. */
+  readonly burnFailure: string | null;
+  /** Pages done of the running burn, for its progress bar; null while no PDF burn runs. */
+  readonly burnProgress: BurnProgress | null;
+}
+
+export interface BurnProgress {
+  /** The page being burnt, from 1. */
+  readonly page: number;
+  readonly count: number;
 }
 
 /** The studio as the window opens; without a stored "dark" the theme is light. */
@@ -102,5 +125,9 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     isProcessing: false,
     progressText: '',
     theme,
+    savedBoxes: null,
+    loadFailure: null,
+    burnFailure: null,
+    burnProgress: null,
   };
 }

@@ -89,6 +89,17 @@ describe('AssistantSidebar', () => {
     expect(container.textContent).toContain('Use Draw Zone (press D) to create custom redactions anywhere.');
   });
 
+  it('says which pages nothing was checked on, instead of the empty state, and beside found boxes', async () => {
+    const notice = ['Page 2 has no text layer: nothing on it was checked automatically. Draw zones over what must go.'];
+    const empty = await mountView(sidebar({ boxes: [], unreadNotice: notice }));
+    expect(empty.container.querySelector('#unread-pages')?.textContent).toBe(notice[0]);
+    expect(empty.container.textContent).not.toContain('No sensitive entities on this document');
+    empty.unmount();
+    const withBoxes = await mountView(sidebar({ unreadNotice: notice }));
+    expect(withBoxes.container.querySelector('#unread-pages')?.textContent).toBe(notice[0]);
+    expect(withBoxes.container.querySelectorAll('[data-category]').length).toBe(3);
+  });
+
   it('selects a row and turns to its page; its own controls do neither', async () => {
     await mountView(sidebar());
     await click(row('iban'));

@@ -1,6 +1,6 @@
 /** The "Redaction Assistant" panel: every box by category, docked from 768 px and a drawer below. */
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { MapPin, MapPinOff, Shield, Sparkles, X } from 'lucide-react';
+import { MapPin, MapPinOff, Shield, Sparkles, TriangleAlert, X } from 'lucide-react';
 import type { BoxCategory, BoxStyle, RedactionBox } from '../workspace/redactionBox';
 import type { Theme } from '../intake/studioState';
 import { CATEGORY_TABLE, SidebarCategoryCard } from './SidebarCategoryCard';
@@ -18,6 +18,8 @@ export interface AssistantSidebarProps {
   readonly topSlot?: ReactNode;
   /** The "Hidden in this file" card, shown above the top slot. */
   readonly hiddenDataSlot?: ReactNode;
+  /** Sentences about pages nothing was checked on; they replace the empty state's reassurance. */
+  readonly unreadNotice?: readonly string[];
   readonly onSelectBox: (id: string) => void;
   readonly onHoverBox: (id: string | null) => void;
   readonly onToggleActive: (id: string) => void;
@@ -151,7 +153,21 @@ function SidebarPanel(props: SidebarPanelProps) {
         {props.isImageDoc && <ExifGpsCard stripExifGps={props.stripExifGps ?? true} onToggle={props.onToggleStripExifGps} />}
         {props.hiddenDataSlot}
         {props.topSlot}
-        {boxes.length === 0 ? (
+        {props.unreadNotice && props.unreadNotice.length > 0 && (
+          <div
+            id="unread-pages"
+            role="status"
+            className="flex gap-2 rounded-2xl border border-amber-300 bg-amber-50 p-3 text-xs text-amber-900 dark:border-amber-500/40 dark:bg-amber-500/10 dark:text-amber-200"
+          >
+            <TriangleAlert aria-hidden size={16} className="mt-0.5 shrink-0" />
+            <div className="space-y-1">
+              {props.unreadNotice.map((line) => (
+                <p key={line}>{line}</p>
+              ))}
+            </div>
+          </div>
+        )}
+        {boxes.length === 0 && (props.unreadNotice?.length ?? 0) > 0 ? null : boxes.length === 0 ? (
           <div className="flex flex-col items-center px-4 py-10 text-center">
             <Shield aria-hidden size={36} className="mb-3 text-zinc-300 dark:text-zinc-600" />
             <p className="text-sm font-semibold text-zinc-700 dark:text-zinc-200">No sensitive entities on this document</p>

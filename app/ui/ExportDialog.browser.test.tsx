@@ -3,6 +3,7 @@ import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { page } from 'vitest/browser';
 import type { BurnResult } from '../export/burnTypes';
+import type { DownloadOutcome } from '../bridge/downloadOutcome';
 import type { DeliveryOutcome } from '../bridge';
 import { ExportDialog, type ExportDialogProps } from './ExportDialog';
 import type { ExportDelivery } from './useExportCommands';
@@ -28,8 +29,15 @@ function result(overrides: Partial<BurnResult> = {}): BurnResult {
   };
 }
 
-function fakeDelivery(save: () => Promise<DeliveryOutcome> = async () => ({ ok: true }), platform: string | null = null, inShell = false) {
+function fakeDelivery(
+  save: () => Promise<DeliveryOutcome> = async () => ({ ok: true }),
+  platform: string | null = null,
+  inShell = false,
+  written: (name: string) => DownloadOutcome | null = (name) => ({ suggestedName: name, ok: true, path: `/home/user/Downloads/${name}` }),
+) {
   const delivery = {
+    waitForOutcome: vi.fn(async (name: string, _ms: number) => written(name)),
+    canShareFiles: () => false,
     shareOrDownload: vi.fn(async (_bytes: Blob, _name: string) => true),
     saveToDevice: vi.fn((_bytes: Blob, _name: string, _isImage: boolean) => save()),
     nativeAvailability: vi.fn(async () => (platform ? { available: true as const, platform } : null)),
@@ -116,6 +124,7 @@ describe('ExportDialog', () => {
     click(button(view.container, 'Share'));
     click(button(view.container, 'Audit Proof (.json)'));
     click(button(view.container, 'Audit Proof (.json)'));
+    await flush();
     expect(delivery.shareOrDownload).toHaveBeenCalledTimes(3);
     expect(delivery.shareOrDownload.mock.calls[0][1]).toBe('sanitized_scan.2024.pdf');
     const [bytes, name] = delivery.shareOrDownload.mock.calls[1];
@@ -124,16 +133,41 @@ describe('ExportDialog', () => {
     expect(await bytes.text()).toBe('{\n  "product": "Murkel Studio"\n}');
   });
 
-  it('saves a PDF without progress or confirmation', async () => {
+  it('saves a PDF without progress on the button, and says in the status line what the browser was asked', async () => {
     const { view, delivery } = setup();
     click(button(view.container, 'Save to Files'));
     await flush();
     expect(delivery.saveToDevice).toHaveBeenCalledWith(expect.any(Blob), 'sanitized_contract.pdf', false);
     expect(view.container.querySelector('#export-save')!.textContent).toBe('Save to Files');
+    expect(view.container.querySelector('#export-outcome')!.textContent).toBe(
+      'Asked the browser to download sanitized_contract.pdf; it goes where the browser keeps downloads.',
+    );
   });
 
   it.each([
-    [null, false, 'Saved to Photos'],
+    ['written', (name: string) => ({ suggestedName: name, ok: true as const, path: `/home/user/Downloads/${name.replace('.pdf', ' (1).pdf')}` }), 'Saved to Downloads as sanitized_contract (1).pdf'],
+    ['refused', (name: string) => ({ suggestedName: name, ok: false as const, error: 'the disk is full' }), 'Could not save sanitized_contract.pdf: the disk is full.'],
+    ['unanswered', () => null, 'sanitized_contract.pdf was sent to the Downloads folder, but the window did not confirm it was written.'],
+  ])('in the desktop shell, Save, Share and the proof each say what the shell reported: %s', async (_name, written, text) => {
+    const delivery = fakeDelivery(undefined, null, true, written);
+    const onDelivered = vi.fn();
+    const { view } = setup({ delivery, onDelivered });
+    for (const label of ['Save to Files', 'Share']) {
+      click(button(view.container, label));
+      await flush();
+      expect(view.container.querySelector('#export-outcome')!.textContent).toBe(text);
+    }
+    expect(delivery.waitForOutcome.mock.calls.map(([name]) => name)).toEqual(['sanitized_contract.pdf', 'sanitized_contract.pdf']);
+    // Only a file that went out counts as exported.
+    expect(onDelivered).toHaveBeenCalledTimes(text.startsWith('Could not') ? 0 : 2);
+    click(button(view.container, 'Audit Proof (.json)'));
+    await flush();
+    expect(delivery.waitForOutcome.mock.calls.at(-1)![0]).toBe('Murkel_Certificate_sanitized_contract.json');
+    expect(onDelivered).toHaveBeenCalledTimes(text.startsWith('Could not') ? 0 : 2);
+  });
+
+  it.each([
+    [null, false, 'Download started'],
     [null, true, 'Saved to Downloads'],
     ['android', true, 'Saved to Gallery'],
   ])('saves a photo once on a double press; platform %s, in shell %s confirms %s for 2.5 s', async (platform, inShell, confirmation) => {
@@ -145,6 +179,7 @@ describe('ExportDialog', () => {
     expect(save().textContent).toBe('Save Image');
     click(save());
     click(save());
+    await flush();
     expect(delivery.saveToDevice).toHaveBeenCalledTimes(1);
     expect(delivery.saveToDevice.mock.calls[0][2]).toBe(true);
     expect(save().textContent).toBe('Saving…');
@@ -166,12 +201,14 @@ describe('ExportDialog', () => {
     const save = () => view.container.querySelector<HTMLButtonElement>('#export-save')!;
     const copy = () => view.container.querySelector('#copy-digest')!;
     click(save());
+    await flush();
     finishers[0]({ ok: true });
     await flush();
     click(copy());
     act(() => vi.advanceTimersByTime(1500));
     click(save());
     click(copy());
+    await flush();
     expect(save().textContent).toBe('Saving…');
     act(() => vi.advanceTimersByTime(1500));
     expect(save().textContent).toBe('Saving…');
@@ -179,7 +216,7 @@ describe('ExportDialog', () => {
     finishers[1]({ ok: true });
     await flush();
     act(() => vi.advanceTimersByTime(2499));
-    expect(save().textContent).toBe('Saved to Photos');
+    expect(save().textContent).toBe('Download started');
     act(() => vi.advanceTimersByTime(1));
     expect(save().textContent).toBe('Save Image');
   });

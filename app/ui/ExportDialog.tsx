@@ -4,6 +4,7 @@ import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lo
 import type { BurnResult } from '../export/burnTypes';
 import type { Theme } from '../intake/studioState';
 import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
+import { createOutcomeWaiter } from '../bridge/downloadOutcome';
 import { idleSaveLabel } from './exportNames';
 import { HiddenDataProofPanel } from './HiddenDataProofPanel';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
@@ -18,6 +19,8 @@ export interface ExportDialogProps {
   readonly firmName?: string;
   readonly onClose: () => void;
   readonly onReset: () => void;
+  /** The sanitized file reached the user (saved, downloaded or shared). */
+  readonly onDelivered?: () => void;
   readonly delivery?: ExportDelivery;
 }
 
@@ -26,6 +29,11 @@ const pageDelivery: ExportDelivery = {
   saveToDevice,
   nativeAvailability,
   isInShell,
+  waitForOutcome: createOutcomeWaiter(),
+  canShareFiles: (bytes, name) => {
+    if (typeof navigator.share !== 'function' || typeof navigator.canShare !== 'function') return false;
+    return navigator.canShare({ files: [new File([bytes], name, { type: bytes.type || 'application/octet-stream' })] });
+  },
   writeClipboard: async (text) => {
     if (!navigator.clipboard) throw new Error('clipboard unavailable');
     await navigator.clipboard.writeText(text);
@@ -47,7 +55,7 @@ function saveLook(state: SaveState, dark: boolean): string {
 
 export function ExportDialog(props: ExportDialogProps) {
   const { result, isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
-  const commands = useExportCommands(props.delivery ?? pageDelivery);
+  const commands = useExportCommands(props.delivery ?? pageDelivery, props.onDelivered);
   useEffect(() => {
     if (!isOpen || !result) return;
     // Escape does what the close button does; the backdrop stays inert.
@@ -80,7 +88,6 @@ export function ExportDialog(props: ExportDialogProps) {
         paddingRight: 'env(safe-area-inset-right)',
       }}
     >
-      <style>{'@keyframes murkel-fade-in { from { opacity: 0 } to { opacity: 1 } }'}</style>
       {/* Centred by a wrapper that grows with the panel: a panel taller than the window would
           otherwise overflow above the top edge, out of scroll reach with its title and close button. */}
       <div className="flex min-h-full items-end justify-center sm:items-center sm:p-4">
@@ -209,6 +216,15 @@ export function ExportDialog(props: ExportDialogProps) {
               <span className="truncate">Sanitize Another</span>
             </button>
           </div>
+          <p
+            id="export-outcome"
+            role="status"
+            className={`mt-3 min-h-[1.25rem] text-center text-xs font-semibold ${
+              commands.lastReport?.ok === false ? 'text-rose-600 dark:text-rose-400' : 'text-zinc-500'
+            }`}
+          >
+            {commands.lastReport?.text ?? ''}
+          </p>
         </div>
       </div>
     </div>

@@ -67,6 +67,22 @@ describe('LandingScreen', () => {
     expect(onFileSelect.mock.calls.map(([f]) => f.name)).toEqual(['a.pdf', 'a.pdf']);
   });
 
+  it('opens the chooser for Enter or Space on the zone itself, but leaves keys that start on its buttons to them', () => {
+    const { zone, input, view } = setup();
+    const opened = vi.spyOn(input, 'click').mockImplementation(() => {});
+    const press = (target: Element, key: string) =>
+      act(() => {
+        target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      });
+    press(button(view.container, 'Try Sample Document'), 'Enter');
+    press(button(view.container, 'Browse Files'), 'Enter');
+    press(button(view.container, 'Browse Files'), ' ');
+    expect(opened).not.toHaveBeenCalled();
+    press(zone, 'Enter');
+    press(zone, ' ');
+    expect(opened).toHaveBeenCalledTimes(2);
+  });
+
   it('passes only the first of several dropped files, ignores a drop without files and stops the window opening it', () => {
     const { zone, onFileSelect } = setup();
     const event = drop(zone, files('one.pdf', 'two.pdf', 'three.pdf'));

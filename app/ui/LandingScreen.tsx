@@ -5,6 +5,7 @@ import type { Theme } from '../intake/studioState';
 import { makeSamplePhoto, makeSampleStatement } from '../intake/sampleFiles';
 import { sampleFromQuery, START_SAMPLE_DELAY_MS } from './startParameters';
 import { VerifyAction } from './VerifyAction';
+import { LandingNotice } from './LandingNotice';
 
 export const CHOOSER_ACCEPT = 'image/*,application/pdf,.pdf,image/jpeg,image/png,image/webp,.heic,.heif';
 
@@ -17,6 +18,8 @@ export interface LandingScreenProps {
   readonly startQuery?: string;
   /** Files dropped on the desktop window arrive here instead of as page drops. */
   readonly subscribeToWindowDrops?: (onFile: (file: File) => void) => () => void;
+  /** Why the last file did not open, or that the studio stopped; shown until the next load. */
+  readonly loadFailure?: string | null;
 }
 
 const CARDS = [
@@ -87,6 +90,8 @@ export function LandingScreen(props: LandingScreenProps) {
           <strong className={dark ? 'text-white' : 'text-zinc-900'}>Your files never leave your device.</strong>
         </p>
 
+        <LandingNotice text={isProcessing ? null : (props.loadFailure ?? null)} theme={theme} />
+
         <div
           id="drop-zone"
           role="region"
@@ -95,7 +100,13 @@ export function LandingScreen(props: LandingScreenProps) {
           aria-busy={isProcessing}
           onClick={openChooser}
           onKeyDown={(event) => {
-            if (event.key === 'Enter' || event.key === ' ') openChooser();
+            // Keys that start on the buttons inside are theirs: Enter on "Try Sample Document" must not
+            // also open the chooser, nor Enter on "Browse Files" open it a second time.
+            if (event.target !== event.currentTarget) return;
+            if (event.key === 'Enter' || event.key === ' ') {
+              event.preventDefault();
+              openChooser();
+            }
           }}
           onDragOver={onDragOver}
           onDragEnter={onDragOver}

@@ -1,14 +1,20 @@
 /** The strip under the toolbar that says what happens to a photo's camera metadata on export. */
 import { MapPin, MapPinOff } from 'lucide-react';
 import type { Theme } from '../intake/studioState';
+import type { PhotoFacts } from '../intake/photoFacts';
+import { metadataBannerText } from './bannerText';
 
 export interface MetadataBannerProps {
   readonly stripExifGps: boolean;
+  /** What the photo carries, as read at load. */
+  readonly facts?: PhotoFacts;
+  /** There is camera metadata that a kept export can write back. */
+  readonly canKeep?: boolean;
   readonly theme: Theme;
   readonly onToggleStripExifGps: () => void;
 }
 
-export function MetadataBanner({ stripExifGps, theme, onToggleStripExifGps }: MetadataBannerProps) {
+export function MetadataBanner({ stripExifGps, facts, canKeep = false, theme, onToggleStripExifGps }: MetadataBannerProps) {
   const dark = theme === 'dark';
   return (
     <div
@@ -24,11 +30,8 @@ export function MetadataBanner({ stripExifGps, theme, onToggleStripExifGps }: Me
       >
         {stripExifGps ? <MapPinOff size={15} /> : <MapPin size={15} />}
       </span>
-      <p className="min-w-0 flex-1">
-        <b>EXIF GPS:</b>{' '}
-        {stripExifGps
-          ? 'Location coordinates and camera info are permanently purged'
-          : 'Original camera model, timestamps & GPS are preserved in export'}
+      <p id="metadata-found" className="min-w-0 flex-1">
+        <b>EXIF GPS:</b> {metadataBannerText(facts, stripExifGps, canKeep)}
       </p>
       <label className="flex shrink-0 cursor-pointer items-center gap-1.5 font-bold">
         <input

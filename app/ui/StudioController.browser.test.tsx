@@ -78,7 +78,7 @@ describe('StudioController', () => {
     expect(view.container.querySelector('#studio')!.getAttribute('data-theme')).toBe('dark');
   });
 
-  it('keeps a file dropped outside the landing zone from replacing the studio, and loads nothing', async () => {
+  it('opens a file dropped on the workspace in place of the document, never letting the window navigate to it', async () => {
     const { services: s } = services(docOf('pdf', 3), true);
     const load = vi.spyOn(s, 'loadFile');
     const view = render(<StudioController storage={null} services={s} />);
@@ -91,7 +91,8 @@ describe('StudioController', () => {
       view.container.querySelector('#workspace')!.dispatchEvent(event);
       expect(event.defaultPrevented).toBe(true);
     }
-    expect(load).not.toHaveBeenCalled();
+    await settle();
+    expect(load.mock.calls.map(([, file]) => file.name)).toEqual(['other.pdf']);
   });
 
   it('pages a three-page document with the navigator, whose ends are disabled', async () => {
@@ -141,6 +142,7 @@ describe('StudioController', () => {
     await settle();
     expect(working.burn).toHaveBeenCalledTimes(1);
     click(button(second.container, 'Sanitize Another'));
+    await settle();
     expect(second.container.querySelector('#landing-screen')).not.toBeNull();
     expect(second.container.querySelector('#export-dialog')).toBeNull();
   });

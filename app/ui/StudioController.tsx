@@ -1,10 +1,14 @@
 /** The root of the studio: owns the one state, keeps the preferences and arranges the views. */
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { createStore, type StudioStore } from '../intake/store';
 import { createInitialState } from '../intake/studioState';
 import { ExportDialog } from './ExportDialog';
 import { HeaderBar } from './HeaderBar';
-import { LandingScreen } from './LandingScreen';
+import { CHOOSER_ACCEPT, LandingScreen } from './LandingScreen';
+import { crashNoticeFromQuery } from './LandingNotice';
+import { StudioPromptView } from './StudioPrompts';
+import { useStudioPrompts } from './useStudioPrompts';
+import { useWindowIntegration } from './useWindowIntegration';
 import { Workspace } from './Workspace';
 import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStorage } from './preferences';
 import { createStudioCommands, type StudioServices } from './studioCommands';
@@ -26,15 +30,34 @@ export function StudioController(props: StudioControllerProps) {
   const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
   const [firmName, setFirmName] = useState(() => readFirmName(storage));
 
+  const prompts = useStudioPrompts();
+  const [crashNotice, setCrashNotice] = useState(() => crashNoticeFromQuery(window.location.search));
+  const chooserRef = useRef<HTMLInputElement>(null);
+
   const commands = useMemo(
-    () =>
-      createStudioCommands(store, props.services ?? createPageServices(storage), {
-        setExportDialogOpen,
-        setMobileSidebarOpen,
-      }),
-    // The store and services live as long as the controller.
+    () => {
+      const services = props.services
+        ? { confirmDiscard: prompts.confirmDiscard, ...props.services }
+        : createPageServices(storage, prompts);
+      return createStudioCommands(store, services, { setExportDialogOpen, setMobileSidebarOpen });
+    },
+    // The store and services live as long as the controller; the prompt functions never change.
     [store],
   );
+  const loadFile = (file: File) => {
+    setCrashNotice(null);
+    void commands.loadFile(file);
+  };
+
+  useWindowIntegration({
+    store,
+    doc: state.doc,
+    openChooser: () => chooserRef.current?.click(),
+    undo: commands.undo,
+    redo: commands.redo,
+    openFile: loadFile,
+    subscribeToWindowDrops: props.subscribeToWindowDrops,
+  });
 
   // A file dropped outside the landing zone would make the window open it in place of the studio,
   // throwing away the open document and its edits; such drops are refused.
@@ -71,7 +94,7 @@ export function StudioController(props: StudioControllerProps) {
         onToggleTheme={commands.toggleTheme}
         onZoomChange={commands.setZoom}
         onFitPage={commands.fitPage}
-        onReset={commands.reset}
+        onReset={() => void commands.reset()}
         onSaveFirmName={(name) => setFirmName(commands.saveFirmName(name))}
       />
       {state.doc ? (
@@ -81,19 +104,37 @@ export function StudioController(props: StudioControllerProps) {
           isProcessing={state.isProcessing}
           progressText={state.progressText}
           theme={state.theme}
-          onFileSelect={(file) => void commands.loadFile(file)}
+          onFileSelect={loadFile}
           subscribeToWindowDrops={props.subscribeToWindowDrops}
+          loadFailure={state.loadFailure ?? crashNotice}
         />
       )}
+      {/* The window menu's File > Open works on either screen. */}
+      <input
+        ref={chooserRef}
+        id="menu-file-input"
+        type="file"
+        accept={CHOOSER_ACCEPT}
+        className="hidden"
+        onChange={(event) => {
+          const input = event.currentTarget;
+          const file = input.files?.[0];
+          input.value = '';
+          if (file) loadFile(file);
+        }}
+      />
+      <StudioPromptView prompt={prompts.prompt} theme={state.theme} />
       <ExportDialog
         result={state.sanitizedResult}
         isOpen={exportDialogOpen}
         theme={state.theme}
         isImageDoc={isImageDoc}
-        stripExifGps={state.stripExifGps}
+        // Camera metadata is preserved only in a photo written back as JPEG with its segment.
+        stripExifGps={state.sanitizedResult ? state.sanitizedResult.blob.type !== 'image/jpeg' : state.stripExifGps}
         firmName={readFirmName(storage)}
         onClose={commands.closeExport}
         onReset={commands.reset}
+        onDelivered={commands.exported}
       />
     </div>
   );

@@ -1,8 +1,10 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
 import type { StudioState } from '../intake/studioState';
+import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
 import { AssistantSidebar } from './AssistantSidebar';
+import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
 import { HiddenDataCard } from './HiddenDataCard';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
@@ -10,6 +12,7 @@ import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
+import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
@@ -53,8 +56,21 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         onBurnRedactions={commands.burn}
         onOpenExportModal={() => void commands.openExport()}
       />
+      <BurnStatus
+        isProcessing={state.isProcessing}
+        progressText={state.progressText}
+        burnProgress={state.burnProgress}
+        burnFailure={state.burnFailure}
+        theme={state.theme}
+        onCancelBurn={commands.cancelBurn}
+        onDismissFailure={commands.dismissBurnFailure}
+      />
       {isImageDoc && (
-        <MetadataBanner stripExifGps={state.stripExifGps} theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
+        <MetadataBanner
+          stripExifGps={state.stripExifGps}
+          facts={doc.photoFacts}
+          canKeep={state.cameraMetadataSegment !== null}
+          theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
       )}
       <div className="flex min-h-0 flex-1">
         <AssistantSidebar
@@ -66,6 +82,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
           hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
+          unreadNotice={isImageDoc ? undefined : unreadPagesNotice(unreadPagesOf(state.sourcePdf?.pages ?? []))}
           topSlot={
             isImageDoc ? undefined : (
               <FindRedactPanel
@@ -91,8 +108,8 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           <PageCanvas
             document={doc}
             currentPage={state.currentPage}
-            pdfPages={state.pdfPages}
-            photoImageElement={state.photoImageElement}
+            pdfPages={shownPdfPages(state)}
+            photoImageElement={shownPhoto(state)}
             boxes={state.boxes}
             selectedBoxId={state.selectedBoxId}
             hoveredBoxId={state.hoveredBoxId}

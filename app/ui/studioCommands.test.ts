@@ -34,17 +34,23 @@ function memoryStorage(initial: Record<string, string> = {}): PreferenceStorage 
   return { getItem: (k) => data.get(k) ?? null, setItem: (k, v) => void data.set(k, v), removeItem: (k) => void data.delete(k) };
 }
 
-function setup(state: Partial<StudioState> = {}, options: { width?: number; storage?: PreferenceStorage; burnOk?: boolean } = {}) {
+function setup(
+  state: Partial<StudioState> = {},
+  options: { width?: number; storage?: PreferenceStorage; burnOk?: boolean; confirmDiscard?: (name: string) => Promise<boolean> } = {},
+) {
   const store = createStore({ ...createInitialState('light'), ...state });
   const calls: string[] = [];
   const burn = vi.fn(async (s: typeof store, burnOptions?: BurnOptions) => {
-    calls.push(`burn ${JSON.stringify(burnOptions)}`);
+    const { signal: _signal, ...recorded } = burnOptions ?? {};
+    calls.push(`burn ${JSON.stringify(recorded)}`);
     if (options.burnOk === false) return null;
     s.setState((st) => ({ ...st, isBurned: true, sanitizedResult: {} as BurnResult }));
     return {} as BurnResult;
   });
   const services: StudioServices<number> = {
-    loadFile: vi.fn(async () => {}),
+    loadFile: vi.fn(async () => {
+      calls.push('load');
+    }),
     burn,
     searchText: () => [],
     addSearchBoxes: () => 0,
@@ -52,6 +58,7 @@ function setup(state: Partial<StudioState> = {}, options: { width?: number; stor
     toggleStripExifGps: (s) => ({ ...s, stripExifGps: !s.stripExifGps, isBurned: false }),
     storage: options.storage ?? memoryStorage(),
     windowWidth: () => options.width ?? 1280,
+    confirmDiscard: options.confirmDiscard,
   };
   let exportOpen = false;
   let drawerOpen = true;
@@ -136,10 +143,55 @@ describe('studio commands', () => {
     expect(calls).toEqual(['burn {"firmName":"Orrelby LLP"}', 'export true', 'export true']);
   });
 
-  it('export opens the dialog flag even when the burn fails; a burn without a firm name passes none', async () => {
-    const { commands, calls } = setup({ doc: doc(1) }, { burnOk: false });
+  it('export opens nothing when the burn fails, so no dialog pops up at a later burn; a burn without a firm name passes none', async () => {
+    const { commands, calls, flags } = setup({ doc: doc(1) }, { burnOk: false });
     await commands.openExport();
-    expect(calls).toEqual(['burn {}', 'export true']);
+    expect(calls).toEqual(['burn {}']);
+    expect(flags().exportOpen).toBe(false);
+  });
+
+  it('Cancel aborts the running burn through its signal', async () => {
+    const { commands, burn } = setup({ doc: doc(1) });
+    commands.burn();
+    const signal = burn.mock.calls[0][1]!.signal!;
+    expect(signal.aborted).toBe(false);
+    commands.cancelBurn();
+    expect(signal.aborted).toBe(true);
+  });
+
+  describe('asking before unexported boxes are thrown away', () => {
+    const edited = { doc: doc(1), boxes: [box('a'), box('b')], savedBoxes: [box('a')] };
+    type Commands = ReturnType<typeof setup>['commands'];
+    const actions = [
+      ['New File', (c: Commands) => c.reset(), (s: StudioState) => s.doc === null],
+      ['Clear', (c: Commands) => c.clearCanvas(), (s: StudioState) => s.boxes.length === 0],
+      ['a new file', (c: Commands) => c.loadFile(new File(['x'], 'b.pdf')), (_s: StudioState, calls: string[]) => calls.includes('load')],
+    ] as const;
+
+    it.each(actions)('%s asks with the name, and Cancel keeps everything', async (_name, act) => {
+      const confirmDiscard = vi.fn(async () => false);
+      const { commands, store, calls } = setup(edited, { confirmDiscard });
+      const before = store.getState();
+      await act(commands);
+      expect(confirmDiscard).toHaveBeenCalledWith('a.pdf');
+      expect(store.getState()).toBe(before);
+      expect(calls).toEqual([]);
+    });
+
+    it.each(actions)('%s goes ahead after Discard', async (_name, act, done) => {
+      const { commands, store, calls } = setup(edited, { confirmDiscard: async () => true });
+      await act(commands);
+      expect(done(store.getState(), calls)).toBe(true);
+    });
+
+    it.each(actions)('%s asks nothing when the boxes were exported or never edited', async (_name, act, done) => {
+      const confirmDiscard = vi.fn(async () => false);
+      const saved = [box('a')];
+      const { commands, store, calls } = setup({ doc: doc(1), boxes: saved, savedBoxes: saved }, { confirmDiscard });
+      await act(commands);
+      expect(confirmDiscard).not.toHaveBeenCalled();
+      expect(done(store.getState(), calls)).toBe(true);
+    });
   });
 
   it('reads the firm name at every burn and stores it trimmed', () => {

@@ -24,6 +24,7 @@ import {
 import { setActiveTool, setCurrentPage, setTheme, setZoom } from '../intake/studioOperations';
 import { readFirmName, writeFirmName, type PreferenceStorage } from './preferences';
 import { FIT_ZOOM } from './headerZoom';
+import { hasUnexportedEdits, markExported } from '../intake/unsavedWork';
 
 /** Below this window width the sidebar is a drawer. */
 export const NARROW_WIDTH = 768;
@@ -38,6 +39,8 @@ export interface StudioServices<Match> {
   readonly toggleStripExifGps: (state: StudioState) => StudioState;
   readonly storage: PreferenceStorage | null;
   readonly windowWidth: () => number;
+  /** Asks whether to throw away the unexported boxes on the named document; absent, nothing is asked. */
+  readonly confirmDiscard?: (name: string) => Promise<boolean>;
 }
 
 /** The controller's two view flags. */
@@ -60,13 +63,32 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     const firmName = readFirmName(services.storage);
     return firmName ? { firmName } : {};
   };
+  // The running burn's cancel; one burn runs at a time.
+  let runningBurn: AbortController | null = null;
+  const startBurn = async (): Promise<BurnResult | null> => {
+    const controller = new AbortController();
+    runningBurn = controller;
+    try {
+      return await services.burn(store, { ...burnOptions(), signal: controller.signal });
+    } finally {
+      if (runningBurn === controller) runningBurn = null;
+    }
+  };
+  /** True when nothing unexported would be lost, or the user chose to discard it. */
+  const mayDiscard = async (): Promise<boolean> => {
+    const state = store.getState();
+    if (!state.doc || !hasUnexportedEdits(state) || !services.confirmDiscard) return true;
+    return services.confirmDiscard(state.doc.name);
+  };
 
   const commands = {
     // Header.
     toggleTheme: () => update((s) => setTheme(s, s.theme === 'light' ? 'dark' : 'light')),
     setZoom: (zoom: number) => update((s) => setZoom(s, zoom)),
     fitPage: () => commands.setZoom(FIT_ZOOM),
-    reset: () => update(services.resetStudio),
+    reset: async () => {
+      if (await mayDiscard()) update(services.resetStudio);
+    },
     // Gives the name as burns will read it back, so the header never shows a signature that a
     // refusing storage did not keep.
     saveFirmName: (name: string) => {
@@ -75,7 +97,14 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     },
 
     // Landing screen.
-    loadFile: (file: File) => services.loadFile(store, file),
+    // Also the way in for files dropped or chosen while a document is open.
+    loadFile: async (file: File) => {
+      if (store.getState().isProcessing) return;
+      if (!(await mayDiscard())) return;
+      // The landing screen shows the load's progress and, if it fails, why.
+      if (store.getState().doc) update(services.resetStudio);
+      await services.loadFile(store, file);
+    },
 
     // Toolbar, action bar and keys.
     undo: () => update(undo),
@@ -88,15 +117,22 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
         return next.selectedBoxId ? updateBoxStyle(next, next.selectedBoxId, style, color) : next;
       }),
     applyStyleToAll: (style: BoxStyle, color?: string) => update((s) => applyStyleToAll(s, style, color)),
-    clearCanvas: () => update(clearAllBoxes),
-    burn: () => {
-      void services.burn(store, burnOptions());
+    clearCanvas: async () => {
+      if (await mayDiscard()) update(clearAllBoxes);
     },
+    burn: () => {
+      void startBurn();
+    },
+    cancelBurn: () => runningBurn?.abort(),
+    dismissBurnFailure: () => update((s) => (s.burnFailure === null ? s : { ...s, burnFailure: null })),
     openExport: async () => {
-      if (!store.getState().isBurned) await services.burn(store, burnOptions());
-      // Opened whatever the burn gave; the dialog shows only while a result exists.
+      if (!store.getState().isBurned && !(await startBurn())) return;
+      // A failed or cancelled burn opens nothing: the flag would otherwise linger and pop the
+      // dialog up at some later burn the user did not mean to export.
       flags.setExportDialogOpen(true);
     },
+    /** A delivered output holds the boxes it was burnt from. */
+    exported: () => update(markExported),
     toggleSidebar: () => flags.setMobileSidebarOpen((open) => !open),
     closeSidebar: () => flags.setMobileSidebarOpen(() => false),
     closeExport: () => flags.setExportDialogOpen(false),

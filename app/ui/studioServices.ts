@@ -1,7 +1,7 @@
 /** The window's own studio services: the real load, burn, search and reset operations. */
 import type { SearchMatch } from '../detect';
 import { burnRedactions } from '../export/burnRedactions';
-import { handleLoadFile } from '../intake/loadFile';
+import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
 import { redactAllMatches, searchText } from '../intake/searchOperations';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
@@ -9,9 +9,17 @@ import type { StudioServices } from './studioCommands';
 
 export type { SearchMatch };
 
-export function createPageServices(storage: PreferenceStorage | null): StudioServices<SearchMatch> {
+/** The questions the window's services put to the user through the controller's dialogs. */
+export interface PageQuestions {
+  readonly askPassword: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
+  readonly confirmDiscard: (name: string) => Promise<boolean>;
+}
+
+export function createPageServices(storage: PreferenceStorage | null, questions?: PageQuestions): StudioServices<SearchMatch> {
+  const loadEnv = questions ? { ...browserLoadEnvironment, askPassword: questions.askPassword } : browserLoadEnvironment;
   return {
-    loadFile: (store, file) => handleLoadFile(store, file),
+    loadFile: (store, file) => handleLoadFile(store, file, loadEnv),
+    confirmDiscard: questions?.confirmDiscard,
     burn: (store, options) => burnRedactions(store, options),
     searchText: (store, phrase) => searchText(store.getState(), phrase),
     addSearchBoxes: (store, matches, phrase) => redactAllMatches(store, matches, phrase),

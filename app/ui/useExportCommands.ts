@@ -1,17 +1,14 @@
 /** The export dialog's commands and their small state machine (copy, save progress and confirmations). */
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { BurnResult } from '../export/burnTypes';
-import type { DeliveryOutcome, NativeAvailability } from '../bridge';
-import { certificateFileName, isImageOutput, savedMessage } from './exportNames';
+import { certificateFileName, isImageOutput } from './exportNames';
+import type { DeliveryReport } from './deliveryReport';
+import { deliverWithReport, type ReportingDelivery } from './deliverWithReport';
 
 export type SaveState = 'idle' | 'saving' | 'saved' | 'error';
 
 /** What the dialog needs of the bridge and the platform; injectable for tests. */
-export interface ExportDelivery {
-  readonly shareOrDownload: (bytes: Blob, name: string) => Promise<boolean>;
-  readonly saveToDevice: (bytes: Blob, name: string, isImage: boolean) => Promise<DeliveryOutcome>;
-  readonly nativeAvailability: () => Promise<NativeAvailability | null>;
-  readonly isInShell: () => boolean;
+export interface ExportDelivery extends ReportingDelivery {
   readonly writeClipboard: (text: string) => Promise<void>;
 }
 
@@ -23,14 +20,20 @@ export interface ExportCommands {
   readonly copied: boolean;
   readonly saveState: SaveState;
   readonly saveMessage: string | null;
+  /** What became of the last file handed out: where it went, or why it did not. */
+  readonly lastReport: DeliveryReport | null;
   copyDigest(result: BurnResult): void;
   share(result: BurnResult): void;
   save(result: BurnResult): void;
   auditProof(result: BurnResult): void;
 }
 
-export function useExportCommands(delivery: ExportDelivery): ExportCommands {
+/** Told when the sanitized file itself (not its certificate) reached the user. */
+export type OnDelivered = () => void;
+
+export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDelivered = () => {}): ExportCommands {
   const [copied, setCopied] = useState(false);
+  const [lastReport, setLastReport] = useState<DeliveryReport | null>(null);
   const [saveState, setSaveState] = useState<SaveState>('idle');
   const [saveMessage, setSaveMessage] = useState<string | null>(null);
   // A ref, not the rendered state, guards against a second press before React re-renders.
@@ -73,16 +76,32 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
     later('copy', COPIED_MS, () => setCopied(false));
   };
 
+  /** Every hand-over ends in a report; a delivery that throws is a failure the user hears of too. */
+  const reported = async (kind: 'share' | 'save', bytes: Blob, name: string, isImage: boolean): Promise<DeliveryReport> => {
+    let report: DeliveryReport;
+    try {
+      report = await deliverWithReport(delivery, kind, bytes, name, isImage);
+    } catch {
+      report = { ok: false, label: 'Could not save', text: `${name} was not saved: Could not save.` };
+    }
+    setLastReport(report);
+    return report;
+  };
+
   const share = (result: BurnResult) => {
-    void delivery.shareOrDownload(result.blob, result.filename);
+    void reported('share', result.blob, result.filename, isImageOutput(result.filename)).then((report) => {
+      if (report.ok) onDelivered();
+    });
   };
 
   const save = (result: BurnResult) => {
     if (saving.current) return;
     const isImage = isImageOutput(result.filename);
     if (!isImage) {
-      // A PDF shows no progress and no confirmation.
-      void delivery.saveToDevice(result.blob, result.filename, false);
+      // A PDF's button shows no progress; the status line says where the file went.
+      void reported('save', result.blob, result.filename, false).then((report) => {
+        if (report.ok) onDelivered();
+      });
       return;
     }
     saving.current = true;
@@ -90,20 +109,15 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
     setSaveState('saving');
     setSaveMessage('Saving…');
     void (async () => {
-      let outcome: DeliveryOutcome;
-      try {
-        outcome = await delivery.saveToDevice(result.blob, result.filename, true);
-      } catch {
-        outcome = { ok: false, reason: 'error', message: 'Could not save' };
-      }
-      if (outcome.ok) {
-        const answer = await delivery.nativeAvailability().catch(() => null);
+      const report = await reported('save', result.blob, result.filename, true);
+      if (report.ok) {
         setSaveState('saved');
-        setSaveMessage(savedMessage(answer?.platform ?? null, delivery.isInShell()));
+        setSaveMessage(report.label);
         later('save', SAVED_MS, resetSave);
+        onDelivered();
       } else {
         setSaveState('error');
-        setSaveMessage(outcome.message);
+        setSaveMessage(report.label);
         later('save', SAVE_ERROR_MS, resetSave);
       }
       saving.current = false;
@@ -117,8 +131,8 @@ export function useExportCommands(delivery: ExportDelivery): ExportCommands {
 
   const auditProof = (result: BurnResult) => {
     const bytes = new Blob([new TextEncoder().encode(result.certificateJson)], { type: 'application/json' });
-    void delivery.shareOrDownload(bytes, certificateFileName(result.filename));
+    void reported('share', bytes, certificateFileName(result.filename), false);
   };
 
-  return { copied, saveState, saveMessage, copyDigest, share, save, auditProof };
+  return { copied, saveState, saveMessage, lastReport, copyDigest, share, save, auditProof };
 }

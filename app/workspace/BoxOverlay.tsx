@@ -5,7 +5,7 @@ import { nextCycledStyle } from './boxStyleCycle';
 import { rotatedByStep, type ResizeHandle } from './boxGeometry';
 import { boxGestureBBox, startRotation, type BoxGesture, type BoxGestureKind } from './boxGesture';
 import { followPointer, type PointerFollow } from './pointerFollow';
-import { activePreviewStyle, dismissedPreviewStyle } from './boxPreviewStyle';
+import { BURNED_BOX_TITLE, activePreviewStyle, burnedPreviewStyle, dismissedPreviewStyle } from './boxPreviewStyle';
 import { BoxLabelBar } from './BoxLabelBar';
 import { BoxHandles } from './BoxHandles';
 
@@ -13,6 +13,8 @@ export interface BoxOverlayProps {
   readonly box: RedactionBox;
   readonly isSelected: boolean;
   readonly isHovered: boolean;
+  /** The box is already in the output shown beneath it: drawn as an outline, still editable. */
+  readonly isBurned?: boolean;
   /** On-screen size of the page in logical pixels (page size times zoom). */
   readonly containerWidth: number;
   readonly containerHeight: number;
@@ -28,7 +30,7 @@ function frameBox(bbox: BBox): CSSProperties {
 }
 
 function BoxOverlayView(props: BoxOverlayProps) {
-  const { box, isSelected, isHovered, containerWidth, containerHeight } = props;
+  const { box, isSelected, isHovered, isBurned = false, containerWidth, containerHeight } = props;
   const [phase, setPhase] = useState<BoxGestureKind | 'idle'>('idle');
   const followRef = useRef<PointerFollow | null>(null);
   // Handlers read the newest props, so a gesture survives re-renders with fresh callbacks.
@@ -136,7 +138,13 @@ function BoxOverlayView(props: BoxOverlayProps) {
       <div
         data-box-frame
         className="pointer-events-auto absolute inset-0 cursor-move touch-none rounded-[3px] shadow-[0_2px_6px_rgba(0,0,0,0.25)] select-none"
-        style={{ ...activePreviewStyle(box, containerWidth, containerHeight), ...ring, transform }}
+        title={isBurned ? BURNED_BOX_TITLE : undefined}
+        data-burned={isBurned || undefined}
+        style={{
+          ...(isBurned ? burnedPreviewStyle() : activePreviewStyle(box, containerWidth, containerHeight)),
+          ...ring,
+          transform,
+        }}
         onPointerDown={onFramePress}
         onClick={() => latest.current.onSelect(box.id)}
       >

@@ -323,12 +323,23 @@ describe('page bitmap', () => {
 });
 
 describe('burned', () => {
-  it('hides every box and shows the pill, while a drawn zone is still reported', async () => {
+  it('keeps the boxes as grabbable outlines that say why, shows the pill, and still reports a drawn zone', async () => {
     mounted = await mountCanvas({ isBurned: true, activeTool: 'draw', initialBoxes: [makeBox('a', { x: 10, y: 10, w: 20, h: 20 })] });
-    expect(mounted.container.querySelector('[data-box-id]')).toBeNull();
+    const frame = q('[data-box-id="a"] [data-box-frame]') as HTMLElement;
+    expect(frame.dataset.burned).toBe('true');
+    expect(frame.title).toMatch(/Burnt into the output.*Burn again/);
+    // No fill: the burnt pixels beneath stay visible.
+    expect(getComputedStyle(frame).backgroundColor).toBe('rgba(0, 0, 0, 0)');
     expect(mounted.container.textContent).toContain('✓ Cryptographically Burned (Safe)');
     await drag(q('[data-page]'), at(50, 50), at(60, 60));
     expect(names()).toEqual(['onTransformStart', 'onAddCustomBox']);
+  });
+
+  it('lets a burnt box be dragged, which reports the move like any other', async () => {
+    mounted = await mountCanvas({ isBurned: true, initialBoxes: [makeBox('a', { x: 10, y: 10, w: 20, h: 20 })] });
+    await drag(q('[data-box-id="a"] [data-box-frame]'), at(20, 20), at(40, 20));
+    expect(names().slice(0, 2)).toEqual(['onSelectBox', 'onTransformStart']);
+    expect(names()).toContain('onUpdateBBox');
   });
 });
 

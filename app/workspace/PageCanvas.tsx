@@ -96,21 +96,22 @@ export function PageCanvas(props: PageCanvasProps) {
   const containerHeight = pageSize.height * zoom;
   const boxLayer = useMemo(
     () =>
-      isBurned
-        ? null
-        : boxes
-            .filter((box) => box.page === currentPage)
-            .map((box) => (
-              <BoxOverlay
-                key={box.id}
-                box={box}
-                isSelected={box.id === selectedBoxId}
-                isHovered={box.id === hoveredBoxId}
-                containerWidth={containerWidth}
-                containerHeight={containerHeight}
-                {...boxCallbacks}
-              />
-            )),
+      // Burnt boxes stay on the page as outlines that can still be grabbed: an edit makes the
+      // output stale, and the canvas then shows the source with the previews again.
+      boxes
+        .filter((box) => box.page === currentPage)
+        .map((box) => (
+          <BoxOverlay
+            key={box.id}
+            box={box}
+            isSelected={box.id === selectedBoxId}
+            isHovered={box.id === hoveredBoxId}
+            isBurned={isBurned}
+            containerWidth={containerWidth}
+            containerHeight={containerHeight}
+            {...boxCallbacks}
+          />
+        )),
     [boxes, currentPage, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks],
   );
 
@@ -192,7 +193,7 @@ export function PageCanvas(props: PageCanvasProps) {
         >
           <canvas ref={canvasRef} className="pointer-events-none absolute inset-0 h-full w-full" />
           {boxLayer}
-          {outline && !isBurned && (
+          {outline && (
             <div
               data-zone-outline
               className="pointer-events-none absolute z-10 animate-pulse border-2 border-dashed border-blue-500 bg-blue-500/15"

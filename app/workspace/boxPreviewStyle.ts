@@ -46,3 +46,14 @@ export function dismissedPreviewStyle(box: RedactionBox, containerWidth: number,
   if (box.style === 'mosaic') return { ...mosaicLook(containerWidth, containerHeight), ...outline };
   return { ...outline, backgroundColor: 'rgba(0, 0, 0, 0.12)' };
 }
+
+/** What a burnt box says about itself: it can be edited, and the edit needs a new burn. */
+export const BURNED_BOX_TITLE = 'Burnt into the output. Move, resize or restyle it to edit; then Burn again.';
+
+/**
+ * A box whose burn is shown beneath it: no fill, which would hide the burnt pixels the user is
+ * checking, only a dashed outline to grab.
+ */
+export function burnedPreviewStyle(): CSSProperties {
+  return { backgroundColor: 'transparent', border: '1px dashed #10b981', boxShadow: 'none' };
+}

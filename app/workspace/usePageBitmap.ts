@@ -19,8 +19,9 @@ interface PageBitmapInputs {
 
 export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): void {
   const { doc, currentPage, pdfPages, photo, pageSize } = inputs;
-  // Which page the surface shows; a turn to another page blanks it rather than keep a wrong page under the boxes.
-  const shownPageKey = useRef<string | null>(null);
+  // Which page model the surface shows; a turn to another page, or from the burnt output back to the
+  // source, blanks it rather than keep a wrong page under the boxes.
+  const shownPage = useRef<PageModel | null>(null);
 
   useEffect(
     function renderPdfPage() {
@@ -28,9 +29,8 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
       const canvas = canvasRef.current;
       const model = pdfPages.find((p) => p.pageNumber === currentPage);
       if (!canvas || !model) return;
-      const key = `${doc.originalSha256}#${currentPage}`;
-      if (shownPageKey.current !== key) {
-        shownPageKey.current = key;
+      if (shownPage.current !== model) {
+        shownPage.current = model;
         canvas.width = 0;
         canvas.height = 0;
       }
@@ -64,7 +64,7 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
       if (doc.type !== 'image') return;
       const canvas = canvasRef.current;
       if (!canvas) return;
-      shownPageKey.current = null;
+      shownPage.current = null;
       canvas.width = pageSize.width;
       canvas.height = pageSize.height;
       const ctx = canvas.getContext('2d');

@@ -1,5 +1,6 @@
 #include "embedded_resources.h"
 #include "gtk_platform.h"
+#include "privileges.h"
 #include "startup.h"
 
 #include <iostream>
@@ -11,6 +12,12 @@
 // The studio takes no command-line arguments and reads no environment settings of its own.
 int main()
 {
+    // Before anything starts a process: what is dropped here can never reach the web process.
+    if (murkel::running_as_root()) {
+        std::cerr << murkel::root_warning << std::endl;
+        if (auto dropped = murkel::drop_root_capabilities(); !dropped.ok())
+            std::cerr << "murkel-studio: " << dropped.error().message << std::endl;
+    }
     murkel::GtkPlatform platform(MURKEL_ALLOW_AUTOMATION ? murkel::Automation::Allowed : murkel::Automation::Forbidden);
     return murkel::run_shell(platform, [] { return murkel::build_shell_config(murkel::embedded_resources()); }, std::cerr);
 }

@@ -122,9 +122,6 @@ TEST(Invocation, refusals_say_not_allowed_and_builtins_answer_json)
     ASSERT_FALSE(foreign.ok());
     EXPECT_NE(foreign.error().message.find("not allowed"), std::string::npos);
 
-    auto const invalid = answer_invocation(shell, registry, "plugin:\xFF|x", Origin::App);
-    ASSERT_FALSE(invalid.ok());
-    EXPECT_EQ(invalid.error().message, "plugin:\xEF\xBF\xBD|x not allowed: the command is not in the access list");
 
     auto const version = answer_invocation(shell, registry, "plugin:app|version", Origin::App);
     ASSERT_TRUE(version.ok());
@@ -133,5 +130,26 @@ TEST(Invocation, refusals_say_not_allowed_and_builtins_answer_json)
     ASSERT_TRUE(name.ok());
     EXPECT_EQ(name.value(), "\"Murkel Studio\"");
 }
+
+// A name is refused whole when any character is outside the names' alphabet, even where cutting or
+// folding it would name a permitted command.
+class AddressAlphabet : public testing::TestWithParam<std::string> { };
+
+TEST_P(AddressAlphabet, address_outside_the_alphabet_is_refused_not_cut)
+{
+    auto const shell = config();
+    CommandRegistry registry;
+    registry.register_set(murkel_native_command_set());
+    for (auto& set : builtin_command_sets())
+        registry.register_set(set);
+    auto const outcome = answer_invocation(shell, registry, GetParam(), Origin::App);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().message, invalid_address_refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddressAlphabet,
+    testing::Values(std::string("plugin:app|version\0x", 20), std::string("plugin:app|version\0", 19), std::string("plugin:\xFF|x"),
+        std::string("plugin:app|version "), std::string("plugin:app|vers\xC3\xADon"), std::string("plugin:app|version\n"),
+        std::string("plugin:app/..|version"), std::string("plugin:app|version.x")));
 
 }

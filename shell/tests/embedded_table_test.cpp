@@ -1,3 +1,4 @@
+#include "content_security_policy.h"
 #include "content_type.h"
 #include "embedded_resources.h"
 #include "request_path.h"
@@ -39,7 +40,12 @@ TEST(EmbeddedTable, start_page_and_manifest_are_there)
     std::string const html = text_of(*start);
     EXPECT_NE(html.find("<div id=\"root\"></div>"), std::string::npos);
     EXPECT_NE(html.find("Murkel Studio \xE2\x80\x94 100% On-Device Document &amp; Photo Sanitizer"), std::string::npos);
-    EXPECT_EQ(html.find("Content-Security-Policy"), std::string::npos);
+    // The browser build enforces the very policy that the shell sends as a header.
+    std::string unescaped = html;
+    for (std::size_t at; (at = unescaped.find("&#39;")) != std::string::npos;)
+        unescaped.replace(at, 5, "'");
+    EXPECT_NE(unescaped.find("http-equiv=\"Content-Security-Policy\" content=\"" + std::string(content_security_policy) + "\""),
+        std::string::npos);
 
     auto const* manifest = table.find("/manifest.webmanifest");
     ASSERT_NE(manifest, nullptr);

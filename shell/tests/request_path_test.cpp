@@ -96,13 +96,21 @@ TEST(Navigation, only_the_app_and_its_object_urls_may_be_shown)
     EXPECT_TRUE(is_navigation_allowed("murkel://localhost/"));
     EXPECT_TRUE(is_navigation_allowed("murkel://localhost/some/route?x"));
     EXPECT_TRUE(is_navigation_allowed("blob:murkel://localhost/1f0e"));
-    EXPECT_TRUE(is_navigation_allowed("about:blank"));
+    EXPECT_FALSE(is_navigation_allowed("about:blank"));
+    EXPECT_FALSE(is_navigation_allowed("about:srcdoc"));
+    EXPECT_FALSE(is_navigation_allowed("ABOUT:blank"));
     EXPECT_FALSE(is_navigation_allowed("file:///home/user/photo.jpg"));
     EXPECT_FALSE(is_navigation_allowed("https://example.com/"));
     EXPECT_FALSE(is_navigation_allowed("murkel://localhost.evil/"));
     EXPECT_FALSE(is_navigation_allowed("murkel://other/"));
     EXPECT_FALSE(is_navigation_allowed("blob:https://example.com/1"));
     EXPECT_FALSE(is_navigation_allowed("blob:murkel://localhost.evil/1"));
+}
+
+TEST(CrashReload, start_page_again_with_the_crashed_parameter)
+{
+    EXPECT_EQ(crash_reload_uri("index.html"), "murkel://localhost/index.html?crashed=1");
+    EXPECT_TRUE(is_app_uri(crash_reload_uri("index.html")));
 }
 
 }

@@ -21,7 +21,9 @@ TEST(ShellConfig, holds_the_fixed_values)
     EXPECT_EQ(config.identifier, "org.murkel.studio");
     EXPECT_EQ(config.resources, &empty_table);
     EXPECT_EQ(config.window_icon_rgba.size(), 4096u);
-    EXPECT_FALSE(config.security.content_security_policy.has_value());
+    ASSERT_TRUE(config.security.content_security_policy.has_value());
+    EXPECT_NE(config.security.content_security_policy->find("object-src 'none'"), std::string::npos);
+    EXPECT_EQ(config.security.content_security_policy->find('\n'), std::string::npos);
     EXPECT_FALSE(config.security.file_access_from_page_urls);
 
     WindowSettings const& window = config.main_window;

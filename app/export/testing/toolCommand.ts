@@ -7,7 +7,7 @@ import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promis
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const ALLOWED_TOOLS = new Set(['pdftotext', 'pdffonts', 'pdfimages', 'pdfinfo', 'pdftoppm', 'qpdf', 'exiftool', 'mutool']);
+const ALLOWED_TOOLS = new Set(['pdftotext', 'pdffonts', 'pdfimages', 'pdfinfo', 'pdftoppm', 'qpdf', 'exiftool', 'mutool', 'tesseract']);
 
 export interface ToolRun {
   readonly code: number;

@@ -80,6 +80,17 @@ export function descendantRunning(parent: ChildProcess, binary: string): number 
   });
 }
 
+/** Running descendants of a process whose command name (as /proc shows it, 15 characters at most) is name. */
+export function descendantsNamed(pid: number, name: string): number[] {
+  return descendants(pid).filter((p) => {
+    try {
+      return readFileSync(`/proc/${p}/comm`, 'utf8').trim() === name && isRunning(p);
+    } catch {
+      return false;
+    }
+  });
+}
+
 export function isRunning(pid: number): boolean {
   try {
     const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
@@ -254,7 +265,8 @@ export async function findWindow(display: string, titlePattern: string): Promise
   });
 }
 
-export const SHELL_TITLE = '^Murkel Studio — 100% On-Device';
+/** The main window, whatever the page calls itself: "Murkel Studio", "{name} — Murkel Studio" or the start page's title. */
+export const SHELL_TITLE = '^(.+ — )?Murkel Studio( — 100% On-Device.*)?$';
 
 /** Screen position of a point of the page: the window origin plus the menu bar above the view. */
 export async function pageToScreen(session: WebDriverSession, display: string, x: number, y: number) {

@@ -17,9 +17,20 @@ CommandSet const* CommandRegistry::find(std::string_view name) const
     return it == m_sets.end() ? nullptr : &*it;
 }
 
+bool is_command_address_text(std::string_view address)
+{
+    return std::all_of(address.begin(), address.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':'
+            || c == '|';
+    });
+}
+
 Result<std::string> answer_invocation(ShellConfig const& config, CommandRegistry const& registry,
     std::string_view address, Origin origin)
 {
+    // Refused whole: an address cut at a NUL or folded into another name could reach a command the page did not name.
+    if (!is_command_address_text(address))
+        return Error { std::string(invalid_address_refusal) };
     std::string const quoted_address = to_valid_utf8(address);
     switch (config.security.access.decide(address, origin)) {
     case AccessDecision::Allowed:

@@ -21,6 +21,13 @@ private:
     std::vector<CommandSet> m_sets;
 };
 
+// True when every character of a command address is one the names may hold: letters, digits, '-', '_',
+// and the ':' and '|' that separate the parts.
+bool is_command_address_text(std::string_view address);
+
+inline constexpr std::string_view invalid_address_refusal
+    = "command address not allowed: names hold only letters, digits, '-' and '_'";
+
 // Answers one invocation from a page: the access list first, then the command. Success is the
 // answer as JSON text; a failure is the text the page's promise rejects with.
 Result<std::string> answer_invocation(ShellConfig const& config, CommandRegistry const& registry,

@@ -57,7 +57,13 @@ bool is_navigation_allowed(std::string_view uri)
 {
     if (starts_with_ignoring_case(uri, "blob:"))
         return is_app_uri(uri.substr(5));
-    return is_app_uri(uri) || starts_with_ignoring_case(uri, "about:");
+    // about:blank and about:srcdoc are refused too: the app has no frames, and a blank page must never replace it.
+    return is_app_uri(uri);
+}
+
+std::string crash_reload_uri(std::string_view start_page)
+{
+    return std::string(app_start_uri) + std::string(start_page) + "?crashed=1";
 }
 
 }

@@ -1,5 +1,7 @@
 #include "shell_config.h"
 
+#include "content_security_policy.h"
+
 #include <array>
 #include <charconv>
 
@@ -108,6 +110,8 @@ Result<ShellConfig> build_shell_config(ResourceTable const& resources)
     config.security.access.add_set(native);
     config.security.access.grant(native.name + ":default");
 
+    // Scripts, styles, fonts, images, workers and WebAssembly only from the app itself; no frames, no eval.
+    config.security.content_security_policy = std::string(content_security_policy);
     config.resources = &resources;
     config.window_icon_rgba = window_icon_rgba();
     return config;

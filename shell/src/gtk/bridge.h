@@ -12,7 +12,7 @@ namespace murkel {
 
 // The page side of the command bridge: a user script that runs before any page script and defines
 // window.__MURKEL_IPC__ and window.__MURKEL__, and the handler that answers its messages. Every
-// message is answered, with a value or a failure.
+// message is answered, with a value or a failure; only the app's own top frame is granted anything.
 class Bridge {
 public:
     Bridge(ShellConfig const& config, CommandRegistry const& registry, std::function<std::string()> current_page_uri);
@@ -30,6 +30,8 @@ private:
     CommandRegistry const& m_registry;
     std::function<std::string()> m_current_page_uri;
     GObjectPtr<WebKitUserContentManager> m_content_manager;
+    // Known only to the bridge script of the top frame; messages without it come from elsewhere.
+    std::string m_token;
 };
 
 }

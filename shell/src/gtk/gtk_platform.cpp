@@ -57,10 +57,16 @@ Result<Unit> GtkPlatform::build_application(ShellConfig const& config, CommandRe
 
     m_scheme = std::make_unique<SchemeHandler>(config, m_drops);
     m_scheme->register_with(m_context.get());
-    m_downloads = std::make_unique<DownloadManager>(m_context.get(), [this] {
-        if (m_quit_requested)
-            quit_now();
-    });
+    m_downloads = std::make_unique<DownloadManager>(
+        m_context.get(),
+        [this](DownloadOutcome const& outcome) {
+            if (m_window)
+                m_window->run_page_script(download_outcome_script(outcome));
+        },
+        [this] {
+            if (m_quit_requested)
+                quit_now();
+        });
 
     if (m_automation == Automation::Allowed) {
         webkit_web_context_set_automation_allowed(m_context.get(), TRUE);

@@ -117,6 +117,10 @@ MainWindow::MainWindow(ShellConfig const& config, CommandRegistry const& registr
     g_signal_connect(m_view.get(), "close", G_CALLBACK(view_close_cb), this);
     g_signal_connect(m_view.get(), "decide-policy", G_CALLBACK(decide_policy_cb), this);
     g_signal_connect(m_view.get(), "create", G_CALLBACK(create_cb), this);
+    g_signal_connect(m_view.get(), "notify::title", G_CALLBACK(title_changed_cb), this);
+    g_signal_connect(m_view.get(), "script-dialog", G_CALLBACK(script_dialog_cb), this);
+    g_signal_connect(m_view.get(), "web-process-terminated", G_CALLBACK(web_process_terminated_cb), this);
+    g_signal_connect(m_view.get(), "load-failed", G_CALLBACK(load_failed_cb), this);
 
     if (window_settings.visible && window_settings.focused)
         gtk_window_present(window);
@@ -127,6 +131,8 @@ MainWindow::MainWindow(ShellConfig const& config, CommandRegistry const& registr
 
 MainWindow::~MainWindow()
 {
+    if (m_close_timeout)
+        g_source_remove(m_close_timeout);
     m_drop_handler.reset();
     g_signal_handlers_disconnect_by_data(m_view.get(), this);
     g_signal_handlers_disconnect_by_data(m_window.get(), this);
@@ -148,17 +154,20 @@ GtkWidget* MainWindow::build_menu_bar(GtkAccelGroup* accelerators)
     add_item(app, ("Hide " + product).c_str(),
         G_CALLBACK(+[](MainWindow* self) { gtk_window_iconify(GTK_WINDOW(self->m_window.get())); }), this);
     add_separator(app);
-    add_item(app, ("_Quit " + product).c_str(), G_CALLBACK(+[](MainWindow* self) { self->m_on_quit_requested(); }), this,
+    add_item(app, ("_Quit " + product).c_str(), G_CALLBACK(+[](MainWindow* self) { self->request_close(); }), this,
         accelerators, { GDK_KEY_q, ctrl, Binding::Grab });
 
     GtkWidget* file = add_menu(bar, "_File");
+    add_item(file, "_Open\u2026", G_CALLBACK(+[](MainWindow* self) { self->run_menu_command(MenuCommand::Open); }), this,
+        accelerators, { GDK_KEY_o, ctrl, Binding::Grab });
+    add_separator(file);
     add_item(file, "_Close Window", G_CALLBACK(+[](MainWindow* self) { gtk_window_close(GTK_WINDOW(self->m_window.get())); }),
         this, accelerators, { GDK_KEY_w, ctrl, Binding::Grab });
 
     GtkWidget* edit = add_menu(bar, "_Edit");
-    add_item(edit, "_Undo", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_UNDO); }), this,
+    add_item(edit, "_Undo", G_CALLBACK(+[](MainWindow* self) { self->run_menu_command(MenuCommand::Undo); }), this,
         accelerators, { GDK_KEY_z, ctrl, Binding::HintOnly });
-    add_item(edit, "_Redo", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_REDO); }), this,
+    add_item(edit, "_Redo", G_CALLBACK(+[](MainWindow* self) { self->run_menu_command(MenuCommand::Redo); }), this,
         accelerators, { GDK_KEY_z, ctrl_shift, Binding::HintOnly });
     add_separator(edit);
     add_item(edit, "Cu_t", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_CUT); }), this,
@@ -216,6 +225,64 @@ void MainWindow::run_editing_command(char const* command)
     webkit_web_view_execute_editing_command(view(), command);
 }
 
+void MainWindow::run_page_script(std::string const& script)
+{
+    webkit_web_view_evaluate_javascript(view(), script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        nullptr, nullptr);
+}
+
+// The page acts on the studio's own history; in a text field the field's own undo runs instead, which
+// the page leaves alone. The script says which of the two it is.
+void MainWindow::run_menu_command(MenuCommand command)
+{
+    std::string const script = menu_command_script(command);
+    if (command == MenuCommand::Open) {
+        run_page_script(script);
+        return;
+    }
+    webkit_web_view_evaluate_javascript(view(), script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer redo) {
+            g_autoptr(GError) error = nullptr;
+            g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            if (!value || !jsc_value_is_string(value))
+                return;
+            g_autofree char* where = jsc_value_to_string(value);
+            if (where && std::string_view(where) == focus_in_text_field)
+                webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(source),
+                    GPOINTER_TO_INT(redo) ? WEBKIT_EDITING_COMMAND_REDO : WEBKIT_EDITING_COMMAND_UNDO);
+        },
+        GINT_TO_POINTER(command == MenuCommand::Redo ? 1 : 0));
+}
+
+void MainWindow::request_close()
+{
+    if (m_close_timeout)
+        return;
+    // A page that is hung, or a web process that is gone, never answers; the window closes anyway.
+    m_close_timeout = g_timeout_add_seconds(5, +[](gpointer data) -> gboolean {
+        auto* self = static_cast<MainWindow*>(data);
+        self->m_close_timeout = 0;
+        self->m_on_quit_requested();
+        return G_SOURCE_REMOVE;
+    }, this);
+    webkit_web_view_try_close(view());
+}
+
+bool MainWindow::ask_discard()
+{
+    GtkWindow* window = GTK_WINDOW(m_window.get());
+    char const* title = gtk_window_get_title(window);
+    std::string const question = discard_question(title ? title : "", m_config.product_name);
+    GtkWidget* dialog = gtk_message_dialog_new(window, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", question.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), question.c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL, "_Discard", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+    int const response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    return response == GTK_RESPONSE_ACCEPT;
+}
+
 void MainWindow::load_start_page()
 {
     webkit_web_view_load_uri(view(), (std::string(app_start_uri) + m_config.main_window.start_page).c_str());
@@ -248,26 +315,91 @@ gboolean MainWindow::key_press_cb(GtkWidget*, GdkEventKey* event, gpointer data)
     return FALSE;
 }
 
-gboolean MainWindow::delete_event_cb(GtkWidget*, GdkEvent*, gpointer self)
-{
-    // Closing the only window quits; the window itself is destroyed when the shell shuts down.
-    static_cast<MainWindow*>(self)->m_on_quit_requested();
-    return TRUE;
-}
-
 gboolean MainWindow::window_state_cb(GtkWidget*, GdkEventWindowState* event, gpointer self)
 {
     static_cast<MainWindow*>(self)->m_fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
     return FALSE;
 }
 
-void MainWindow::view_close_cb(WebKitWebView*, gpointer self)
+gboolean MainWindow::delete_event_cb(GtkWidget*, GdkEvent*, gpointer self)
 {
-    static_cast<MainWindow*>(self)->m_on_quit_requested();
+    // Closing the only window quits, once the page agrees; the window is destroyed when the shell shuts down.
+    static_cast<MainWindow*>(self)->request_close();
+    return TRUE;
+}
+
+void MainWindow::view_close_cb(WebKitWebView*, gpointer data)
+{
+    auto* self = static_cast<MainWindow*>(data);
+    if (self->m_close_timeout) {
+        g_source_remove(self->m_close_timeout);
+        self->m_close_timeout = 0;
+    }
+    self->m_on_quit_requested();
+}
+
+void MainWindow::title_changed_cb(GObject*, GParamSpec*, gpointer data)
+{
+    auto* self = static_cast<MainWindow*>(data);
+    char const* title = webkit_web_view_get_title(self->view());
+    gtk_window_set_title(GTK_WINDOW(self->m_window.get()), title && *title ? title : self->m_config.main_window.title.c_str());
+}
+
+// The page's beforeunload asks to keep unexported edits: the user decides, in the desktop's own words.
+gboolean MainWindow::script_dialog_cb(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data)
+{
+    if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM)
+        return FALSE;
+    auto* self = static_cast<MainWindow*>(data);
+    if (self->m_close_timeout) {
+        g_source_remove(self->m_close_timeout);
+        self->m_close_timeout = 0;
+    }
+    webkit_script_dialog_confirm_set_confirmed(dialog, self->ask_discard());
+    return TRUE;
+}
+
+// A crash on a hostile file, or the out-of-memory killer, must not leave the last frame frozen on screen:
+// the app starts again and tells the user that nothing was saved.
+void MainWindow::web_process_terminated_cb(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data)
+{
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        return;
+    auto* self = static_cast<MainWindow*>(data);
+    g_warning("The web process %s; loading the app again",
+        reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed");
+    gint64 const now = g_get_monotonic_time();
+    if (now - self->m_crash_window_start > 60 * G_USEC_PER_SEC) {
+        self->m_crash_window_start = now;
+        self->m_crash_reloads = 0;
+    }
+    if (++self->m_crash_reloads > 5) {
+        g_warning("The web process keeps ending; the app is not loaded again");
+        return;
+    }
+    webkit_web_view_load_uri(self->view(), crash_reload_uri(self->m_config.main_window.start_page).c_str());
+}
+
+// Anything but the app failing to load (an object URL that does not exist, a refused address) keeps the
+// app on screen instead of an error page.
+gboolean MainWindow::load_failed_cb(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError*, gpointer)
+{
+    return failing_uri && is_app_uri(failing_uri) ? FALSE : TRUE;
 }
 
 gboolean MainWindow::decide_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
 {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Only the app may be shown in the window: any other document for it (an object URL) is saved instead.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+        char const* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response) && (!uri || !is_app_uri(uri))) {
+            webkit_policy_decision_download(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
         return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));

@@ -5,6 +5,7 @@
 #include "drop_handler.h"
 #include "file_drops.h"
 #include "gobject_ptr.h"
+#include "page_events.h"
 #include "shell_config.h"
 
 #include <functional>
@@ -31,11 +32,22 @@ public:
     WebKitWebView* view() const { return WEBKIT_WEB_VIEW(m_view.get()); }
     void load_start_page();
     void hide();
+    // Runs a script in the page's own world, for events the shell tells the page; the result is not needed.
+    void run_page_script(std::string const& script);
+    // Asks the page first (its beforeunload may want a confirmation), then quits through the view's "close".
+    void request_close();
 
 private:
     GtkWidget* build_menu_bar(GtkAccelGroup* accelerators);
     void show_about();
     void run_editing_command(char const* command);
+    void run_menu_command(MenuCommand command);
+    bool ask_discard();
+
+    static void title_changed_cb(GObject*, GParamSpec*, gpointer self);
+    static gboolean script_dialog_cb(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+    static void web_process_terminated_cb(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+    static gboolean load_failed_cb(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer self);
 
     static gboolean key_press_cb(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean delete_event_cb(GtkWidget*, GdkEvent*, gpointer self);
@@ -52,6 +64,11 @@ private:
     GObjectPtr<GdkPixbuf> m_icon;
     std::unique_ptr<DropHandler> m_drop_handler;
     bool m_fullscreen = false;
+    // A close asked of the page that has not been answered yet; a page that never answers is closed anyway.
+    guint m_close_timeout = 0;
+    // Crash reloads in the current minute, so a page that cannot start at all is not reloaded forever.
+    gint64 m_crash_window_start = 0;
+    int m_crash_reloads = 0;
     // The last undo or redo key handed to the page, to recognise it when WebKit gives it back unhandled.
     struct KeySeen {
         guint32 time = 0;

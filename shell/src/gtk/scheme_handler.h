@@ -3,6 +3,7 @@
 #include "file_drops.h"
 #include "shell_config.h"
 
+#include <string>
 #include <webkit2/webkit2.h>
 
 namespace murkel {
@@ -18,6 +19,7 @@ public:
 private:
     static void request_cb(WebKitURISchemeRequest* request, gpointer self);
     void handle(WebKitURISchemeRequest* request);
+    std::string const* policy() const;
     void serve_dropped_file(WebKitURISchemeRequest* request, DroppedFile const* file);
 
     ShellConfig const& m_config;

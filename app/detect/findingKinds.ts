@@ -1,0 +1,47 @@
+/** The kinds of finding, with the record fields a box of each kind carries (the same as the per-item rules give). */
+import type { BoxCategory, BoxType } from '../workspace/redactionBox';
+
+export type FindingKind = 'ssn' | 'nino' | 'card' | 'masked' | 'iban' | 'bank' | 'email' | 'phone';
+
+export interface KindRecord {
+  readonly idPrefix: string;
+  readonly refCode: string;
+  readonly category: BoxCategory;
+  readonly type: BoxType;
+  readonly label: string;
+}
+
+export const KIND_RECORDS: Readonly<Record<FindingKind, KindRecord>> = {
+  ssn: { idPrefix: 'ssn', refCode: 'SSN', category: 'identity', type: 'ssn', label: 'Social Security Number' },
+  nino: { idPrefix: 'nino', refCode: 'NINO', category: 'identity', type: 'nino', label: 'National Insurance No' },
+  card: { idPrefix: 'card', refCode: 'CARD', category: 'financial', type: 'credit_card', label: 'Credit Card Number' },
+  masked: { idPrefix: 'card-masked', refCode: 'CARD', category: 'financial', type: 'credit_card', label: 'Masked Card Number' },
+  iban: { idPrefix: 'iban', refCode: 'IBAN', category: 'financial', type: 'bank_account', label: 'IBAN Bank Account' },
+  bank: { idPrefix: 'bank', refCode: 'BANK', category: 'financial', type: 'bank_account', label: 'Bank Account / Sort Code' },
+  email: { idPrefix: 'email', refCode: 'EMAIL', category: 'contact', type: 'email', label: 'Direct Email' },
+  phone: { idPrefix: 'phone', refCode: 'PHONE', category: 'contact', type: 'phone', label: 'Personal Phone' },
+};
+
+const BULLETS = '\u2022\u2022\u2022\u2022';
+const digitsOf = (s: string): string => s.replace(/\D/g, '');
+
+/** The preview text of a value of this kind, as the per-item rules write it. */
+export function previewOf(kind: FindingKind, value: string): string {
+  switch (kind) {
+    case 'ssn':
+      return `SSN: ***-**-${value.slice(-4)}`;
+    case 'nino':
+      return `NINO: ${value.slice(0, 4)}...`;
+    case 'card':
+    case 'masked':
+      return `Card: ${BULLETS} ${digitsOf(value).slice(-4)}`;
+    case 'iban':
+      return `IBAN: ${value.slice(0, 10)}...`;
+    case 'bank':
+      return `Account: \u2022\u2022\u2022${digitsOf(value).slice(-4)}`;
+    case 'email':
+      return value;
+    case 'phone':
+      return `Phone: ${value.trim()}`;
+  }
+}

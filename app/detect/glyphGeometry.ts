@@ -1,0 +1,309 @@
+/**
+ * Where the fallback engine draws each glyph. Its text runs give no word boxes, but its operator list
+ * holds every text-showing operation with each glyph's advance width, beside the text state and the
+ * matrices; replaying them the way its canvas renderer does gives each glyph's rectangle on the page.
+ */
+
+/** The operator codes this replay reads, as the engine numbers them (checked against it in a browser test). */
+export const TEXT_OPS = {
+  setGState: 9,
+  save: 10,
+  restore: 11,
+  transform: 12,
+  beginText: 31,
+  setCharSpacing: 33,
+  setWordSpacing: 34,
+  setHScale: 35,
+  setLeading: 36,
+  setFont: 37,
+  setTextRise: 39,
+  moveText: 40,
+  setLeadingMoveText: 41,
+  setTextMatrix: 42,
+  nextLine: 43,
+  showText: 44,
+  paintFormXObjectBegin: 74,
+  paintFormXObjectEnd: 75,
+  beginAnnotation: 80,
+  endAnnotation: 81,
+} as const;
+
+/** What the replay needs of the engine's operator list. */
+export interface OperatorListLike {
+  readonly fnArray: readonly number[];
+  readonly argsArray: readonly (readonly unknown[] | null | undefined)[];
+}
+
+/** What the replay needs of one loaded font. */
+export interface GlyphFont {
+  readonly fontMatrix?: readonly number[];
+  readonly vertical?: boolean;
+  readonly isType3Font?: boolean;
+  readonly ascent?: number;
+  readonly descent?: number;
+}
+
+/** One drawn glyph: the characters it stands for and its rectangle on the displayed page, in points. */
+export interface PlacedGlyph {
+  readonly text: string;
+  readonly left: number;
+  readonly top: number;
+  readonly right: number;
+  readonly bottom: number;
+  /** The id of the annotation whose appearance draws it; none for the page's own content. */
+  readonly annotation?: string;
+}
+
+interface GlyphLike {
+  readonly unicode?: string;
+  readonly width?: number;
+  readonly isSpace?: boolean;
+}
+
+type Matrix = [number, number, number, number, number, number];
+
+const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0];
+const FONT_IDENTITY: readonly number[] = [0.001, 0, 0, 0.001, 0, 0];
+// Glyph extents above and below the baseline, in font sizes: at least what the run boxes use, more where
+// the font says so, never more than a font plausibly reaches.
+const MIN_ASCENT = 0.92;
+const MIN_DESCENT = 0.25;
+const MAX_ASCENT = 1.3;
+const MAX_DESCENT = 0.6;
+
+/** a × b: apply b first, then a (the engine's convention for transform composition). */
+function multiply(a: readonly number[], b: readonly number[]): Matrix {
+  return [
+    a[0] * b[0] + a[2] * b[1],
+    a[1] * b[0] + a[3] * b[1],
+    a[0] * b[2] + a[2] * b[3],
+    a[1] * b[2] + a[3] * b[3],
+    a[0] * b[4] + a[2] * b[5] + a[4],
+    a[1] * b[4] + a[3] * b[5] + a[5],
+  ];
+}
+
+const apply = (m: readonly number[], x: number, y: number): [number, number] => [
+  m[0] * x + m[2] * y + m[4],
+  m[1] * x + m[3] * y + m[5],
+];
+
+const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
+
+function asMatrix(v: unknown): Matrix | undefined {
+  if (!Array.isArray(v) && !ArrayBuffer.isView(v)) return undefined;
+  const m = Array.from(v as ArrayLike<unknown>);
+  return m.length >= 6 && m.slice(0, 6).every(finite) ? (m.slice(0, 6) as Matrix) : undefined;
+}
+
+interface TextState {
+  ctm: Matrix;
+  textMatrix: Matrix;
+  x: number;
+  y: number;
+  lineX: number;
+  lineY: number;
+  charSpacing: number;
+  wordSpacing: number;
+  hScale: number;
+  leading: number;
+  rise: number;
+  font: GlyphFont | undefined;
+  fontSize: number;
+  fontDirection: number;
+}
+
+const freshState = (ctm: Matrix): TextState => ({
+  ctm,
+  textMatrix: IDENTITY,
+  x: 0,
+  y: 0,
+  lineX: 0,
+  lineY: 0,
+  charSpacing: 0,
+  wordSpacing: 0,
+  hScale: 1,
+  leading: 0,
+  rise: 0,
+  font: undefined,
+  fontSize: 0,
+  fontDirection: 1,
+});
+
+/**
+ * Every glyph the page draws, in drawing order, placed on the displayed page (points, y down).
+ * `viewport` maps page space to display space at scale 1. Glyphs drawn by an annotation's appearance
+ * carry its id. Glyphs of vertical fonts, whose placement this replay does not follow, get no
+ * position: their runs keep their whole box.
+ */
+export function placeGlyphs(
+  ops: OperatorListLike,
+  fontOf: (name: string) => GlyphFont | undefined,
+  viewport: readonly number[],
+): PlacedGlyph[] {
+  const out: PlacedGlyph[] = [];
+  const stack: TextState[] = [];
+  let s = freshState(multiply(viewport, IDENTITY));
+  let annotation: string | undefined;
+
+  const setFont = (name: unknown, size: unknown) => {
+    s.font = typeof name === 'string' ? fontOf(name) : undefined;
+    let fs = finite(size) ? size : 0;
+    s.fontDirection = fs < 0 ? -1 : 1;
+    if (fs < 0) fs = -fs;
+    s.fontSize = fs;
+  };
+  const moveText = (x: number, y: number) => {
+    s.lineX += x;
+    s.lineY += y;
+    s.x = s.lineX;
+    s.y = s.lineY;
+  };
+
+  const showText = (glyphs: readonly unknown[]) => {
+    const font = s.font;
+    if (!font || font.vertical || s.fontSize === 0) {
+      // Still advance nothing we can trust: later glyphs of this text object are unplaceable, but
+      // the next text matrix puts the state right again.
+      for (const g of glyphs) {
+        if (typeof g === 'object' && g) out.push({ text: (g as GlyphLike).unicode ?? '', left: NaN, top: NaN, right: NaN, bottom: NaN, annotation });
+      }
+      return;
+    }
+    const fm = font.fontMatrix ?? FONT_IDENTITY;
+    const type3 = font.isType3Font === true;
+    const fontSize = s.fontSize;
+    const hScale = s.hScale * s.fontDirection;
+    const ascent = Math.min(MAX_ASCENT, Math.max(MIN_ASCENT, font.ascent ?? 0)) * fontSize;
+    const descent = Math.min(MAX_DESCENT, Math.max(MIN_DESCENT, -(font.descent ?? 0))) * fontSize;
+    // Text space to display: the engine scales x by the horizontal scale and runs on the text matrix.
+    const toDisplay = multiply(s.ctm, s.textMatrix);
+    const rise = type3 ? 0 : s.rise;
+    let x = 0;
+    for (const g of glyphs) {
+      if (typeof g === 'number') {
+        x += (-g * fontSize) / 1000;
+        continue;
+      }
+      if (typeof g !== 'object' || g === null) continue;
+      const glyph = g as GlyphLike;
+      const spacing = (glyph.isSpace ? s.wordSpacing : 0) + s.charSpacing;
+      const width = finite(glyph.width) ? glyph.width : 0;
+      const advance = type3 ? (fm[0] * width) * fontSize + spacing : width * fontSize * fm[0] + spacing * s.fontDirection;
+      const x0 = s.x + x * hScale;
+      const x1 = s.x + (x + advance) * hScale;
+      const yBase = s.y + rise;
+      let left = Infinity;
+      let top = Infinity;
+      let right = -Infinity;
+      let bottom = -Infinity;
+      for (const gx of [x0, x1]) {
+        for (const gy of [yBase - descent, yBase + ascent]) {
+          const [dx, dy] = apply(toDisplay, gx, gy);
+          left = Math.min(left, dx);
+          right = Math.max(right, dx);
+          top = Math.min(top, dy);
+          bottom = Math.max(bottom, dy);
+        }
+      }
+      out.push({ text: glyph.unicode ?? '', left, top, right, bottom, annotation });
+      x += advance;
+    }
+    s.x += x * hScale;
+  };
+
+  const { fnArray, argsArray } = ops;
+  for (let i = 0; i < fnArray.length; i += 1) {
+    const fn = fnArray[i];
+    const args = argsArray[i] ?? [];
+    switch (fn) {
+      case TEXT_OPS.beginAnnotation: {
+        // An appearance is drawn from a fresh state, in the annotation's own space.
+        stack.push(s);
+        const transform = asMatrix(args[2]) ?? IDENTITY;
+        const matrix = asMatrix(args[3]) ?? IDENTITY;
+        s = freshState(multiply(multiply(viewport, transform), matrix));
+        annotation = typeof args[0] === 'string' ? args[0] : String(args[0]);
+        break;
+      }
+      case TEXT_OPS.endAnnotation:
+        s = stack.pop() ?? s;
+        annotation = undefined;
+        break;
+      case TEXT_OPS.save:
+      case TEXT_OPS.paintFormXObjectBegin: {
+        stack.push(s);
+        s = { ...s };
+        if (fn === TEXT_OPS.paintFormXObjectBegin) {
+          const m = asMatrix(args[0]);
+          if (m) s.ctm = multiply(s.ctm, m);
+        }
+        break;
+      }
+      case TEXT_OPS.restore:
+      case TEXT_OPS.paintFormXObjectEnd:
+        s = stack.pop() ?? s;
+        break;
+      case TEXT_OPS.transform: {
+        const m = asMatrix(args);
+        if (m) s.ctm = multiply(s.ctm, m);
+        break;
+      }
+      case TEXT_OPS.beginText:
+        s.textMatrix = IDENTITY;
+        s.x = s.lineX = 0;
+        s.y = s.lineY = 0;
+        break;
+      case TEXT_OPS.setCharSpacing:
+        if (finite(args[0])) s.charSpacing = args[0];
+        break;
+      case TEXT_OPS.setWordSpacing:
+        if (finite(args[0])) s.wordSpacing = args[0];
+        break;
+      case TEXT_OPS.setHScale:
+        if (finite(args[0])) s.hScale = args[0] / 100;
+        break;
+      case TEXT_OPS.setLeading:
+        if (finite(args[0])) s.leading = -args[0];
+        break;
+      case TEXT_OPS.setFont:
+        setFont(args[0], args[1]);
+        break;
+      case TEXT_OPS.setGState:
+        for (const entry of (args[0] as readonly unknown[] | undefined) ?? []) {
+          if (Array.isArray(entry) && entry[0] === 'Font' && Array.isArray(entry[1])) setFont(entry[1][0], entry[1][1]);
+        }
+        break;
+      case TEXT_OPS.setTextRise:
+        if (finite(args[0])) s.rise = args[0];
+        break;
+      case TEXT_OPS.moveText:
+        if (finite(args[0]) && finite(args[1])) moveText(args[0], args[1]);
+        break;
+      case TEXT_OPS.setLeadingMoveText:
+        if (finite(args[0]) && finite(args[1])) {
+          s.leading = args[1];
+          moveText(args[0], args[1]);
+        }
+        break;
+      case TEXT_OPS.setTextMatrix: {
+        const m = asMatrix(args);
+        if (m) {
+          s.textMatrix = m;
+          s.x = s.lineX = 0;
+          s.y = s.lineY = 0;
+        }
+        break;
+      }
+      case TEXT_OPS.nextLine:
+        moveText(0, s.leading);
+        break;
+      case TEXT_OPS.showText:
+        if (Array.isArray(args[0])) showText(args[0] as readonly unknown[]);
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}

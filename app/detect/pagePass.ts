@@ -1,0 +1,162 @@
+/**
+ * Detection for one page: the per-item rules first, then a page-level pass that only adds findings.
+ * The pass reads the page as lines and cells, so it finds every value on a line, values split over
+ * several runs, values whose label sits in the cell beside or above, and checked values wrapped from
+ * one line's end onto the next line's start. Scanned pages read by OCR come through here too: any
+ * list of text items with word boxes will do.
+ */
+import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
+import { padBox } from './boxGeometry';
+import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './detectionTypes';
+import { detectPageBoxes } from './detectPageBoxes';
+import { KIND_RECORDS } from './findingKinds';
+import { mergeOverlappingBoxes } from './mergeBoxes';
+import { type CharSource, type PageLine, assembleLines, charBox } from './pageLines';
+import type { PctBox, TextItem } from './textTypes';
+import { type ValueMatch, endsWithBankLabel, findValues } from './valueFinders';
+
+/** The page as detection needs it: its number and its displayed size in points. */
+export interface PageGeometry {
+  readonly pageNumber: number;
+  readonly width: number;
+  readonly height: number;
+}
+
+/** Values that may be wrapped over two lines: only those a check or a partner confirms. */
+const WRAPPABLE = new Set(['card', 'iban', 'bank', 'phone']);
+/** A bare value in a cell: digits with their usual separators. */
+const BARE_NUMBER = /^[\d .-]+$/;
+
+/** A stretch of text with, for each UTF-16 unit, the character it stands for on the page. */
+interface Stretch {
+  readonly text: string;
+  readonly sources: readonly (CharSource | undefined)[];
+}
+
+/**
+ * The page's findings: the rules' boxes for each item, then what the page pass adds, merged where
+ * they overlap (the rules' box keeps its identity). This is the one entry the intake calls per page.
+ */
+export function detectPage(
+  items: readonly TextItem[],
+  page: PageGeometry,
+  style: BoxStyle,
+  ids: IdSource = systemIdSource,
+): RedactionBox[] {
+  const rules = detectPageBoxes(items, page.pageNumber, style, ids);
+  return mergeOverlappingBoxes([...rules, ...findPageValues(items, page, style, ids)]);
+}
+
+/** What the page pass finds over lines, cells and wraps, each value boxed from its own characters. */
+export function findPageValues(
+  items: readonly TextItem[],
+  page: PageGeometry,
+  style: BoxStyle,
+  ids: IdSource = systemIdSource,
+): RedactionBox[] {
+  if (items.length === 0 || !(page.width > 0) || !(page.height > 0)) return [];
+  const lines = assembleLines(items, page.width, page.height);
+  const lineOfItem = new Map<number, number>();
+  lines.forEach((line, l) => {
+    for (const s of line.sources) if (s) lineOfItem.set(s.item, l);
+  });
+  const boxes: RedactionBox[] = [];
+  const emit = (stretch: Stretch, m: ValueMatch) => {
+    for (const box of boxesOf(items, stretch.sources.slice(m.start, m.end), lineOfItem)) {
+      boxes.push(makeBox(m, box.bbox, box.item, page.pageNumber, style, ids));
+    }
+  };
+
+  lines.forEach((line, l) => {
+    for (const m of findValues(line.text)) emit(line, m);
+    for (const cell of line.cells) {
+      const value = line.text.slice(cell.start, cell.end);
+      if (!BARE_NUMBER.test(value.trim())) continue;
+      const label = labelAbove(lines, l, cell.left, cell.right);
+      if (label === undefined) continue;
+      // The label's characters are not the value's: only the value's own part of the stretch has sources.
+      const stretch: Stretch = {
+        text: `${label} ${value}`,
+        sources: [...new Array<undefined>(label.length + 1).fill(undefined), ...line.sources.slice(cell.start, cell.end)],
+      };
+      for (const m of findValues(stretch.text)) if (m.kind === 'bank' && m.start > label.length) emit(stretch, m);
+    }
+    const next = lines[l + 1];
+    if (next && next.top - line.bottom < (line.bottom - line.top) * 1.2) {
+      const joined = joinWrap(line, next);
+      for (const m of findValues(joined.text)) {
+        if (WRAPPABLE.has(m.kind) && m.start < joined.seam && m.end > joined.seam + 1) emit(joined, m);
+      }
+    }
+  });
+  return boxes;
+}
+
+/** The text of the cell right above [left, right], or of a lone line above, when it ends in a bank label. */
+function labelAbove(lines: readonly PageLine[], l: number, left: number, right: number): string | undefined {
+  const line = lines[l];
+  const height = line.bottom - line.top;
+  for (let k = l - 1; k >= 0 && line.top - lines[k].bottom < height * 2.5; k -= 1) {
+    const above = lines[k];
+    for (const cell of above.cells) {
+      if (cell.right < left - height || cell.left > right + height) continue;
+      const text = above.text.slice(cell.start, cell.end).trim();
+      return endsWithBankLabel(text) ? text : undefined;
+    }
+  }
+  return undefined;
+}
+
+/** The last cell of a line and the first of the next, joined by a space at `seam`. */
+function joinWrap(line: PageLine, next: PageLine): Stretch & { seam: number } {
+  const last = line.cells[line.cells.length - 1];
+  const first = next.cells[0];
+  const head = line.text.slice(last.start, last.end);
+  const tail = next.text.slice(first.start, first.end);
+  return {
+    text: `${head} ${tail}`,
+    seam: head.length,
+    sources: [...line.sources.slice(last.start, last.end), undefined, ...next.sources.slice(first.start, first.end)],
+  };
+}
+
+/** One box per line that the characters lie on, with the margin; `item` is the first item's index. */
+function boxesOf(
+  items: readonly TextItem[],
+  sources: readonly (CharSource | undefined)[],
+  lineOfItem: ReadonlyMap<number, number>,
+): { bbox: PctBox; item: number }[] {
+  const byLine = new Map<number, { left: number; top: number; right: number; bottom: number; item: number }>();
+  for (const s of sources) {
+    if (!s) continue;
+    const box = charBox(items[s.item], s.offset);
+    if (!box) continue;
+    const l = lineOfItem.get(s.item) ?? -1;
+    const acc = byLine.get(l);
+    if (!acc) {
+      byLine.set(l, { left: box.x, top: box.y, right: box.x + box.w, bottom: box.y + box.h, item: s.item });
+    } else {
+      acc.left = Math.min(acc.left, box.x);
+      acc.top = Math.min(acc.top, box.y);
+      acc.right = Math.max(acc.right, box.x + box.w);
+      acc.bottom = Math.max(acc.bottom, box.y + box.h);
+    }
+  }
+  return [...byLine.values()].map((a) => ({ bbox: padBox(a.left, a.top, a.right - a.left, a.bottom - a.top), item: a.item }));
+}
+
+function makeBox(m: ValueMatch, bbox: PctBox, item: number, page: number, style: BoxStyle, ids: IdSource): RedactionBox {
+  const kind = KIND_RECORDS[m.kind];
+  return {
+    id: `${kind.idPrefix}-${page}-${item}-${wholeMillis(ids.now)}-${randomSuffix(ids.random)}`,
+    refCode: kind.refCode,
+    category: kind.category,
+    type: kind.type,
+    label: kind.label,
+    valuePreview: m.preview,
+    bbox: { x: bbox.x, y: bbox.y, w: bbox.w, h: bbox.h },
+    active: true,
+    page,
+    style,
+  };
+}

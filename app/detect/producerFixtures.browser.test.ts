@@ -1,0 +1,165 @@
+/**
+ * Documents as users' producers write them (scripts/make-detect-fixtures.sh): every planted value is
+ * found, and its box covers the value's word boxes as `pdftotext -bbox-layout` reports them, reaching
+ * no more than a character (plus the margin) beyond them.
+ */
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { BoxType } from '../workspace/redactionBox';
+import { runTool } from '../export/testing/browserCommands';
+import { openFallbackPdf } from '../intake/fallbackPdf';
+import type { LoadedPdf } from '../intake/studioState';
+import { type ReferencePage, parseBboxLayout } from './testing/referenceWords';
+import { coverage, locateValue, toPoints } from './testing/plantedValues';
+import { TEXT_OPS } from './glyphGeometry';
+
+interface Planted {
+  readonly value: string;
+  readonly type: BoxType;
+  /** Text set at an angle, which pdftotext does not keep as words: only the finding is checked. */
+  readonly angled?: boolean;
+}
+
+const p = (value: string, type: BoxType, angled = false): Planted => ({ value, type, angled });
+
+const LETTER: readonly Planted[] = [
+  p('4111 1111 1111 1111', 'credit_card'),
+  p('jane.okafor@example.com', 'email'),
+  p('020 7946 0958', 'phone'),
+  p('(512) 555-0147', 'phone'),
+  p('512.555.0199', 'phone'),
+  p('+49 30 901820', 'phone'),
+  p('40-47-84', 'bank_account'),
+  p('31926819', 'bank_account'),
+  p('111000025', 'bank_account'),
+  p('NL91ABNA0417164300', 'bank_account'),
+  p('GB33 BUKB 2020 1555 5555 55', 'bank_account'),
+  p('AB 12 34 56 C', 'nino'),
+  p('078-05-1120', 'ssn'),
+  p('1881', 'credit_card'),
+  p('20-45-77', 'bank_account'),
+  p('55779911', 'bank_account'),
+  p('30.96.26', 'bank_account'),
+  p('GB29 NWBK 6016 1331 9268 19', 'bank_account'),
+  p('+44 20 7946 0321', 'phone'),
+];
+
+const FIXTURES: Readonly<Record<string, readonly Planted[]>> = {
+  'office-odt.pdf': LETTER,
+  'office-docx.pdf': LETTER,
+  'browser.pdf': LETTER,
+  'pdftex.pdf': [
+    p('5555 5555 5555 4444', 'credit_card'),
+    p('r.fitzwilliam@example.org', 'email'),
+    p('07700 900123', 'phone'),
+    p('12-34-56', 'bank_account'),
+    p('87654321', 'bank_account'),
+    p('AB 12 34 56 C', 'nino'),
+    p('DE89 3704 0044 0532 0130 00', 'bank_account'),
+    p('+44 20 7946 0321', 'phone', true),
+  ],
+  'luatex.pdf': [
+    p('(512) 555-0147', 'phone'),
+    p('020 7946 0958', 'phone'),
+    p('123-45-6789', 'ssn'),
+    p('378282246310005', 'credit_card'),
+    p('GB29NWBK60161331926819', 'bank_account'),
+    p('30-96-26', 'bank_account'),
+    p('payroll@northgate.example.co.uk', 'email'),
+    p('+49 30 901820', 'phone'),
+  ],
+  'groff.pdf': [
+    p('07700 900 123', 'phone'),
+    p('020 7946 0958', 'phone'),
+    p('JG 10 37 22 B', 'nino'),
+    p('219-09-9999', 'ssn'),
+    p('20-45-77', 'bank_account'),
+    p('55779911', 'bank_account'),
+    p('021000021', 'bank_account'),
+    p('000123456789', 'bank_account'),
+    p('(212) 555-0188', 'phone'),
+    p('h.lindqvist@example.net', 'email'),
+  ],
+  'form.pdf': [
+    p('GB29 NWBK 6016 1331 9268 19', 'bank_account'),
+    p('+44 20 7946 0321', 'phone'),
+    p('31926819', 'bank_account'),
+    p('07700 900456', 'phone'),
+    p('4111 1111 1111 1111', 'credit_card'),
+  ],
+};
+
+async function fixtureBytes(name: string): Promise<Uint8Array> {
+  const res = await fetch(new URL(`./fixtures/${name}`, import.meta.url));
+  return new Uint8Array(await res.arrayBuffer());
+}
+
+interface Opened {
+  readonly pdf: LoadedPdf;
+  readonly reference: ReferencePage[];
+}
+
+const opened = new Map<string, Opened>();
+
+beforeAll(async () => {
+  for (const name of Object.keys(FIXTURES)) {
+    const bytes = await fixtureBytes(name);
+    const { stdout } = await runTool('pdftotext', ['-bbox-layout', '{in}', '-'], bytes);
+    const pdf = await openFallbackPdf(new File([bytes as Uint8Array<ArrayBuffer>], name), 'blackout');
+    opened.set(name, { pdf, reference: parseBboxLayout(stdout) });
+  }
+}, 120_000);
+
+afterAll(() => {
+  for (const { pdf } of opened.values()) pdf.close();
+});
+
+const cases = Object.entries(FIXTURES).flatMap(([name, planted]) => planted.map((v) => [name, v.value, v] as const));
+
+describe('values planted by real producers', () => {
+  it('replays the operator codes the engine numbers them by', async () => {
+    const { OPS } = await import('pdfjs-dist');
+    for (const [name, code] of Object.entries(TEXT_OPS)) expect([name, OPS[name as keyof typeof OPS]]).toEqual([name, code]);
+  });
+
+  it.each(cases)('%s: %s is boxed, and no more than a character beyond it', (name, _value, planted) => {
+    const { pdf, reference } = opened.get(name)!;
+    if (planted.angled) {
+      // pdftotext parts text set at an angle into odd words; the finding itself is asked for instead.
+      const previews = pdf.pages.flatMap((page) => page.detectedBoxes.filter((b) => b.type === planted.type).map((b) => b.valuePreview));
+      expect(previews.some((v) => v.replace(/\s/g, '').includes(planted.value.replace(/\s/g, '')))).toBe(true);
+      return;
+    }
+    const hits = reference
+      .map((page, i) => ({ page, model: pdf.pages[i], pieces: locateValue(page, planted.value) }))
+      .filter((h) => h.pieces);
+    expect(hits.length, 'the value is in the reference text').toBeGreaterThan(0);
+    const { page, model, pieces } = hits[0];
+    const W = page.width;
+    const H = page.height;
+    const boxes = model.detectedBoxes.map((b) => ({ type: b.type, ...toPoints(b.bbox, W, H) }));
+    for (const piece of pieces!) {
+      expect(coverage(piece, boxes), `covered: ${JSON.stringify(piece)}`).toBeGreaterThanOrEqual(0.98);
+    }
+    // The boxes over the value: across its middle height, not those of the lines above and below.
+    const touching = boxes.filter((b) =>
+      pieces!.some((q) => b.left < q.right && q.left < b.right && b.top < (q.top + q.bottom) / 2 && (q.top + q.bottom) / 2 < b.bottom),
+    );
+    expect(touching.map((b) => b.type)).toContain(planted.type);
+    // Per line of the value: its boxes reach at most one character, plus the margin, past its ends.
+    const marginX = 0.002 * W + 0.5;
+    const marginY = 0.002 * H + 0.5;
+    for (const b of touching) {
+      const line = pieces!.filter((q) => b.top < q.bottom && q.top < b.bottom);
+      const left = Math.min(...line.map((q) => q.left));
+      const right = Math.max(...line.map((q) => q.right));
+      const top = Math.min(...line.map((q) => q.top));
+      const bottom = Math.max(...line.map((q) => q.bottom));
+      const ch = Math.max(...line.map((q) => q.charWidth));
+      const height = bottom - top;
+      expect(b.left, 'left edge').toBeGreaterThanOrEqual(left - ch - marginX);
+      expect(b.right, 'right edge').toBeLessThanOrEqual(right + ch + marginX);
+      expect(b.top, 'top edge').toBeGreaterThanOrEqual(top - 0.5 * height - marginY);
+      expect(b.bottom, 'bottom edge').toBeLessThanOrEqual(bottom + 0.5 * height + marginY);
+    }
+  });
+});

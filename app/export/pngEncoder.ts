@@ -1,0 +1,230 @@
+/**
+ * A lossless PNG encoder of our own: row filters, the platform's zlib compressor and CRC-32.
+ * WebKit's canvas encoder takes many seconds on a camera photo; this one runs on a worker.
+ */
+
+const SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+/** Colour types of the header: truecolour, and truecolour with alpha. */
+const RGB = 2;
+const RGBA = 6;
+/** Rows filtered per piece handed to the compressor, so the filtered copy never exists whole. */
+const BAND_BYTES = 4 * 1024 * 1024;
+
+export type RowFilter = 0 | 1 | 2 | 3 | 4;
+
+/** A zlib compressor fed piece by piece; `finish` gives every compressed piece in order. */
+export interface ZlibSink {
+  write(bytes: Uint8Array): Promise<void>;
+  finish(): Promise<Uint8Array[]>;
+}
+
+const CRC_TABLE = (() => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  return table;
+})();
+
+/** Continues a CRC-32 (as PNG and zlib's crc32 compute it) over more bytes; start from 0. */
+export function crc32(bytes: Uint8Array, previous = 0): number {
+  let c = ~previous >>> 0;
+  for (let i = 0; i < bytes.length; i++) c = CRC_TABLE[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+  return ~c >>> 0;
+}
+
+function chunk(type: string, data: Uint8Array): Uint8Array {
+  const out = new Uint8Array(12 + data.length);
+  const view = new DataView(out.buffer);
+  view.setUint32(0, data.length);
+  for (let i = 0; i < 4; i++) out[4 + i] = type.charCodeAt(i);
+  out.set(data, 8);
+  view.setUint32(8 + data.length, crc32(out.subarray(4, 8 + data.length)));
+  return out;
+}
+
+/** True when every pixel's alpha is 255, so the alpha channel can be left out losslessly. */
+export function isOpaque(rgba: Uint8Array | Uint8ClampedArray): boolean {
+  for (let i = 3; i < rgba.length; i += 4) if (rgba[i] !== 255) return false;
+  return true;
+}
+
+/** Paeth's predictor: whichever of left, above and upper-left is nearest to left + above − upper-left. */
+function paeth(a: number, b: number, c: number): number {
+  const p = a + b - c;
+  const pa = p > a ? p - a : a - p;
+  const pb = p > b ? p - b : b - p;
+  const pc = p > c ? p - c : c - p;
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+/**
+ * Writes one row filtered (type byte first) into out at offset. The filter is the one whose
+ * output has the smallest sum of magnitudes, the usual heuristic for picking a PNG filter;
+ * `forced` picks one instead (for tests).
+ */
+export function filterRow(
+  row: Uint8Array,
+  above: Uint8Array | null,
+  bpp: number,
+  out: Uint8Array,
+  offset: number,
+  forced?: RowFilter,
+): RowFilter {
+  const n = row.length;
+  let filter: RowFilter = forced ?? 0;
+  if (forced === undefined) {
+    let none = 0;
+    let sub = 0;
+    let up = 0;
+    let avg = 0;
+    let pth = 0;
+    for (let i = 0; i < n; i++) {
+      const x = row[i];
+      const a = i >= bpp ? row[i - bpp] : 0;
+      const b = above ? above[i] : 0;
+      const c = above && i >= bpp ? above[i - bpp] : 0;
+      // Residuals are bytes; a byte of 200 counts as −56, as the heuristic reads them signed.
+      const r0 = x;
+      const r1 = (x - a) & 0xff;
+      const r2 = (x - b) & 0xff;
+      const r3 = (x - ((a + b) >>> 1)) & 0xff;
+      const r4 = (x - paeth(a, b, c)) & 0xff;
+      none += r0 < 128 ? r0 : 256 - r0;
+      sub += r1 < 128 ? r1 : 256 - r1;
+      up += r2 < 128 ? r2 : 256 - r2;
+      avg += r3 < 128 ? r3 : 256 - r3;
+      pth += r4 < 128 ? r4 : 256 - r4;
+    }
+    let best = none;
+    if (sub < best) [best, filter] = [sub, 1];
+    if (up < best) [best, filter] = [up, 2];
+    if (avg < best) [best, filter] = [avg, 3];
+    if (pth < best) filter = 4;
+  }
+  out[offset] = filter;
+  const o = offset + 1;
+  switch (filter) {
+    case 0:
+      out.set(row, o);
+      break;
+    case 1:
+      for (let i = 0; i < n; i++) out[o + i] = row[i] - (i >= bpp ? row[i - bpp] : 0);
+      break;
+    case 2:
+      for (let i = 0; i < n; i++) out[o + i] = row[i] - (above ? above[i] : 0);
+      break;
+    case 3:
+      for (let i = 0; i < n; i++) out[o + i] = row[i] - (((i >= bpp ? row[i - bpp] : 0) + (above ? above[i] : 0)) >>> 1);
+      break;
+    default:
+      for (let i = 0; i < n; i++) {
+        const a = i >= bpp ? row[i - bpp] : 0;
+        const b = above ? above[i] : 0;
+        const c = above && i >= bpp ? above[i - bpp] : 0;
+        out[o + i] = row[i] - paeth(a, b, c);
+      }
+  }
+  return filter;
+}
+
+/** One image row as RGB or RGBA bytes, from RGBA pixels. */
+function readRow(rgba: Uint8Array | Uint8ClampedArray, width: number, y: number, channels: 3 | 4, into: Uint8Array): Uint8Array {
+  const start = y * width * 4;
+  if (channels === 4) {
+    into.set(rgba.subarray(start, start + width * 4));
+    return into;
+  }
+  for (let x = 0, i = start, o = 0; x < width; x++, i += 4, o += 3) {
+    into[o] = rgba[i];
+    into[o + 1] = rgba[i + 1];
+    into[o + 2] = rgba[i + 2];
+  }
+  return into;
+}
+
+/**
+ * The PNG file of width × height RGBA pixels, 8 bits per channel, not interlaced, with no
+ * ancillary chunks: RGB where every pixel is opaque, RGBA otherwise. It decodes to exactly the
+ * given pixels.
+ */
+export async function encodePng(
+  rgba: Uint8Array | Uint8ClampedArray,
+  width: number,
+  height: number,
+  sink: ZlibSink,
+): Promise<Uint8Array> {
+  if (width <= 0 || height <= 0 || rgba.length !== width * height * 4) throw new Error('PNG size does not match the pixels');
+  const channels = isOpaque(rgba) ? 3 : 4;
+  const rowBytes = width * channels;
+  const rowsPerBand = Math.max(1, Math.floor(BAND_BYTES / (rowBytes + 1)));
+  let previous = new Uint8Array(rowBytes);
+  let current = new Uint8Array(rowBytes);
+  for (let y = 0; y < height; y += rowsPerBand) {
+    const rows = Math.min(rowsPerBand, height - y);
+    const band = new Uint8Array(rows * (rowBytes + 1));
+    for (let r = 0; r < rows; r++) {
+      readRow(rgba, width, y + r, channels, current);
+      filterRow(current, y + r === 0 ? null : previous, channels, band, r * (rowBytes + 1));
+      [previous, current] = [current, previous];
+    }
+    await sink.write(band);
+  }
+  const compressed = await sink.finish();
+
+  const header = new Uint8Array(13);
+  const view = new DataView(header.buffer);
+  view.setUint32(0, width);
+  view.setUint32(4, height);
+  header.set([8, channels === 4 ? RGBA : RGB, 0, 0, 0], 8);
+  const ihdr = chunk('IHDR', header);
+  const iend = chunk('IEND', new Uint8Array(0));
+  const dataLength = compressed.reduce((sum, piece) => sum + piece.length, 0);
+  const out = new Uint8Array(SIGNATURE.length + ihdr.length + 12 + dataLength + iend.length);
+  const outView = new DataView(out.buffer);
+  out.set(SIGNATURE, 0);
+  out.set(ihdr, 8);
+  // One IDAT chunk holds the whole zlib stream; its CRC covers the type and the data.
+  let at = 8 + ihdr.length;
+  outView.setUint32(at, dataLength);
+  out.set([0x49, 0x44, 0x41, 0x54], at + 4);
+  let crc = crc32(out.subarray(at + 4, at + 8));
+  at += 8;
+  for (const piece of compressed) {
+    out.set(piece, at);
+    crc = crc32(piece, crc);
+    at += piece.length;
+  }
+  outView.setUint32(at, crc);
+  out.set(iend, at + 4);
+  return out;
+}
+
+/** A sink on the platform's zlib compressor (CompressionStream "deflate"). */
+export function compressionSink(): ZlibSink {
+  const compressor = new CompressionStream('deflate');
+  const writer = compressor.writable.getWriter();
+  const reader = compressor.readable.getReader();
+  const pieces: Uint8Array[] = [];
+  // Read as the compressor produces, or its queue would hold the whole output and stall the writer.
+  const drained = (async () => {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) return pieces;
+      pieces.push(value);
+    }
+  })();
+  drained.catch(() => undefined);
+  return {
+    async write(bytes) {
+      await writer.ready;
+      await writer.write(bytes as Uint8Array<ArrayBuffer>);
+    },
+    async finish() {
+      await writer.close();
+      return drained;
+    },
+  };
+}

@@ -1,0 +1,45 @@
+/** The controller's questions to the user, as promises the load and the commands can wait on. */
+import { useMemo, useState } from 'react';
+import type { PasswordAttempt } from '../intake/loadFile';
+import type { StudioPrompt } from './StudioPrompts';
+
+export interface StudioPrompts {
+  readonly prompt: StudioPrompt | null;
+  readonly askPassword: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
+  readonly confirmDiscard: (name: string) => Promise<boolean>;
+}
+
+export function useStudioPrompts(): StudioPrompts {
+  const [prompt, setPrompt] = useState<StudioPrompt | null>(null);
+  const asks = useMemo(() => {
+    let nextId = 1;
+    return {
+      askPassword: (name: string, attempt: PasswordAttempt) =>
+        new Promise<string | null>((resolve) => {
+          setPrompt({
+            kind: 'password',
+            id: nextId++,
+            name,
+            attempt,
+            answer: (password) => {
+              setPrompt(null);
+              resolve(password);
+            },
+          });
+        }),
+      confirmDiscard: (name: string) =>
+        new Promise<boolean>((resolve) => {
+          setPrompt({
+            kind: 'discard',
+            id: nextId++,
+            name,
+            answer: (discard) => {
+              setPrompt(null);
+              resolve(discard);
+            },
+          });
+        }),
+    };
+  }, []);
+  return { prompt, ...asks };
+}

@@ -1,0 +1,196 @@
+/**
+ * The studio in the real desktop window (the automation shell under Xvfb, driven through
+ * WebKitWebDriver) against the native tools on the same files, run for run in turn so both see
+ * the same load: open + detect against pdftotext, burn + verify against mutool draw -r 144 +
+ * img2pdf, a 24 MP photo's burn against its target, and the web process's memory on a long burn.
+ * Times of the studio are taken in page time, from the user's action to what the user sees.
+ */
+import { execFile } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { it } from 'vitest';
+import { nativeFlatten, photoPdf, textPdf } from './burn.commands';
+import {
+  descendantRunning,
+  openSession,
+  startShellEnvironment,
+  waitFor,
+  waitForApp,
+  type ShellEnvironment,
+} from '../e2e/shell/support/shellHarness';
+import type { WebDriverSession } from '../e2e/shell/support/webDriver';
+
+const run = promisify(execFile);
+const RUNS = Number(process.env.DESKTOP_BENCH_RUNS ?? 3);
+/** Parts to run (memory, text, photo-pages, photo), all by default: a busy machine may not have time for all. */
+const PARTS = new Set((process.env.DESKTOP_BENCH_PARTS ?? 'memory,text,photo-pages,photo').split(','));
+const WEB_PROCESS = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess';
+
+/** Page times of the chosen file and of the workspace appearing, which happens once every page is read and detected. */
+const WATCH_OPEN = `
+  const times = (window.__bench = {});
+  document.querySelector('#file-input').addEventListener('change', () => (times.chosen = performance.now()), { once: true });
+  const watcher = new MutationObserver(() => {
+    if (document.querySelector('#workspace')) { times.opened = performance.now(); watcher.disconnect(); }
+  });
+  watcher.observe(document.body, { childList: true, subtree: true });
+  return true;`;
+
+/** Presses Burn and notes when the button turns to "Burned ✓": the output is written, re-opened and checked by then. */
+const PRESS_BURN = `
+  const times = window.__bench;
+  const buttons = () => [...document.querySelectorAll('#toolbar button')];
+  const burn = buttons().find((b) => b.textContent.trim().startsWith('Burn ('));
+  if (!burn) return false;
+  const watcher = new MutationObserver(() => {
+    if (buttons().some((b) => b.textContent.trim().startsWith('Burned'))) { times.burnt = performance.now(); times.burntWall = Date.now(); watcher.disconnect(); }
+  });
+  watcher.observe(document.body, { childList: true, subtree: true, characterData: true });
+  times.burnStart = performance.now();
+  times.burnStartWall = Date.now();
+  burn.click();
+  return true;`;
+
+/** Answers "Discard" where the studio asks; true once the landing screen is back. */
+const DISCARD_AND_CHECK = `
+  const asked = document.querySelector('#discard-dialog[open]');
+  const discard = asked && [...asked.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Discard');
+  if (discard) discard.click();
+  return !document.querySelector('#workspace') && !!document.querySelector('#file-input');`;
+
+interface PageTimes {
+  chosen?: number;
+  opened?: number;
+  burnStart?: number;
+  burnt?: number;
+  burnStartWall?: number;
+  burntWall?: number;
+}
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value: number) => `${value.toFixed(0)} ms`;
+const mb = (kb: number) => `${(kb / 1024).toFixed(0)} MB`;
+
+async function timed(command: string, args: string[]): Promise<number> {
+  const started = process.hrtime.bigint();
+  await run(command, args, { maxBuffer: 64 * 1024 * 1024 });
+  return Number(process.hrtime.bigint() - started) / 1e6;
+}
+
+/** Opens the file through the file input and burns it through the toolbar; gives both page times. */
+async function openAndBurn(session: WebDriverSession, path: string, timeoutMs: number): Promise<{ open: number; burn: number; times: PageTimes }> {
+  await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
+  await session.execute(WATCH_OPEN);
+  await session.sendKeys(await session.findElement('#file-input'), path);
+  await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), timeoutMs);
+  await waitFor('the Burn button', () => session.execute<boolean>(PRESS_BURN), timeoutMs);
+  const times = await waitFor(
+    `${path} burnt`,
+    () => session.execute<PageTimes>('return window.__bench;').then((t) => (t.burnt !== undefined ? t : undefined)),
+    timeoutMs,
+  );
+  await session.click(await session.findElement('#new-file'));
+  // The burnt output was not exported, so the studio may ask before discarding the boxes.
+  await waitFor('the landing screen again', () => session.execute<boolean>(DISCARD_AND_CHECK));
+  return { open: (times.opened ?? NaN) - (times.chosen ?? NaN), burn: (times.burnt ?? NaN) - (times.burnStart ?? NaN), times };
+}
+
+/** A memory figure of the process, in kB, from its status file. */
+function statusKb(pid: number, key: 'VmRSS' | 'VmHWM'): number {
+  return Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? NaN);
+}
+
+async function withShell<T>(body: (env: ShellEnvironment, session: WebDriverSession) => Promise<T>): Promise<T> {
+  const env = await startShellEnvironment();
+  try {
+    const session = await openSession(env.driver);
+    try {
+      await waitForApp(session);
+      return await body(env, session);
+    } finally {
+      await session.quit().catch(() => {});
+    }
+  } finally {
+    await env.stop();
+  }
+}
+
+it('desktop window against the native tools', async () => {
+  const folder = await mkdtemp(join(tmpdir(), 'murkel-desktop-bench-'));
+  try {
+    const makers: [string, string, () => Promise<Uint8Array>][] = [
+      ['text', 'text-50', () => textPdf(50)],
+      ['photo-pages', 'photo-10', () => photoPdf(10, folder)],
+      ['memory', 'text-200', () => textPdf(200)],
+    ];
+    for (const [part, name, make] of makers) if (PARTS.has(part)) await writeFile(join(folder, `${name}.pdf`), await make());
+    const photo = join(folder, 'photo-24mp.jpg');
+    if (PARTS.has('photo')) {
+      await run('convert', ['-seed', '11', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x1', '-quality', '90', photo]);
+    }
+    console.log(`load: ${(await readFile('/proc/loadavg', 'utf8')).trim()}`);
+
+    // Memory first, in a web process of its own, so earlier runs do not lift its peak.
+    if (PARTS.has('memory')) await withShell(async (env, session) => {
+      const pid = await waitFor('the web process', () => descendantRunning(env.driver.process, WEB_PROCESS));
+      const samples: { at: number; rss: number }[] = [];
+      const sampler = setInterval(() => samples.push({ at: Date.now(), rss: statusKb(pid, 'VmRSS') }), 100);
+      let result: Awaited<ReturnType<typeof openAndBurn>>;
+      try {
+        result = await openAndBurn(session, join(folder, 'text-200.pdf'), 600_000);
+      } finally {
+        clearInterval(sampler);
+      }
+      const start = result.times.burnStartWall ?? 0;
+      const end = result.times.burntWall ?? 0;
+      // Pages go at an even pace, so a quarter of the burn's time is about page 50.
+      const quarter = start + (end - start) / 4;
+      const upTo = (limit: number) => Math.max(...samples.filter((s) => s.at >= start && s.at <= limit).map((s) => s.rss));
+      const atQuarter = upTo(quarter);
+      const peak = upTo(end);
+      console.log(
+        `desktop memory text-200: web process peak (VmHWM) ${mb(statusKb(pid, 'VmHWM'))}; during the burn RSS up to page ~50 ${mb(atQuarter)}, ` +
+          `up to page 200 ${mb(peak)}, growth ${((peak - atQuarter) / 1024 / 150).toFixed(2)} MB per page; burn ${ms(result.burn)}`,
+      );
+    });
+
+    await withShell(async (_env, session) => {
+      const pdfs = [...(PARTS.has('text') ? ['text-50'] : []), ...(PARTS.has('photo-pages') ? ['photo-10'] : [])];
+      for (const name of pdfs) {
+        const pdf = join(folder, `${name}.pdf`);
+        const ours = { open: [] as number[], burn: [] as number[] };
+        const native = { text: [] as number[], flatten: [] as number[] };
+        // One unmeasured pass warms up both sides.
+        await openAndBurn(session, pdf, 300_000);
+        await nativeFlatten(pdf, folder);
+        for (let r = 0; r < RUNS; r++) {
+          const result = await openAndBurn(session, pdf, 300_000);
+          ours.open.push(result.open);
+          ours.burn.push(result.burn);
+          native.text.push(await timed('pdftotext', [pdf, join(folder, 'out.txt')]));
+          native.flatten.push((await nativeFlatten(pdf, folder)).ms);
+        }
+        const [open, burn, text, flatten] = [ours.open, ours.burn, native.text, native.flatten].map(median);
+        console.log(
+          `desktop ${name}: open + detect ${ms(open)} vs pdftotext ${ms(text)}, ratio ${(open / text).toFixed(2)}x; ` +
+            `burn + verify ${ms(burn)} vs mutool draw + img2pdf ${ms(flatten)}, ratio ${(burn / flatten).toFixed(2)}x`,
+        );
+      }
+      if (!PARTS.has('photo')) return;
+      const opens: number[] = [];
+      const burns: number[] = [];
+      await openAndBurn(session, photo, 300_000);
+      for (let r = 0; r < RUNS; r++) {
+        const result = await openAndBurn(session, photo, 300_000);
+        opens.push(result.open);
+        burns.push(result.burn);
+      }
+      console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))} (target 2000 ms)`);
+    });
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+});
