@@ -7,6 +7,7 @@ import { focusBoxWhenDrawn } from '../workspace/boxFocus';
 import { AssistantSidebar } from './AssistantSidebar';
 import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
+import { HiddenDataCard } from './HiddenDataCard';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
 import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
@@ -16,6 +17,7 @@ import { ReadingBar } from './ReadingBar';
 import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
+import { useHiddenReport } from './useHiddenReport';
 
 export interface WorkspaceProps {
   readonly state: StudioState;
@@ -31,6 +33,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
   const selected = state.selectedBoxId ? state.boxes.find((b) => b.id === state.selectedBoxId) : undefined;
   const undoable = canUndo(state);
   const redoable = canRedo(state);
+  const hiddenReport = useHiddenReport(doc.file);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -84,6 +87,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
+          hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
           unreadNotice={
             isImageDoc
               ? undefined
