@@ -30,7 +30,9 @@ describe('the studio in the desktop shell', () => {
     expect(await text('#export-subtitle')).toMatch(/^4 sensitive zones permanently destroyed in \d+ms$/);
 
     await shell.session.click(await shell.session.findElement('#export-save'));
-    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
+    // The dialog names the folder the shell wrote into, as the shell reported it.
+    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Fetched files');
+    expect(await text('#export-outcome')).toBe('Saved to Fetched files as sanitized_Confidential_Sample_Statement.png');
     const saved = join(shell.env.home.downloads, 'sanitized_Confidential_Sample_Statement.png');
     await waitFor('the saved image on disk', () => existsSync(saved));
 
@@ -79,8 +81,8 @@ describe('the studio in the desktop shell', () => {
     await shell.session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
     await shell.session.click(await shell.session.findElement('#export-save'));
-    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
-    const saved = join(shell.env.home.downloads, 'sanitized_camera.jpg');
+    await waitFor('the save confirmation', async () => (await text('#export-outcome')) === 'Saved to Fetched files as sanitized_camera.png');
+    const saved = join(shell.env.home.downloads, 'sanitized_camera.png');
     await waitFor('the saved photo on disk', () => existsSync(saved));
     await waitFor('the complete photo', async () => (await text('#sanitized-sha256')) === sha256File(saved));
     const tags = exifTags(saved);

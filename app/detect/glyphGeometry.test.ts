@@ -82,6 +82,15 @@ describe('placeGlyphs', () => {
     expect([g.left, g.right, g.top, g.bottom].map((v) => +v.toFixed(3))).toEqual([100, 105, 90.8, 102.5]);
   });
 
+  it('takes the run extents for a font whose metrics are not numbers, as Type 3 fonts report them', () => {
+    const [g] = placeGlyphs(
+      ops([[OP.setFont, ['T3', 10]], [OP.setTextMatrix, [1, 0, 0, 1, 100, 500]], [OP.showText, [[glyph('7', 560)]]]]),
+      () => ({ fontMatrix: [0.001, 0, 0, 0.001, 0, 0], isType3Font: true, ascent: NaN, descent: NaN }),
+      VIEWPORT,
+    );
+    expect([g.left, g.right, g.top, g.bottom].map((v) => +v.toFixed(3))).toEqual([100, 105.6, 90.8, 102.5]);
+  });
+
   it('tags glyphs of an annotation appearance, drawn in the annotation space', () => {
     const placed = placeGlyphs(
       ops([

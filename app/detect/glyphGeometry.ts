@@ -174,8 +174,9 @@ export function placeGlyphs(
     const type3 = font.isType3Font === true;
     const fontSize = s.fontSize;
     const hScale = s.hScale * s.fontDirection;
-    const ascent = Math.min(MAX_ASCENT, Math.max(MIN_ASCENT, font.ascent ?? 0)) * fontSize;
-    const descent = Math.min(MAX_DESCENT, Math.max(MIN_DESCENT, -(font.descent ?? 0))) * fontSize;
+    // Type 3 fonts and some others report no usable metrics (NaN): the run boxes' extents stand in.
+    const ascent = Math.min(MAX_ASCENT, Math.max(MIN_ASCENT, finite(font.ascent) ? font.ascent : 0)) * fontSize;
+    const descent = Math.min(MAX_DESCENT, Math.max(MIN_DESCENT, finite(font.descent) ? -font.descent : 0)) * fontSize;
     // Text space to display: the engine scales x by the horizontal scale and runs on the text matrix.
     const toDisplay = multiply(s.ctm, s.textMatrix);
     const rise = type3 ? 0 : s.rise;

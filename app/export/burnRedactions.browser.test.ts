@@ -88,7 +88,10 @@ describe('burnRedactions on a PDF', () => {
       durationMs: 1234,
       certificateJson: expect.any(String),
       timestamp: ISSUED.toLocaleTimeString(),
+      hiddenData: expect.objectContaining({ before: expect.objectContaining({ kind: 'pdf' }), after: expect.objectContaining({ kind: 'pdf', unreadable: [] }) }),
     });
+    // The source's library-written information entries are replaced by the writer's fixed ones.
+    expect([...result.hiddenData!.removed].sort()).toEqual(['created', 'creator tool', 'modified', 'producer']);
     expect(result.blob.type).toBe('application/pdf');
     expect(result.certificateJson).toBe(`{
   "product": "Murkel Studio",
@@ -117,7 +120,38 @@ describe('burnRedactions on a PDF', () => {
     ],
     "vector_glyph_entropy": "ZERO_RESIDUAL_VECTORS",
     "metadata_scrubbed": true,
-    "exif_gps_erased": true
+    "exif_gps_erased": true,
+    "hidden_data": {
+      "found_in_original": {
+        "info": 4,
+        "xmp": 0,
+        "revisions": 0,
+        "attachments": 0,
+        "javascript": 0,
+        "links": 0,
+        "formFields": 0,
+        "annotations": 0,
+        "bookmarks": 0,
+        "layers": 0,
+        "invisibleText": 0,
+        "textUnderImages": 0
+      },
+      "remaining_in_output": {
+        "info": 0,
+        "xmp": 0,
+        "revisions": 0,
+        "attachments": 0,
+        "javascript": 0,
+        "links": 0,
+        "formFields": 0,
+        "annotations": 0,
+        "bookmarks": 0,
+        "layers": 0,
+        "invisibleText": 0,
+        "textUnderImages": 0
+      },
+      "unreadable_in_original": []
+    }
   },
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server.",
   "certified_by": "Acme Legal LLP"

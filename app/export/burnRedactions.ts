@@ -9,6 +9,7 @@ import { cleanCameraSegment } from './cameraSegment';
 import { serializeCertificate } from './certificate';
 import { sha256Hex } from './fingerprint';
 import { writeSanitizedImage } from './imageWriter';
+import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { sanitizedFileName } from './outputName';
 import { writeSanitizedPdf } from './pdfWriter';
@@ -72,6 +73,9 @@ export async function burnRedactions(
   try {
     signal?.throwIfAborted();
     const blob = await burnOutput(store, input, env, signal);
+    const expectation = outputExpectation(input, blob);
+    const hiddenData = await proveHiddenDataGone(input.doc.file, blob, sanitizedFileName(input.doc.name, blob.type), expectation);
+    signal?.throwIfAborted();
     const digest = await sha256Hex(blob);
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
@@ -96,8 +100,10 @@ export async function burnRedactions(
         // otherwise would claim GPS survives in a file that carries none.
         exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
         ...(options.firmName ? { firmName: options.firmName } : {}),
+        hiddenData: certificateCounts(hiddenData, expectation),
       }),
       timestamp: issuedAt.toLocaleTimeString(),
+      hiddenData,
     };
     assertSameDocument(store, input);
     store.setState((s) => ({
@@ -119,6 +125,12 @@ export async function burnRedactions(
   } finally {
     store.setState((s) => ({ ...s, isProcessing: false, progressText: '', burnProgress: null }));
   }
+}
+
+/** A kept camera segment is the only hidden data a photo's output may carry. */
+function outputExpectation(input: BurnInput, blob: Blob): OutputExpectation {
+  if (input.doc.type === 'pdf') return 'pdf';
+  return blob.type === 'image/jpeg' && !input.stripExifGps ? 'photoWithCamera' : 'photo';
 }
 
 function setProgress(store: StudioStore, text: string): void {

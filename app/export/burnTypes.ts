@@ -1,4 +1,5 @@
 /** What a burn takes and what it leaves in the studio. */
+import type { HiddenDataProof } from './hiddenDataProof';
 
 export interface BurnOptions {
   /** Printed as `certified_by` in the certificate when not empty. */
@@ -17,4 +18,6 @@ export interface BurnResult {
   readonly durationMs: number;
   readonly certificateJson: string;
   readonly timestamp: string;
+  /** What the source hid and the output no longer holds; absent when the source could not be inspected. */
+  readonly hiddenData?: HiddenDataProof;
 }

@@ -37,7 +37,8 @@ function exifOf(name: string, bytes: Uint8Array): Record<string, unknown> {
   return JSON.parse(run('exiftool', ['-j', '-a', '-G1', '-n', '-all', '-validate', name]))[0];
 }
 
-describe('cleanCameraSegment on exiftool-made camera JPEGs', () => {
+// Each case runs exiftool and ImageMagick several times: seconds on a busy machine.
+describe('cleanCameraSegment on exiftool-made camera JPEGs', { timeout: 60_000 }, () => {
   it.each(['Little-endian', 'Big-endian'] as const)('%s: upright, no thumbnail, everything else kept', (order) => {
     const { file, thumbnail } = cameraJpeg(`cam-${order}`, order);
     const segment = extractExifChunk(file)!;

@@ -1,5 +1,6 @@
 /** The certificate of destruction: what was burnt, from which input into which output. */
 import { BOX_CATEGORIES, type BoxCategory, type RedactionBox } from '../workspace/redactionBox';
+import type { HiddenDataCounts } from './hiddenDataProof';
 
 export const CERTIFICATE_PRODUCT = 'Murkel Studio';
 export const CERTIFICATE_TYPE = 'Cryptographic Certificate of Destruction (100% On-Device)';
@@ -16,6 +17,8 @@ export interface CertificateInput {
   readonly burnedBoxes: readonly RedactionBox[];
   readonly exifGpsErased: boolean;
   readonly firmName?: string;
+  /** Counts of hidden data in the source and in the output; written only when the output was inspected. */
+  readonly hiddenData?: HiddenDataCounts;
 }
 
 /** The distinct search terms of the burnt boxes, in order of first occurrence. */
@@ -50,6 +53,7 @@ export function serializeCertificate(input: CertificateInput): string {
       vector_glyph_entropy: 'ZERO_RESIDUAL_VECTORS',
       metadata_scrubbed: true,
       exif_gps_erased: input.exifGpsErased,
+      ...(input.hiddenData ? { hidden_data: input.hiddenData } : {}),
     },
     privacy_guarantee: PRIVACY_GUARANTEE,
   };

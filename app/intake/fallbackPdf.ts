@@ -108,6 +108,8 @@ export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & 
   }
 }
 
+const FONT_WAIT_MS = 5000;
+
 /** The fonts the operator list names, once the engine has handed each over (that happens asynchronously). */
 async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<Map<string, GlyphFont>> {
   const names = new Set<string>();
@@ -120,12 +122,16 @@ async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<M
     [...names].map(
       (name) =>
         new Promise<void>((resolve) => {
+          // A font the engine never hands over must not hold up the open: its runs keep their whole box.
+          const giveUp = setTimeout(resolve, FONT_WAIT_MS);
           try {
             page.commonObjs.get(name, (font: unknown) => {
               if (font && typeof font === 'object') fonts.set(name, font as GlyphFont);
+              clearTimeout(giveUp);
               resolve();
             });
           } catch {
+            clearTimeout(giveUp);
             resolve();
           }
         }),
@@ -138,7 +144,10 @@ async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<M
 async function pageGlyphs(pdfjs: Pdfjs, page: PDFPageProxy, viewport: readonly number[]) {
   const ops = await page.getOperatorList({ annotationMode: pdfjs.AnnotationMode.ENABLE });
   const fonts = await loadedFonts(page, ops);
-  return placeGlyphs(ops, (name) => fonts.get(name), viewport);
+  const glyphs = placeGlyphs(ops, (name) => fonts.get(name), viewport);
+  // The operator list is kept by pdf.js for a next use; read once at open, it would only hold memory.
+  page.cleanup();
+  return glyphs;
 }
 
 async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {

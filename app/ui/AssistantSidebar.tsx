@@ -16,6 +16,8 @@ export interface AssistantSidebarProps {
   readonly isImageDoc?: boolean;
   readonly stripExifGps?: boolean;
   readonly topSlot?: ReactNode;
+  /** The "Hidden in this file" card, shown above the top slot. */
+  readonly hiddenDataSlot?: ReactNode;
   /** Sentences about pages nothing was checked on; they replace the empty state's reassurance. */
   readonly unreadNotice?: readonly string[];
   readonly onSelectBox: (id: string) => void;
@@ -149,6 +151,7 @@ function SidebarPanel(props: SidebarPanelProps) {
 
       <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-3">
         {props.isImageDoc && <ExifGpsCard stripExifGps={props.stripExifGps ?? true} onToggle={props.onToggleStripExifGps} />}
+        {props.hiddenDataSlot}
         {props.topSlot}
         {props.unreadNotice && props.unreadNotice.length > 0 && (
           <div

@@ -6,6 +6,7 @@ import type { Theme } from '../intake/studioState';
 import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
 import { createOutcomeWaiter } from '../bridge/downloadOutcome';
 import { idleSaveLabel } from './exportNames';
+import { HiddenDataProofPanel } from './HiddenDataProofPanel';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
 import { useModalDialog } from './useModalDialog';
 import { LiveRegion } from './LiveRegion';
@@ -166,6 +167,7 @@ export function ExportDialog(props: ExportDialogProps) {
                 <Lock size={13} className="text-emerald-500" /> Never uploaded
               </span>
             </div>
+            {result.hiddenData && <HiddenDataProofPanel proof={result.hiddenData} keptCamera={isImageDoc && !stripExifGps} />}
             {firmName && (
               <div id="certified-by" className="mt-3 flex items-center justify-between gap-2 rounded-xl bg-amber-500/10 px-3 py-2 font-sans text-[11px]">
                 <span className="flex min-w-0 items-center gap-1.5">

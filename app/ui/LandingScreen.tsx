@@ -4,6 +4,7 @@ import { CloudUpload, Lock, MapPinOff, Sparkles, Zap } from 'lucide-react';
 import type { Theme } from '../intake/studioState';
 import { makeSamplePhoto, makeSampleStatement } from '../intake/sampleFiles';
 import { sampleFromQuery, START_SAMPLE_DELAY_MS } from './startParameters';
+import { VerifyAction } from './VerifyAction';
 import { LandingNotice } from './LandingNotice';
 
 export const CHOOSER_ACCEPT = 'image/*,application/pdf,.pdf,image/jpeg,image/png,image/webp,.heic,.heif';
@@ -179,6 +180,8 @@ export function LandingScreen(props: LandingScreenProps) {
             }}
           />
         </div>
+
+        <VerifyAction theme={theme} />
 
         <div className="mt-8 grid w-full grid-cols-1 gap-4 sm:grid-cols-3">
           {CARDS.map(({ Icon, tint, heading, text }) => (

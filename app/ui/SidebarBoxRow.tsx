@@ -60,7 +60,6 @@ function SidebarBoxRowView({ box, isSelected, isHovered, callbacks }: SidebarBox
       >
         <CircleCheck aria-hidden size={17} />
       </button>
-      {/* The row's own button: its click reaches the row, which selects the box and turns to its page. */}
       {/* The row's own button: its click reaches the row, which selects the box and turns to its page.
           Its name is its text, with the page and state spelt out for screen readers. */}
       <button
@@ -82,6 +81,15 @@ function SidebarBoxRowView({ box, isSelected, isHovered, callbacks }: SidebarBox
           >
             P{box.page}
           </span>
+          {box.uncertain && (
+            <span
+              data-uncertain
+              title="Read from the image with a doubtful character: check this value"
+              className="shrink-0 rounded bg-amber-100 px-1 text-[9px] font-bold text-amber-800 dark:bg-amber-500/15 dark:text-amber-300"
+            >
+              Check
+            </span>
+          )}
         </span>
         <span
           className={`block max-w-[140px] truncate font-mono text-[10px] ${dismissed ? 'text-zinc-500' : 'text-zinc-600'} dark:text-zinc-400`}

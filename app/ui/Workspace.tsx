@@ -7,14 +7,17 @@ import { focusBoxWhenDrawn } from '../workspace/boxFocus';
 import { AssistantSidebar } from './AssistantSidebar';
 import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
+import { HiddenDataCard } from './HiddenDataCard';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
 import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
+import { ReadingBar } from './ReadingBar';
 import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
+import { useHiddenReport } from './useHiddenReport';
 
 export interface WorkspaceProps {
   readonly state: StudioState;
@@ -30,6 +33,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
   const selected = state.selectedBoxId ? state.boxes.find((b) => b.id === state.selectedBoxId) : undefined;
   const undoable = canUndo(state);
   const redoable = canRedo(state);
+  const hiddenReport = useHiddenReport(doc.file);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -83,7 +87,13 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
-          unreadNotice={isImageDoc ? undefined : unreadPagesNotice(unreadPagesOf(state.sourcePdf?.pages ?? []))}
+          hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
+          unreadNotice={
+            isImageDoc
+              ? undefined
+              : // A page being read is announced by the reading status; the notice stays for pages reading left without text.
+                unreadPagesNotice(unreadPagesOf(state.sourcePdf?.pages ?? []).filter((u) => !state.pagesToRead.includes(u.page)))
+          }
           topSlot={
             isImageDoc ? undefined : (
               <FindRedactPanel
@@ -125,6 +135,12 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
             onRemoveBox={commands.removeBox}
             onUpdateStyle={commands.updateStyle}
             onAddCustomBox={commands.addCustomBox}
+          />
+          <ReadingBar
+            readingText={state.readingText}
+            isImageDoc={isImageDoc}
+            theme={state.theme}
+            onReadTextInPhoto={commands.readTextInPhoto}
           />
           {manyPages && (
             <PageNavigator

@@ -42,6 +42,8 @@ export interface StudioServices<Match> {
   readonly toggleStripExifGps: (state: StudioState) => StudioState;
   readonly storage: PreferenceStorage | null;
   readonly windowWidth: () => number;
+  /** Reads the open photo's text and boxes what it finds; absent where no text reader is offered. */
+  readonly readPhotoText?: (store: StudioStore) => Promise<number>;
   /** Asks whether to throw away the unexported boxes on the named document; absent, nothing is asked. */
   readonly confirmDiscard?: (name: string) => Promise<boolean>;
 }
@@ -143,6 +145,9 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     closeSidebar: () => flags.setMobileSidebarOpen(() => false),
     closeExport: () => flags.setExportDialogOpen(false),
     toggleStripExifGps: () => update(services.toggleStripExifGps),
+    readTextInPhoto: () => {
+      void services.readPhotoText?.(store);
+    },
 
     // Sidebar.
     selectBoxFromList: (id: string) => {

@@ -1,0 +1,102 @@
+/**
+ * The proof that a burn left the source's hidden data behind: the same inspection run on the
+ * output, checked against what the output may hold, and the difference put in words.
+ */
+import { type HiddenCategory, type HiddenFinding, type HiddenReport, countNoun, countsOf, findingOf } from '../inspect/hiddenData';
+import { inspectFile, inspectFileOnce } from '../inspect/inspectFile';
+import { SANITIZED_CREATOR, SANITIZED_PRODUCER } from './pdfWriter';
+
+export interface HiddenDataProof {
+  readonly before: HiddenReport;
+  readonly after: HiddenReport;
+  /** "1 attachment", "3 earlier revisions", "author", …: what the source had and the output has not. */
+  readonly removed: readonly string[];
+}
+
+/** The information entries our PDF writer sets, as the inspector reads them back. */
+const FIXED_INFO: ReadonlyMap<string, string> = new Map([
+  ['Producer', SANITIZED_PRODUCER],
+  ['Creator tool', SANITIZED_CREATOR],
+  ['Created', '1970-01-01 00:00:00'],
+  ['Modified', '1970-01-01 00:00:00'],
+]);
+
+/**
+ * Camera metadata the user chose to keep rides in the output; everything else must be gone. The
+ * platform's JPEG encoder writes its own colour profile, so a kept photo's output may carry one.
+ */
+const KEPT_CAMERA_CATEGORIES: ReadonlySet<HiddenCategory> = new Set(['exif', 'gps', 'xmp', 'makerNotes', 'icc']);
+
+export type OutputExpectation = 'pdf' | 'photo' | 'photoWithCamera';
+
+function isFixedInfo(label: string, value: string | undefined): boolean {
+  return FIXED_INFO.get(label) === value;
+}
+
+/** The findings of the output that are hidden data, with the writer's fixed entries and kept camera data left out. */
+export function residue(after: HiddenReport, expectation: OutputExpectation): HiddenFinding[] {
+  return after.findings
+    .map((finding) => {
+      if (finding.category !== 'info') return finding;
+      const details = finding.details.filter((d) => !isFixedInfo(d.label, d.value));
+      return { ...finding, count: details.length, details };
+    })
+    .filter((f) => f.count > 0)
+    .filter((f) => !(expectation === 'photoWithCamera' && KEPT_CAMERA_CATEGORIES.has(f.category)));
+}
+
+/** Fails with what the output still holds; an output the inspector cannot fully read fails too. */
+export function checkHiddenDataGone(after: HiddenReport, expectation: OutputExpectation): void {
+  if (after.unreadable.length > 0) {
+    throw new Error(`Sanitized output check failed: ${after.unreadable.map((u) => `${u.category} unreadable (${u.reason})`).join('; ')}`);
+  }
+  const left = residue(after, expectation);
+  if (left.length > 0) {
+    throw new Error(`Sanitized output check failed: the output still holds ${left.map((f) => countNoun(f.category, f.count)).join(', ')}`);
+  }
+}
+
+/** What the source had and the output has not, in the report's category order. */
+export function removedItems(before: HiddenReport, after: HiddenReport): string[] {
+  const out: string[] = [];
+  for (const finding of before.findings) {
+    if (finding.count === 0) continue;
+    const left = findingOf(after, finding.category);
+    if (finding.category === 'info') {
+      // Entries are named: "author", "title"; an entry now holding the writer's fixed value counts as removed.
+      const kept = new Set((left?.details ?? []).filter((d) => !isFixedInfo(d.label, d.value)).map((d) => `${d.label}\u0000${d.value}`));
+      const names = finding.details.filter((d) => !kept.has(`${d.label}\u0000${d.value}`)).map((d) => d.label.toLowerCase());
+      out.push(...new Set(names));
+      continue;
+    }
+    const gone = finding.count - (left?.count ?? 0);
+    if (gone > 0) out.push(countNoun(finding.category, gone));
+  }
+  return out;
+}
+
+/** The counts the certificate records: found in the source, left in the output (fixed entries aside), parts not read. */
+export function certificateCounts(proof: HiddenDataProof, expectation: OutputExpectation) {
+  const left = Object.fromEntries(proof.after.findings.map((f) => [f.category, 0]));
+  for (const finding of residue(proof.after, expectation === 'photoWithCamera' ? 'photo' : expectation)) left[finding.category] = finding.count;
+  return {
+    found_in_original: countsOf(proof.before),
+    remaining_in_output: left,
+    unreadable_in_original: [...new Set(proof.before.unreadable.map((u) => u.category))],
+  };
+}
+
+export type HiddenDataCounts = ReturnType<typeof certificateCounts>;
+
+/** Inspects the output (named as it will be delivered), checks it and compares it with the source's report. */
+export async function proveHiddenDataGone(
+  source: Blob & { readonly name?: string },
+  output: Blob,
+  outputName: string,
+  expectation: OutputExpectation,
+): Promise<HiddenDataProof> {
+  const before = await inspectFileOnce(source);
+  const after = await inspectFile(new File([output], outputName, { type: output.type }));
+  checkHiddenDataGone(after, expectation);
+  return { before, after, removed: removedItems(before, after) };
+}

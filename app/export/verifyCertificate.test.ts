@@ -1,0 +1,73 @@
+import { describe, expect, it } from 'vitest';
+import { serializeCertificate } from './certificate';
+import { fallbackSha256 } from './fingerprint';
+import { judge, readCertificate, verifySanitizedFile } from './verifyCertificate';
+
+const output = new TextEncoder().encode('%PDF-1.7 sanitized output bytes');
+const digest = fallbackSha256(output);
+
+const certificate = (sanitizedSha256: string, firmName?: string) =>
+  serializeCertificate({
+    issuedAt: new Date(Date.UTC(2026, 4, 1, 9, 30)),
+    originalFilename: 'contract.pdf',
+    fileType: 'pdf',
+    originalSha256: 'a'.repeat(64),
+    sanitizedSha256,
+    totalPages: 3,
+    burnedBoxes: [],
+    exifGpsErased: true,
+    firmName,
+  });
+
+const blob = (bytes: Uint8Array | string) => new Blob([bytes as BlobPart]);
+
+describe('verifySanitizedFile', () => {
+  it('says the right file matches and shows the certificate facts', async () => {
+    expect(await verifySanitizedFile(blob(output), blob(certificate(digest, 'Acme LLP')))).toEqual({
+      kind: 'match',
+      fileSha256: digest,
+      facts: { sanitizedSha256: digest, issuedAt: '2026-05-01T09:30:00.000Z', totalPages: 3, boxesBurnt: 0, originalFilename: 'contract.pdf', firm: 'Acme LLP' },
+    });
+  });
+
+  it('says a file with one changed byte does not match', async () => {
+    const changed = output.slice();
+    changed[changed.length - 1] ^= 1;
+    const verdict = await verifySanitizedFile(blob(changed), blob(certificate(digest)));
+    expect(verdict).toMatchObject({ kind: 'mismatch', fileSha256: fallbackSha256(changed) });
+  });
+
+  it('says the right file under another output’s certificate does not match', async () => {
+    expect(await verifySanitizedFile(blob(output), blob(certificate('b'.repeat(64))))).toMatchObject({ kind: 'mismatch', fileSha256: digest });
+  });
+});
+
+describe('readCertificate', () => {
+  const good = JSON.parse(certificate(digest)) as Record<string, unknown> & { document: Record<string, unknown>; redaction_metrics: Record<string, unknown> };
+  const edited = (edit: (c: typeof good) => void) => {
+    const copy = structuredClone(good);
+    edit(copy);
+    return JSON.stringify(copy);
+  };
+
+  it.each([
+    ['text that is not JSON', '{"product": "Murkel', /not valid JSON/],
+    ['a JSON list', '[]', /not a JSON object/],
+    ['no document section', edited((c) => delete (c as Record<string, unknown>).document), /no "document" section/],
+    ['a digest in capitals', edited((c) => (c.document.sanitized_sha256 = digest.toUpperCase())), /sanitized_sha256" is not a SHA-256 digest/],
+    ['a short digest', edited((c) => (c.document.sanitized_sha256 = 'abc')), /sanitized_sha256" is not a SHA-256 digest/],
+    ['no issue time', edited((c) => delete c.issued_at), /"issued_at" is not a time/],
+    ['a page count of 0', edited((c) => (c.document.total_pages = 0)), /total_pages" is not a page count/],
+    ['a box count as text', edited((c) => (c.redaction_metrics.total_redactions_applied = '5')), /total_redactions_applied" is not a count/],
+  ])('says what is wrong with %s', (_, text, problem) => {
+    const reading = readCertificate(text);
+    expect(reading.ok).toBe(false);
+    expect(!reading.ok && reading.problem).toMatch(problem);
+    expect(judge(digest, reading)).toMatchObject({ kind: 'malformed' });
+  });
+
+  it('lists every problem of a certificate at once', () => {
+    const reading = readCertificate(edited((c) => ((c.document.total_pages = -1), delete c.issued_at)));
+    expect(!reading.ok && reading.problem).toBe('The certificate is malformed: "document.total_pages" is not a page count; "issued_at" is not a time in UTC.');
+  });
+});

@@ -1,0 +1,85 @@
+/** Checks a file against a certificate of destruction: is this the very output the certificate describes? */
+import { sha256Hex } from './fingerprint';
+
+export interface CertificateFacts {
+  readonly sanitizedSha256: string;
+  readonly issuedAt: string;
+  readonly totalPages: number;
+  readonly boxesBurnt: number;
+  readonly originalFilename: string;
+  /** The firm named in `certified_by`; empty when there is none. */
+  readonly firm: string;
+}
+
+export type CertificateReading = { readonly ok: true; readonly facts: CertificateFacts } | { readonly ok: false; readonly problem: string };
+
+export type Verdict =
+  | { readonly kind: 'match' | 'mismatch'; readonly fileSha256: string; readonly facts: CertificateFacts }
+  | { readonly kind: 'malformed'; readonly problem: string };
+
+const DIGEST = /^[0-9a-f]{64}$/;
+const ISO_TIME = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z$/;
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+function isCount(value: unknown, least: number): value is number {
+  return typeof value === 'number' && Number.isInteger(value) && value >= least;
+}
+
+/** The facts of a certificate's JSON text, or every way in which it is not a certificate. */
+export function readCertificate(text: string): CertificateReading {
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch (error) {
+    return { ok: false, problem: `The certificate is not valid JSON (${error instanceof Error ? error.message : String(error)}).` };
+  }
+  if (!isRecord(parsed)) return { ok: false, problem: 'The certificate is not a JSON object.' };
+  const problems: string[] = [];
+  const document = parsed.document;
+  const metrics = parsed.redaction_metrics;
+  if (!isRecord(document)) problems.push('it has no "document" section');
+  if (!isRecord(metrics)) problems.push('it has no "redaction_metrics" section');
+  const digest = isRecord(document) ? document.sanitized_sha256 : undefined;
+  if (isRecord(document) && (typeof digest !== 'string' || !DIGEST.test(digest))) {
+    problems.push('"document.sanitized_sha256" is not a SHA-256 digest of 64 lower-case hexadecimal digits');
+  }
+  if (isRecord(document) && !isCount(document.total_pages, 1)) problems.push('"document.total_pages" is not a page count');
+  if (isRecord(metrics) && !isCount(metrics.total_redactions_applied, 0)) {
+    problems.push('"redaction_metrics.total_redactions_applied" is not a count');
+  }
+  const issued = parsed.issued_at;
+  if (typeof issued !== 'string' || !ISO_TIME.test(issued) || Number.isNaN(Date.parse(issued))) {
+    problems.push('"issued_at" is not a time in UTC');
+  }
+  if (parsed.certified_by !== undefined && typeof parsed.certified_by !== 'string') problems.push('"certified_by" is not text');
+  if (problems.length > 0 || !isRecord(document) || !isRecord(metrics)) {
+    return { ok: false, problem: `The certificate is malformed: ${problems.join('; ')}.` };
+  }
+  return {
+    ok: true,
+    facts: {
+      sanitizedSha256: digest as string,
+      issuedAt: issued as string,
+      totalPages: document.total_pages as number,
+      boxesBurnt: metrics.total_redactions_applied as number,
+      originalFilename: typeof document.original_filename === 'string' ? document.original_filename : '',
+      firm: typeof parsed.certified_by === 'string' ? parsed.certified_by : '',
+    },
+  };
+}
+
+/** The verdict on a file's digest under a certificate reading. */
+export function judge(fileSha256: string, reading: CertificateReading): Verdict {
+  if (!reading.ok) return { kind: 'malformed', problem: reading.problem };
+  return { kind: fileSha256 === reading.facts.sanitizedSha256 ? 'match' : 'mismatch', fileSha256, facts: reading.facts };
+}
+
+/** Hashes the file and judges it against the certificate file's text. */
+export async function verifySanitizedFile(file: Blob, certificate: Blob): Promise<Verdict> {
+  const reading = readCertificate(await certificate.text());
+  if (!reading.ok) return { kind: 'malformed', problem: reading.problem };
+  return judge(await sha256Hex(file), reading);
+}
