@@ -104,8 +104,13 @@ describe('photos in the desktop shell', () => {
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 60_000);
     expect(await text('#export-subtitle')).toMatch(/^3 sensitive zones permanently destroyed in \d+ms$/);
     await session.click(await session.findElement('#export-save'));
-    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
-    const saved = join(env.home.downloads, 'sanitized_sample1.jpg');
+    // The shell reports where the file went, and the page names it.
+    const confirmation = await waitFor('the save confirmation', async () => {
+      const label = (await text('#export-save')) ?? '';
+      return label.startsWith('Saved to Downloads as ') ? label : undefined;
+    });
+    expect(confirmation).toBe('Saved to Downloads as sanitized_sample1.png');
+    const saved = join(env.home.downloads, 'sanitized_sample1.png');
     await waitFor('the saved photo on disk', () => existsSync(saved));
     await waitFor('the complete photo', async () => (await text('#sanitized-sha256')) === sha256File(saved));
 

@@ -256,7 +256,8 @@ void MainWindow::run_menu_command(MenuCommand command)
 
 void MainWindow::request_close()
 {
-    if (m_close_timeout)
+    // A second Quit while the page is asked, or while its question is on screen, waits for that answer.
+    if (m_close_timeout || m_asking)
         return;
     // A page that is hung, or a web process that is gone, never answers; the window closes anyway.
     m_close_timeout = g_timeout_add_seconds(5, +[](gpointer data) -> gboolean {
@@ -355,7 +356,10 @@ gboolean MainWindow::script_dialog_cb(WebKitWebView*, WebKitScriptDialog* dialog
         g_source_remove(self->m_close_timeout);
         self->m_close_timeout = 0;
     }
-    webkit_script_dialog_confirm_set_confirmed(dialog, self->ask_discard());
+    self->m_asking = true;
+    bool const discard = self->ask_discard();
+    self->m_asking = false;
+    webkit_script_dialog_confirm_set_confirmed(dialog, discard);
     return TRUE;
 }
 
