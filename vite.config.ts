@@ -57,7 +57,7 @@ export default defineConfig({
         clientsClaim: true,
         skipWaiting: true,
         cleanupOutdatedCaches: true,
-        globPatterns: ['**/*.{js,mjs,css,html,woff2,png,ico,wasm,json,bin,bcmap}'],
+        globPatterns: ['**/*.{js,mjs,css,html,woff2,png,ico,wasm,json,bin,bcmap,gz}'],
         maximumFileSizeToCacheInBytes: 20 * 1024 * 1024,
         navigateFallback: 'index.html',
         runtimeCaching: [
@@ -78,6 +78,16 @@ export default defineConfig({
     chunkSizeWarningLimit: 4096,
     // PDF CMaps stay files of their own, fetched only when a document needs one, not inlined into the app script.
     assetsInlineLimit: (file) => (file.endsWith('.bcmap') ? false : undefined),
+    rolldownOptions: {
+      output: {
+        // The text reader asks for its model by the exact name "eng.traineddata.gz" under a folder it
+        // is given, so the model keeps its name and the content hash goes into the folder instead.
+        assetFileNames: (asset) =>
+          asset.names.some((name) => name.endsWith('.traineddata.gz'))
+            ? 'assets/tessdata-[hash]/[name][extname]'
+            : 'assets/[name]-[hash][extname]',
+      },
+    },
   },
   worker: { format: 'es' },
 });

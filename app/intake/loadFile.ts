@@ -1,11 +1,13 @@
 /** Loading a file into the studio: hash it, then open it as a PDF or as a photo. One load at a time. */
 import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
+import { sharedTextReader } from '../detect/tesseractReader';
 import { sha256Hex } from '../export/fingerprint';
 import { closeAllDocuments } from './closeDocuments';
 import { HEAD_BYTES, loadFailureText, routeFile, type FileKind } from './fileKind';
 import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
+import { cancelTextReading, readScannedPages } from './readPages';
 import type { StudioStore } from './store';
 import { releaseBurnedPhotoUrl } from './studioOperations';
 import { markBoxesSaved } from './unsavedWork';
@@ -31,6 +33,7 @@ export const browserLoadEnvironment: LoadEnvironment = {
   alert: (message) => window.alert(message),
   sha256: (file) => sha256Hex(file),
   faceDetector: createFaceDetector,
+  textReader: sharedTextReader,
   now: () => Date.now(),
 };
 
@@ -63,6 +66,8 @@ function beginLoad(state: StudioState): StudioState {
     isBurned: false,
     burnedBlob: null,
     burnedPhotoUrl: null,
+    readingText: '',
+    pagesToRead: [],
   };
 }
 
@@ -126,6 +131,9 @@ async function loadPdf(store: StudioStore, file: File, digest: string, env: Load
     },
     currentPage: 1,
   }));
+  // Pages without text (scans) are read after the document opens, while it is already usable.
+  const doc = store.getState().doc;
+  if (env.textReader && doc) void readScannedPages(store, doc, pdf, env.textReader());
 }
 
 /** Opens the file into the studio; a file handed in while a load or burn runs is ignored. */
@@ -135,6 +143,7 @@ export async function handleLoadFile(
   env: LoadEnvironment = browserLoadEnvironment,
 ): Promise<void> {
   if (store.getState().isProcessing) return;
+  cancelTextReading();
   store.setState(beginLoad);
   let kind: FileKind = 'unknown';
   try {

@@ -1,11 +1,13 @@
 /** The photo branch of a load: metadata scan, upright clean photo, decoding, faces or sample presets. */
 import { detectFaces, type FaceDetectorFactory } from '../detect/faces';
+import type { TextReader } from '../detect/ocr';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { closeAllDocuments } from './closeDocuments';
 import { extractExifChunk } from './exifSegments';
 import { exifSegmentOf, heifExifTiff } from './heifExif';
 import { type PhotoFacts, readJpegFacts, readTiffFacts } from './photoFacts';
 import { type MetadataScanResult, decodeImage, scanPhotoMetadata } from './photoIntake';
+import { readPhoto } from './readPages';
 import { samplePresetBoxes } from './samplePresets';
 import type { StudioStore } from './store';
 import type { DecodedImage } from './studioState';
@@ -16,6 +18,8 @@ export const PROGRESS_DETECTING_FACES = 'Detecting faces & focal privacy regions
 
 export interface PhotoBranchEnvironment {
   readonly faceDetector: FaceDetectorFactory;
+  /** The text reader for scanned pages and photographed documents; without one, nothing is read. */
+  readonly textReader?: () => TextReader;
   readonly now: () => number;
 }
 
@@ -72,8 +76,9 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
     pdfPages: [],
   }));
 
-  let boxes: RedactionBox[] = samplePresetBoxes(file.name) ?? [];
-  if (boxes.length === 0) {
+  const presets = samplePresetBoxes(file.name);
+  let boxes: RedactionBox[] = presets ?? [];
+  if (!presets) {
     setProgress(store, PROGRESS_DETECTING_FACES);
     try {
       const photo = { width: image.naturalWidth, height: image.naturalHeight, source: image };
@@ -100,4 +105,7 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
     },
     currentPage: 1,
   }));
+  // A photographed card or letter is read after the photo opens; an ordinary photo gives no words and no boxes.
+  const doc = store.getState().doc;
+  if (!presets && env.textReader && doc) void readPhoto(store, doc, image, env.textReader(), false);
 }

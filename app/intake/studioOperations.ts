@@ -59,6 +59,8 @@ export function resetStudio(state: StudioState): StudioState {
     activeTool: 'select',
     stripExifGps: true,
     cameraMetadataSegment: null,
+    readingText: '',
+    pagesToRead: [],
     savedBoxes: null,
     loadFailure: null,
     burnFailure: null,

@@ -78,6 +78,10 @@ export interface StudioState {
   readonly sanitizedResult: BurnResult | null;
   readonly isProcessing: boolean;
   readonly progressText: string;
+  /** Status line of text being read from the open document's pixels while it stays usable; empty when none. */
+  readonly readingText: string;
+  /** Pages known to need reading that are not read yet, in the order they will be read. */
+  readonly pagesToRead: readonly number[];
   readonly theme: Theme;
   /** The box list last loaded or exported; edits since then would be lost on closing. */
   readonly savedBoxes: readonly RedactionBox[] | null;
@@ -124,6 +128,8 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     sanitizedResult: null,
     isProcessing: false,
     progressText: '',
+    readingText: '',
+    pagesToRead: [],
     theme,
     savedBoxes: null,
     loadFailure: null,

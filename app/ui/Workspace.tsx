@@ -3,6 +3,7 @@ import type { StudioState } from '../intake/studioState';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
+import { focusBoxWhenDrawn } from '../workspace/boxFocus';
 import { AssistantSidebar } from './AssistantSidebar';
 import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
@@ -11,6 +12,7 @@ import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
+import { ReadingBar } from './ReadingBar';
 import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
@@ -47,6 +49,10 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         onUndo={commands.undo}
         onRedo={commands.redo}
         onSetTool={commands.setTool}
+        onAddKeyboardZone={() => {
+          const id = commands.addKeyboardZone();
+          if (id) focusBoxWhenDrawn(id);
+        }}
         onSetStyle={commands.setStyle}
         onApplyStyleToAll={commands.applyStyleToAll}
         onClearCanvas={commands.clearCanvas}
@@ -78,7 +84,12 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
-          unreadNotice={isImageDoc ? undefined : unreadPagesNotice(unreadPagesOf(state.sourcePdf?.pages ?? []))}
+          unreadNotice={
+            isImageDoc
+              ? undefined
+              : // A page being read is announced by the reading status; the notice stays for pages reading left without text.
+                unreadPagesNotice(unreadPagesOf(state.sourcePdf?.pages ?? []).filter((u) => !state.pagesToRead.includes(u.page)))
+          }
           topSlot={
             isImageDoc ? undefined : (
               <FindRedactPanel
@@ -120,6 +131,12 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
             onRemoveBox={commands.removeBox}
             onUpdateStyle={commands.updateStyle}
             onAddCustomBox={commands.addCustomBox}
+          />
+          <ReadingBar
+            readingText={state.readingText}
+            isImageDoc={isImageDoc}
+            theme={state.theme}
+            onReadTextInPhoto={commands.readTextInPhoto}
           />
           {manyPages && (
             <PageNavigator

@@ -1,6 +1,8 @@
 /** The window's own studio services: the real load, burn, search and reset operations. */
 import type { SearchMatch } from '../detect';
 import { burnRedactions } from '../export/burnRedactions';
+import { sharedTextReader } from '../detect/tesseractReader';
+import { readPhoto } from '../intake/readPages';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
 import { redactAllMatches, searchText } from '../intake/searchOperations';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
@@ -27,5 +29,10 @@ export function createPageServices(storage: PreferenceStorage | null, questions?
     toggleStripExifGps,
     storage,
     windowWidth: () => window.innerWidth,
+    readPhotoText: async (store) => {
+      const { doc, sourcePhoto } = store.getState();
+      if (!doc || doc.type !== 'image' || !sourcePhoto) return 0;
+      return readPhoto(store, doc, sourcePhoto, sharedTextReader(), true);
+    },
   };
 }

@@ -46,6 +46,8 @@ export interface RedactionBox {
   readonly customColor?: string;
   readonly blurRadius?: number;
   readonly mosaicBlockSize?: number;
+  /** Set on a finding read from pixels whose value hinges on a character the reader was unsure of. */
+  readonly uncertain?: boolean;
 }
 
 export const DEFAULT_CUSTOM_COLOR = '#475569';

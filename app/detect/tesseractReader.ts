@@ -1,0 +1,163 @@
+/**
+ * The text reader: Tesseract (tesseract.js) with its English model, run in a worker of its own.
+ * Worker script, engine and model are our own built files, loaded on the first page that needs
+ * reading; nothing is fetched from elsewhere and nothing is cached in the browser's databases.
+ */
+import type { GreyImage, ReadLine, ReadOptions, ReadPage, TextReader } from './ocr';
+
+import workerUrl from 'tesseract.js/dist/worker.min.js?url';
+import coreUrl from 'tesseract.js-core/tesseract-core-lstm.wasm.js?url';
+import coreSimdUrl from 'tesseract.js-core/tesseract-core-simd-lstm.wasm.js?url';
+import modelUrl from '@tesseract.js-data/eng/4.0.0_best_int/eng.traineddata.gz?url';
+
+type TesseractModule = typeof import('tesseract.js');
+type TesseractWorker = Awaited<ReturnType<TesseractModule['createWorker']>>;
+
+/** The smallest module that uses a SIMD instruction; engines without SIMD refuse it. */
+const SIMD_PROBE = new Uint8Array([
+  0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11,
+]);
+
+function hasWasmSimd(): boolean {
+  try {
+    return WebAssembly.validate(SIMD_PROBE);
+  } catch {
+    return false;
+  }
+}
+
+function abortError(): DOMException {
+  return new DOMException('Reading was cancelled', 'AbortError');
+}
+
+/** A PGM (P5) file of the grey pixels: the engine reads it as it is, with no image encoding on our side. */
+export function greyImageFile(image: GreyImage): Uint8Array {
+  const header = new TextEncoder().encode(`P5\n${image.width} ${image.height}\n255\n`);
+  const file = new Uint8Array(header.length + image.pixels.length);
+  file.set(header, 0);
+  file.set(image.pixels, header.length);
+  return file;
+}
+
+/** The parts of the engine's page layout that we read. */
+interface LayoutSymbol {
+  readonly text: string;
+  readonly confidence: number;
+}
+interface LayoutWord {
+  readonly text: string;
+  readonly confidence: number;
+  readonly bbox: { readonly x0: number; readonly y0: number; readonly x1: number; readonly y1: number };
+  readonly symbols?: readonly LayoutSymbol[] | null;
+}
+interface LayoutBlock {
+  readonly paragraphs?: readonly { readonly lines?: readonly { readonly words?: readonly LayoutWord[] }[] }[];
+}
+
+function linesOf(blocks: readonly LayoutBlock[] | null | undefined): ReadLine[] {
+  const lines: ReadLine[] = [];
+  for (const block of blocks ?? []) {
+    for (const paragraph of block.paragraphs ?? []) {
+      for (const line of paragraph.lines ?? []) {
+        const words = (line.words ?? []).map((w) => ({
+          text: w.text,
+          confidence: w.confidence,
+          bbox: { x0: w.bbox.x0, y0: w.bbox.y0, x1: w.bbox.x1, y1: w.bbox.y1 },
+          symbols: (w.symbols ?? []).map((s) => ({ text: s.text, confidence: s.confidence })),
+        }));
+        if (words.length > 0) lines.push({ words });
+      }
+    }
+  }
+  return lines;
+}
+
+/** The engine asks for "{folder}/eng.traineddata.gz"; the build keeps that file name (see the build's asset names). */
+export function modelFolder(url: string): string {
+  const name = '/eng.traineddata.gz';
+  if (!url.endsWith(name)) throw new Error(`text model at an unexpected address: ${url}`);
+  return url.slice(0, -name.length);
+}
+
+async function startWorker(): Promise<TesseractWorker> {
+  const tesseract = (await import('tesseract.js')) as TesseractModule;
+  const worker = await tesseract.createWorker('eng', tesseract.OEM.LSTM_ONLY, {
+    workerPath: workerUrl,
+    // A worker started from our own script URL, not from a blob: the page's policy allows only our scripts.
+    workerBlobURL: false,
+    corePath: hasWasmSimd() ? coreSimdUrl : coreUrl,
+    langPath: modelFolder(modelUrl),
+    gzip: true,
+    // Nothing is read from or written to the browser's databases.
+    cacheMethod: 'none',
+    logger: () => undefined,
+    errorHandler: (error: unknown) => console.warn('Text reader worker error:', error),
+  });
+  await worker.setParameters({ tessedit_pageseg_mode: tesseract.PSM.AUTO, preserve_interword_spaces: '0' });
+  return worker;
+}
+
+/** One worker for the run; a cancelled read ends it, and the next read starts a new one. */
+export function createTesseractReader(): TextReader {
+  let worker: Promise<TesseractWorker> | undefined;
+  let queue: Promise<unknown> = Promise.resolve();
+
+  const discard = (w: Promise<TesseractWorker> | undefined) => {
+    if (worker === w) worker = undefined;
+    void w?.then((x) => x.terminate()).catch(() => undefined);
+  };
+
+  const readOnce = async (image: GreyImage, options: ReadOptions): Promise<ReadPage> => {
+    const { signal } = options;
+    if (signal?.aborted) throw abortError();
+    if (!worker) {
+      worker = startWorker();
+      worker.catch(() => undefined);
+    }
+    const current = worker;
+    let onAbort: (() => void) | undefined;
+    const aborted = new Promise<never>((_, reject) => {
+      onAbort = () => {
+        discard(current);
+        reject(abortError());
+      };
+      signal?.addEventListener('abort', onAbort, { once: true });
+    });
+    try {
+      const run = (async () => {
+        const w = await current;
+        if (signal?.aborted) throw abortError();
+        if (options.dpi) await w.setParameters({ user_defined_dpi: String(Math.round(options.dpi)) });
+        const result = await w.recognize(greyImageFile(image) as unknown as Blob, {}, { blocks: true, text: false });
+        return { width: image.width, height: image.height, lines: linesOf(result.data.blocks as unknown as LayoutBlock[]) };
+      })();
+      // After an abort the race is settled and the terminated worker's failure has nobody to hear it.
+      run.catch(() => undefined);
+      return await Promise.race([run, aborted]);
+    } catch (error) {
+      if (signal?.aborted) throw abortError();
+      // A worker that failed may be left in any state; the next read starts afresh.
+      discard(current);
+      throw error;
+    } finally {
+      if (onAbort) signal?.removeEventListener('abort', onAbort);
+    }
+  };
+
+  return {
+    // Reads run one after another: the worker takes one image at a time.
+    read(image, options = {}) {
+      const next = queue.then(() => readOnce(image, options));
+      queue = next.catch(() => undefined);
+      return next;
+    },
+  };
+}
+
+let shared: TextReader | undefined;
+
+/** The window's one text reader, made on first use. */
+export function sharedTextReader(): TextReader {
+  shared ??= createTesseractReader();
+  return shared;
+}

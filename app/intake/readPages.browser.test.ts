@@ -1,0 +1,106 @@
+import { describe, expect, it, vi } from 'vitest';
+import { PDFDocument, StandardFonts } from 'pdf-lib';
+import type { GreyImage, ReadOptions, ReadPage, TextReader } from '../detect/ocr';
+import { handleLoadFile, type LoadEnvironment } from './loadFile';
+import { createStore, type StudioStore } from './store';
+import { resetStudio } from './studioOperations';
+import { createInitialState } from './studioState';
+
+/** Page 1 carries typed text; page 2 is a picture of print with no text at all, as a scan is. */
+async function typedAndScannedPdf(): Promise<File> {
+  const pdf = await PDFDocument.create();
+  const font = await pdf.embedFont(StandardFonts.Helvetica);
+  pdf.addPage([612, 792]).drawText('A typed page with nothing to find', { x: 72, y: 700, size: 14, font });
+  const canvas = new OffscreenCanvas(300, 400);
+  const ctx = canvas.getContext('2d')!;
+  ctx.fillStyle = '#fff';
+  ctx.fillRect(0, 0, 300, 400);
+  ctx.fillStyle = '#000';
+  for (let row = 0; row < 6; row += 1) ctx.fillRect(30, 40 + row * 30, 200, 10);
+  const png = await pdf.embedPng(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+  pdf.addPage([612, 792]).drawImage(png, { x: 0, y: 0, width: 612, height: 792 });
+  return new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], 'scan.pdf', { type: 'application/pdf' });
+}
+
+/** A reader that "reads" one card-number line at 10 % from the left and 20 % from the top of whatever it is given. */
+function fakeReader(hold = false) {
+  const calls: { width: number; height: number; options: ReadOptions }[] = [];
+  const reader: TextReader = {
+    read: (image: GreyImage, options: ReadOptions = {}) => {
+      calls.push({ width: image.width, height: image.height, options });
+      const { width: W, height: H } = image;
+      const words = ['Card', '4111', '1111', '1111', '1111'].map((text, k) => ({
+        text,
+        confidence: 95,
+        bbox: { x0: W * (0.1 + k * 0.06), y0: H * 0.2, x1: W * (0.15 + k * 0.06), y1: H * 0.215 },
+        symbols: [],
+      }));
+      const page: ReadPage = { width: W, height: H, lines: [{ words }] };
+      if (!hold) return Promise.resolve(page);
+      return new Promise((_, reject) =>
+        options.signal?.addEventListener('abort', () => reject(new DOMException('Reading was cancelled', 'AbortError'))),
+      );
+    },
+  };
+  return { reader, calls };
+}
+
+const env = (reader: TextReader): LoadEnvironment => ({
+  alert: vi.fn<(message: string) => void>(),
+  sha256: async () => '0'.repeat(64),
+  faceDetector: async () => null,
+  textReader: () => reader,
+  now: () => 1,
+});
+
+/** Every status line the store shows, until the reading ends. */
+function statusLines(store: StudioStore): { lines: string[]; done: Promise<void> } {
+  const lines: string[] = [];
+  const done = new Promise<void>((resolve) => {
+    const stop = store.subscribe(() => {
+      const { readingText, doc } = store.getState();
+      if (readingText && lines.at(-1) !== readingText) lines.push(readingText);
+      if (doc && !readingText && lines.length > 0) {
+        stop();
+        resolve();
+      }
+    });
+  });
+  return { lines, done };
+}
+
+describe('reading scanned pages after a load', () => {
+  it('reads only the page without text, at 300 dpi, and adds its text and findings to that page', async () => {
+    const store = createStore(createInitialState('light'));
+    const { reader, calls } = fakeReader();
+    const status = statusLines(store);
+    await handleLoadFile(store, await typedAndScannedPdf(), env(reader));
+    // The document is open and usable before the reading ends.
+    expect(store.getState()).toMatchObject({ isProcessing: false, pagesToRead: [2] });
+    await status.done;
+
+    expect(status.lines).toEqual(['Reading scanned page 2 of 2\u2026']);
+    expect(calls).toHaveLength(1);
+    expect(calls[0]).toMatchObject({ width: 2550, height: 3300, options: { dpi: 300 } });
+    const s = store.getState();
+    expect(s.pdfPages[1].textItems.map((i) => i.str)).toEqual(['Card 4111 1111 1111 1111']);
+    expect(s.sourcePdf!.pages[1].textItems).toHaveLength(1);
+    const card = s.boxes.find((b) => b.type === 'credit_card');
+    expect(card).toMatchObject({ page: 2, active: true });
+    // The box covers the digits, not the label: from the first group (16 %) to the end of the last (39 %).
+    expect(card!.bbox.x).toBeCloseTo(16 - 0.2, 1);
+    expect(card!.bbox.x + card!.bbox.w).toBeCloseTo(39 + 0.2, 1);
+    expect(s.pagesToRead).toEqual([]);
+  });
+
+  it('a reset while a page is being read cancels the reading and leaves no status behind', async () => {
+    const store = createStore(createInitialState('light'));
+    const { reader, calls } = fakeReader(true);
+    await handleLoadFile(store, await typedAndScannedPdf(), env(reader));
+    await vi.waitFor(() => expect(calls).toHaveLength(1), { timeout: 30_000 });
+    expect(store.getState().readingText).toBe('Reading scanned page 2 of 2\u2026');
+    store.setState(resetStudio);
+    await vi.waitFor(() => expect(calls[0].options.signal?.aborted).toBe(true), { timeout: 5_000 });
+    expect(store.getState()).toMatchObject({ doc: null, readingText: '', pagesToRead: [], boxes: [] });
+  });
+});

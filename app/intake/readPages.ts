@@ -1,0 +1,188 @@
+/**
+ * Reading scanned pages and photographed documents in the background: the document opens at once
+ * and stays usable, and each page's findings join the studio as the page is read. One reading runs
+ * at a time; a new load, a reset or closing the document cancels it.
+ */
+import { detectReadPage } from '../detect/uncertainReads';
+import { type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
+import type { PctBox, TextItem } from '../detect/textTypes';
+import type { RedactionBox } from '../workspace/redactionBox';
+import { greyOfImage, greyOfRaster } from './greyPixels';
+import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
+import {
+  PHOTO_READING_TEXT,
+  addReadPage,
+  addReadPhotoFindings,
+  endReading,
+  readingProgressText,
+  setReadingStatus,
+} from './readingOperations';
+import { fitRenderScale } from './renderScale';
+import type { StudioStore } from './store';
+import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, Raster } from './studioState';
+
+/** Pages are read at 300 dots per inch (a page's unit is 1/72 inch), within the render caps. */
+export const READ_DPI = 300;
+/** Ink is compared with the text layer at 72 dots per inch: enough to see where print lies. */
+const INK_CHECK_SCALE = 1;
+/** A photo is read at most this many pixels on its long side. */
+const PHOTO_READ_SIDE = 2400;
+/** A photo with at least this many well-read words is taken for a document. */
+const DOCUMENT_WORDS = 6;
+
+let running: AbortController | null = null;
+
+/** Cancels the reading in progress, if any. */
+export function cancelTextReading(): void {
+  running?.abort();
+  running = null;
+}
+
+function begin(store: StudioStore, doc: DocumentInfo): AbortController {
+  cancelTextReading();
+  const controller = new AbortController();
+  running = controller;
+  // Reset, or a load that replaces the document, ends the reading of this one.
+  const unsubscribe = store.subscribe(() => {
+    if (store.getState().doc !== doc) controller.abort();
+  });
+  controller.signal.addEventListener('abort', unsubscribe, { once: true });
+  return controller;
+}
+
+function finish(store: StudioStore, doc: DocumentInfo, controller: AbortController): void {
+  // A reading that was replaced by another leaves the status line to its successor.
+  if (running === controller) {
+    running = null;
+    store.setState((s) => endReading(s, doc));
+  }
+  controller.abort();
+}
+
+const isAbort = (error: unknown) => (error as { name?: unknown } | null)?.name === 'AbortError';
+
+function release(raster: Raster): void {
+  raster.width = 0;
+  raster.height = 0;
+}
+
+const overlapShare = (a: PctBox, b: PctBox): number => {
+  const w = Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x);
+  const h = Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y);
+  return w > 0 && h > 0 && a.w * a.h > 0 ? (w * h) / (a.w * a.h) : 0;
+};
+
+const itemBox = (item: TextItem): PctBox => ({ x: item.leftPct, y: item.topPct, w: item.widthPct, h: item.heightPct });
+
+/** Read lines that the page's own text already holds are dropped: a line is kept when one of its words is new. */
+export function newReadLines(read: readonly ReadTextItem[], own: readonly TextItem[]): ReadTextItem[] {
+  const ownBoxes = own.filter((i) => (i.str ?? '').trim().length > 0).map(itemBox);
+  if (ownBoxes.length === 0) return [...read];
+  return read.filter((line) => line.words.some((word) => !ownBoxes.some((box) => overlapShare(word, box) > 0.5)));
+}
+
+/** Findings that a box of the page already covers are left out. */
+function newFindings(found: readonly RedactionBox[], own: readonly RedactionBox[]): RedactionBox[] {
+  return found.filter((box) => !own.some((o) => o.page === box.page && overlapShare(box.bbox, o.bbox) > 0.5));
+}
+
+async function pageNeedsReading(page: PageModel): Promise<boolean> {
+  if (hasNoText(page.textItems)) return true;
+  const raster = await page.renderPage(INK_CHECK_SCALE);
+  try {
+    return needsReading(inkCoverage(greyOfRaster(raster), page.textItems));
+  } finally {
+    release(raster);
+  }
+}
+
+async function readPage(store: StudioStore, doc: DocumentInfo, page: PageModel, reader: TextReader, signal: AbortSignal) {
+  const scale = fitRenderScale(page.width, page.height, READ_DPI / 72);
+  const raster = await page.renderPage(scale);
+  let grey;
+  try {
+    grey = greyOfRaster(raster);
+  } finally {
+    release(raster);
+  }
+  const read = await reader.read(grey, { dpi: scale * 72, signal });
+  const items = newReadLines(readPageTextItems(read), page.textItems);
+  const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
+  const found = detectReadPage(items, geometry, store.getState().activeStyle);
+  store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
+}
+
+/**
+ * Reads every page of the opened PDF whose text layer is missing or covers too little of its
+ * print, page by page, adding each page's text and findings as it finishes.
+ */
+export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pdf: LoadedPdf, reader: TextReader): Promise<void> {
+  const controller = begin(store, doc);
+  const { signal } = controller;
+  const count = pdf.numPages;
+  // Pages without any text are known to need reading at once; the others once their ink is seen.
+  let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
+  store.setState((s) => setReadingStatus(s, doc, '', queue));
+  try {
+    for (const page of pdf.pages) {
+      if (signal.aborted) return;
+      let needed = queue.includes(page.pageNumber);
+      if (!needed) {
+        try {
+          needed = await pageNeedsReading(page);
+        } catch (error) {
+          if (signal.aborted) return;
+          console.warn('Page ink check failed:', error);
+        }
+        if (signal.aborted) return;
+        if (needed) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
+      }
+      if (!needed) continue;
+      store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
+      try {
+        await readPage(store, doc, page, reader, signal);
+      } catch (error) {
+        if (signal.aborted || isAbort(error)) return;
+        // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
+        console.warn('Reading a scanned page failed:', error);
+      }
+      queue = queue.filter((n) => n !== page.pageNumber);
+      store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
+    }
+  } finally {
+    finish(store, doc, controller);
+  }
+}
+
+/**
+ * Reads a photo. Unless `always`, its findings are kept only when it looks like a document (enough
+ * words read with good confidence), so the texture of an ordinary photo never turns into boxes.
+ * Gives the number of findings added.
+ */
+export async function readPhoto(
+  store: StudioStore,
+  doc: DocumentInfo,
+  photo: DecodedImage,
+  reader: TextReader,
+  always: boolean,
+): Promise<number> {
+  const width = photo.naturalWidth;
+  const height = photo.naturalHeight;
+  if (!(width > 0) || !(height > 0)) return 0;
+  const controller = begin(store, doc);
+  store.setState((s) => setReadingStatus(s, doc, PHOTO_READING_TEXT, []));
+  try {
+    const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
+    const read = await reader.read(grey, { signal: controller.signal });
+    if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
+    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, store.getState().activeStyle);
+    const fresh = newFindings(found, store.getState().boxes);
+    store.setState((s) => addReadPhotoFindings(s, doc, fresh));
+    return store.getState().doc === doc ? fresh.length : 0;
+  } catch (error) {
+    if (!controller.signal.aborted && !isAbort(error)) console.warn('Reading text in photo failed:', error);
+    return 0;
+  } finally {
+    finish(store, doc, controller);
+  }
+}

@@ -1,0 +1,66 @@
+// Reading scanned pages on the device: seconds per page and recall on the scanned fixtures, in
+// headless Chromium against the built app and, when it is built, in the desktop shell. Run by
+// bench/ocr.bench.sh.
+import { existsSync } from 'node:fs';
+import { it } from 'vitest';
+import { launchBrowser } from '../e2e/support/browser';
+import { WATCH_READING, missedValues, shownBoxes } from '../e2e/support/scanChecks';
+import { makeScanFixtures } from '../e2e/support/scanFixtures';
+import { startPreview } from '../e2e/support/server';
+import { AUTOMATION_BINARY, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
+
+interface Times {
+  started?: number;
+  ended?: number;
+}
+
+it('measures reading scanned pages', async () => {
+  const fixtures = await makeScanFixtures();
+  const lines: string[] = [];
+
+  const server = await startPreview();
+  const browser = await launchBrowser();
+  try {
+    const page = browser.page;
+    let found = 0;
+    let planted = 0;
+    // The first run pays for starting the worker and the model; each file is opened afresh, as a user would.
+    for (const scan of fixtures.scans) {
+      await page.goto(server.url);
+      await page.evaluate(`(() => { ${WATCH_READING} })()`);
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#browse-files')]);
+      await chooser.setFiles(scan.path);
+      await page.waitForFunction('window.__readingTimes && window.__readingTimes.ended !== undefined', undefined, { timeout: 600_000, polling: 250 });
+      const t = (await page.evaluate('window.__readingTimes')) as Times;
+      const missed = missedValues(await shownBoxes(page), scan.values);
+      found += scan.values.length - missed.length;
+      planted += scan.values.length;
+      lines.push(`chromium, ${scan.name}: ${(((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1)} s for its page; missed: ${missed.join(', ') || 'none'}`);
+    }
+    lines.push(`chromium recall: ${found}/${planted}`);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+
+  if (existsSync(AUTOMATION_BINARY)) {
+    const env = await startShellEnvironment();
+    const session = await openSession(env.driver);
+    try {
+      await waitForApp(session);
+      for (const scan of fixtures.scans.filter((s) => s.name.includes('300 dpi'))) {
+        await session.execute(WATCH_READING);
+        await session.sendKeys(await session.findElement('#file-input'), scan.path);
+        const t = await waitFor('the reading to end', () => session.execute<Times>('return window.__readingTimes;').then((x) => (x.ended ? x : undefined)), 600_000);
+        const rows = await session.execute<string[]>("return [...document.querySelectorAll('#assistant-sidebar [data-box-row]')].map((r) => r.textContent);");
+        lines.push(`desktop shell, ${scan.name}: ${(((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1)} s for its page, ${rows.length} findings listed`);
+      }
+    } finally {
+      await session.quit().catch(() => {});
+      await env.stop();
+    }
+  } else {
+    lines.push('desktop shell: not built, skipped');
+  }
+  console.log(lines.join('\n'));
+}, 1_800_000);
