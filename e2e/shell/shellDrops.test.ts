@@ -40,8 +40,8 @@ async function dropsBundle(): Promise<string> {
 }
 
 // A drop zone on the left that takes drags as the landing screen's does; nothing takes them on the right.
+// The bundle goes in as part of the WebDriver script: the page's policy allows no eval.
 const FIXTURE = `
-  (0, eval)(arguments[0]);
   const zone = document.createElement('div');
   zone.style.cssText = 'position:fixed;left:0;top:0;width:500px;height:100%;z-index:2147483647;background:#dfe';
   zone.addEventListener('dragover', (e) => e.preventDefault());
@@ -105,7 +105,7 @@ describe('file drops on the desktop window', () => {
     });
     session = await openSession(env.driver);
     await waitForApp(session);
-    await session.execute(FIXTURE, await dropsBundle());
+    await session.execute(`${await dropsBundle()}\n${FIXTURE}`);
   });
 
   afterAll(async () => {

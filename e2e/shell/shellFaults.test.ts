@@ -70,12 +70,14 @@ describe('faults of the web process', () => {
     const session = await openSession(env.driver);
     try {
       await waitForApp(session);
+      // Once mounted, the app names the window itself; the test's title goes on after that.
+      await waitFor('the app', () => session.title().then((t) => t === 'Murkel Studio'), 90_000);
       const shellPid = descendantRunning(env.driver.process, AUTOMATION_BINARY);
       expect(shellPid).toBeDefined();
       await session.execute('document.title = "Before the crash — Murkel Studio"; return null;');
       await findWindow(env.screen.display, '^Before the crash — Murkel Studio$');
       await killWebProcesses(shellPid ?? 0);
-      const reloaded = await findWindow(env.screen.display, '^Murkel Studio — 100% On-Device');
+      const reloaded = await findWindow(env.screen.display, '^Murkel Studio( — 100% On-Device.*)?$');
       expect(reloaded.width).toBeGreaterThan(100);
     } finally {
       await session.quit().catch(() => {});

@@ -4,7 +4,8 @@ import { describe, expect, it } from 'vitest';
 import { join } from 'node:path';
 import { APP_URL, appAssets, openSession, REPO, startShellEnvironment, waitFor, waitForApp, useShellSession } from './support/shellHarness';
 
-const TITLE = 'Murkel Studio — 100% On-Device Document & Photo Sanitizer';
+/** The start page's own title, then the app's while no document is open. */
+const TITLES = ['Murkel Studio — 100% On-Device Document & Photo Sanitizer', 'Murkel Studio'];
 
 /** The page side of the bridge, bundled from its TypeScript source so the test drives the real module. */
 async function bridgeBundle(): Promise<string> {
@@ -18,7 +19,7 @@ describe('the desktop shell serving the app', () => {
   const shell = useShellSession();
 
   it('opens the embedded start page at 1280 x 850 and never shrinks below 480 x 600', async () => {
-    expect(await shell.session.title()).toBe(TITLE);
+    expect(TITLES).toContain(await shell.session.title());
     const page = await shell.session.execute<{ url: string; lang: string; root: number; inner: [number, number] }>(
       `return { url: location.href, lang: document.documentElement.lang, root: document.querySelectorAll('#root').length, inner: [innerWidth, innerHeight] };`,
     );
@@ -37,7 +38,7 @@ describe('the desktop shell serving the app', () => {
   it('answers any unknown path with the start page and serves typed resources', async () => {
     await shell.session.navigate(APP_URL + 'some/route');
     await waitForApp(shell.session);
-    expect(await shell.session.title()).toBe(TITLE);
+    expect(TITLES).toContain(await shell.session.title());
     const answers = await shell.session.execute<Record<string, [number, string | null]>>(`
       const get = async (path) => { const r = await fetch(path); await r.arrayBuffer(); return [r.status, r.headers.get('Content-Type')]; };
       return (async () => ({
@@ -100,7 +101,8 @@ describe('the desktop shell serving the app', () => {
   });
 
   it('runs the app bridge against the shell: no native side, so the probe gives none', async () => {
-    await shell.session.execute<null>(`(0, eval)(arguments[0]); return null;`, await bridgeBundle());
+    // The page's policy allows no eval; a WebDriver script is not bound by it.
+    await shell.session.execute<null>(`${await bridgeBundle()}\nwindow.murkelBridge = murkelBridge; return null;`);
     const probe = await shell.session.execute<{ inShell: boolean; first: unknown; second: unknown }>(`
       return (async () => ({
         inShell: murkelBridge.isInShell(),

@@ -29,7 +29,9 @@ describe('the window and its menus in the desktop shell', () => {
   const clickOn = async (css: string) => {
     const rect = await shell.session.elementRect(await shell.session.findElement(css));
     const point = await pageToScreen(shell.session, display(), rect.x + rect.width / 2, rect.y + rect.height / 2);
-    await xdotool(display(), 'mousemove', '--sync', String(point.x), String(point.y));
+    // --sync waits for the pointer to move, which never happens when it is already there.
+    await xdotool(display(), 'mousemove', String(point.x), String(point.y));
+    await sleep(100);
     await xdotool(display(), 'click', '1');
   };
   const press = (...keys: string[]) => xdotool(display(), 'key', '--delay', '120', ...keys);
@@ -38,6 +40,8 @@ describe('the window and its menus in the desktop shell', () => {
   );
 
   it('takes its title from the page', async () => {
+    // Once mounted, the app names the window itself; set the title after that.
+    await waitFor('the app', () => shell.session.title().then((t) => t === 'Murkel Studio'), 90_000);
     await shell.session.execute('document.title = "letter.pdf — Murkel Studio"; return null;');
     const window = await findWindow(display(), '^letter\\.pdf — Murkel Studio$');
     expect(window.width).toBeGreaterThan(100);

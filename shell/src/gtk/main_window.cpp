@@ -256,13 +256,20 @@ void MainWindow::run_menu_command(MenuCommand command)
 
 void MainWindow::request_close()
 {
-    if (m_close_timeout)
+    // A second Quit while the page is asked, or while its question is on screen, waits for that answer.
+    if (m_close_timeout || m_asking)
         return;
-    // A page that is hung, or a web process that is gone, never answers; the window closes anyway.
+    // A hung page never answers; the window closes anyway once WebKit finds its process unresponsive.
+    // A page that is only slow (a busy machine) is waited for, up to a minute, after which a new Quit asks again.
+    m_close_waited = 0;
     m_close_timeout = g_timeout_add_seconds(5, +[](gpointer data) -> gboolean {
         auto* self = static_cast<MainWindow*>(data);
+        bool const responsive = webkit_web_view_get_is_web_process_responsive(self->view());
+        if (responsive && ++self->m_close_waited < 12)
+            return G_SOURCE_CONTINUE;
         self->m_close_timeout = 0;
-        self->m_on_quit_requested();
+        if (!responsive)
+            self->m_on_quit_requested();
         return G_SOURCE_REMOVE;
     }, this);
     webkit_web_view_try_close(view());
@@ -355,7 +362,10 @@ gboolean MainWindow::script_dialog_cb(WebKitWebView*, WebKitScriptDialog* dialog
         g_source_remove(self->m_close_timeout);
         self->m_close_timeout = 0;
     }
-    webkit_script_dialog_confirm_set_confirmed(dialog, self->ask_discard());
+    self->m_asking = true;
+    bool const discard = self->ask_discard();
+    self->m_asking = false;
+    webkit_script_dialog_confirm_set_confirmed(dialog, discard);
     return TRUE;
 }
 

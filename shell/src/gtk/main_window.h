@@ -66,6 +66,8 @@ private:
     bool m_fullscreen = false;
     // A close asked of the page that has not been answered yet; a page that never answers is closed anyway.
     guint m_close_timeout = 0;
+    int m_close_waited = 0;
+    bool m_asking = false;
     // Crash reloads in the current minute, so a page that cannot start at all is not reloaded forever.
     gint64 m_crash_window_start = 0;
     int m_crash_reloads = 0;
