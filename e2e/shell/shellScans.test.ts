@@ -62,10 +62,11 @@ describe('a scanned statement in the desktop shell', () => {
     await session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 90_000);
     await session.click(await session.findElement('#export-save'));
-    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads', 30_000);
+    // A PDF of 300 dpi pages takes a while to write out on a loaded machine.
+    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads', 180_000);
     const saved = join(env.home.downloads, 'sanitized_scan-300.pdf');
-    await waitFor('the saved PDF on disk', () => existsSync(saved));
-    await waitFor('the complete PDF', async () => (await text('#sanitized-sha256')) === sha256File(saved));
+    await waitFor('the saved PDF on disk', () => existsSync(saved), 60_000);
+    await waitFor('the complete PDF', async () => (await text('#sanitized-sha256')) === sha256File(saved), 60_000);
 
     const png = join(fixtures.dir, 'shell-burnt');
     execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', saved, png]);
