@@ -1,7 +1,13 @@
 /** Detection throughput over the text items of a generated 200-page statement. */
 import { PDFDocument, StandardFonts } from 'pdf-lib';
-import { getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
-import { detectPageBoxes, extractPageText, type TextItem } from '../app/detect/index';
+import { execFile } from 'node:child_process';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { AnnotationMode, getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
+import { detectPage, detectPageBoxes, extractPageText, type TextItem } from '../app/detect/index';
+import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../app/detect/glyphGeometry';
+import { addGlyphWords } from '../app/detect/glyphWords';
 
 const PAGES = 200;
 const LINES_PER_PAGE = 40;
@@ -39,13 +45,47 @@ async function buildDocument(): Promise<Uint8Array> {
   return doc.save();
 }
 
-async function readItems(bytes: Uint8Array): Promise<TextItem[][]> {
-  const pdf = await getDocument({ data: bytes, verbosity: 0, isEvalSupported: false, disableFontFace: true }).promise;
+interface BenchPage {
+  readonly items: TextItem[];
+  readonly width: number;
+  readonly height: number;
+}
+
+type PdfPage = Awaited<ReturnType<Awaited<ReturnType<typeof getDocument>['promise']>['getPage']>>;
+
+/** Fonts named by the operator list, once the engine has handed them over. */
+async function fontsOf(page: PdfPage, ops: OperatorListLike): Promise<Map<string, GlyphFont>> {
+  const names = new Set<string>();
+  ops.fnArray.forEach((fn, i) => {
+    const name = ops.argsArray[i]?.[0];
+    if (fn === TEXT_OPS.setFont && typeof name === 'string') names.add(name);
+  });
+  const fonts = new Map<string, GlyphFont>();
+  await Promise.all([...names].map((name) => new Promise<void>((resolve) => page.commonObjs.get(name, (font: unknown) => {
+    fonts.set(name, font as GlyphFont);
+    resolve();
+  }))));
+  return fonts;
+}
+
+/** Every page's items as the studio reads them: runs, then word boxes from the drawn glyphs. */
+async function readPages(bytes: Uint8Array, glyphWords: boolean): Promise<BenchPage[]> {
+  const pdf = await getDocument({ data: bytes.slice(), verbosity: 0, isEvalSupported: false, disableFontFace: true }).promise;
   try {
-    const pages: TextItem[][] = [];
+    const pages: BenchPage[] = [];
     for (let n = 1; n <= pdf.numPages; n += 1) {
       const page = await pdf.getPage(n);
-      pages.push(extractPageText(page.getViewport({ scale: 1 }), await page.getTextContent()).items);
+      const viewport = page.getViewport({ scale: 1 });
+      const content = await page.getTextContent();
+      const text = extractPageText(viewport, content);
+      let items = text.items;
+      if (glyphWords) {
+        const ops = await page.getOperatorList({ annotationMode: AnnotationMode.ENABLE });
+        const fonts = await fontsOf(page, ops);
+        items = addGlyphWords(items, content, placeGlyphs(ops, (name) => fonts.get(name), viewport.transform), text.width, text.height);
+      }
+      pages.push({ items, width: text.width, height: text.height });
+      page.cleanup();
     }
     return pages;
   } finally {
@@ -53,22 +93,65 @@ async function readItems(bytes: Uint8Array): Promise<TextItem[][]> {
   }
 }
 
-export async function main(): Promise<void> {
-  const pages = await readItems(await buildDocument());
-  const itemCount = pages.reduce((sum, items) => sum + items.length, 0);
-
-  // One warm-up round, then rounds until about two seconds have passed.
-  let boxes = 0;
-  for (const [i, items] of pages.entries()) boxes += detectPageBoxes(items, i + 1, 'blackout').length;
+/** Items per second of `detect` over all pages: one warm-up pass, then passes for about two seconds. */
+function throughput(pages: readonly BenchPage[], detect: (page: BenchPage, n: number) => unknown): { perSecond: number; rounds: number; elapsed: number } {
+  const itemCount = pages.reduce((sum, p) => sum + p.items.length, 0);
+  pages.forEach((p, i) => detect(p, i + 1));
   let rounds = 0;
   const started = performance.now();
   let elapsed = 0;
   while (elapsed < 2000) {
-    for (const [i, items] of pages.entries()) detectPageBoxes(items, i + 1, 'blackout');
+    pages.forEach((p, i) => detect(p, i + 1));
     rounds += 1;
     elapsed = performance.now() - started;
   }
-  const perSecond = (itemCount * rounds) / (elapsed / 1000);
-  console.log(`pages: ${pages.length}, text items: ${itemCount}, boxes per pass: ${boxes}`);
-  console.log(`detection: ${Math.round(perSecond).toLocaleString('en-GB')} items/s (${rounds} passes in ${(elapsed / 1000).toFixed(2)} s)`);
+  return { perSecond: (itemCount * rounds) / (elapsed / 1000), rounds, elapsed };
+}
+
+/** Wall time of `pdftotext -bbox-layout` on the file, the reference for open-to-findings. */
+async function pdftotextMs(bytes: Uint8Array): Promise<number> {
+  const dir = await mkdtemp(join(tmpdir(), 'murkel-bench-'));
+  try {
+    const file = join(dir, 'doc.pdf');
+    await writeFile(file, bytes);
+    const started = performance.now();
+    await new Promise<void>((resolve, reject) =>
+      execFile('pdftotext', ['-bbox-layout', file, join(dir, 'out.html')], (error) => (error ? reject(error) : resolve())),
+    );
+    return performance.now() - started;
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const fmt = (n: number) => Math.round(n).toLocaleString('en-GB');
+
+export async function main(): Promise<void> {
+  const bytes = await buildDocument();
+  const runs = await readPages(bytes, false);
+  const pages = await readPages(bytes, true);
+  const itemCount = pages.reduce((sum, p) => sum + p.items.length, 0);
+  const rulesBoxes = runs.reduce((sum, p, i) => sum + detectPageBoxes(p.items, i + 1, 'blackout').length, 0);
+  const pageBoxes = pages.reduce((sum, p, i) => sum + detectPage(p.items, { pageNumber: i + 1, width: p.width, height: p.height }, 'blackout').length, 0);
+  console.log(`pages: ${pages.length}, text items: ${itemCount}, boxes: ${rulesBoxes} by the rules alone, ${pageBoxes} with the page pass`);
+
+  const rules = throughput(runs, (p, n) => detectPageBoxes(p.items, n, 'blackout'));
+  console.log(`detection (rules): ${fmt(rules.perSecond)} items/s (${rules.rounds} passes in ${(rules.elapsed / 1000).toFixed(2)} s)`);
+  const whole = throughput(pages, (p, n) => detectPage(p.items, { pageNumber: n, width: p.width, height: p.height }, 'blackout'));
+  console.log(`detection (whole page pass): ${fmt(whole.perSecond)} items/s (${whole.rounds} passes in ${(whole.elapsed / 1000).toFixed(2)} s)`);
+
+  // Open to findings: parse, read runs and glyphs, detect; against pdftotext on the same file. Three runs each, medians.
+  const ours: number[] = [];
+  const theirs: number[] = [];
+  for (let r = 0; r < 3; r += 1) {
+    const started = performance.now();
+    const read = await readPages(bytes, true);
+    read.forEach((p, i) => detectPage(p.items, { pageNumber: i + 1, width: p.width, height: p.height }, 'blackout'));
+    ours.push(performance.now() - started);
+    theirs.push(await pdftotextMs(bytes));
+  }
+  const a = median(ours);
+  const b = median(theirs);
+  console.log(`open to findings, ${pages.length} pages: ${fmt(a)} ms; pdftotext -bbox-layout: ${fmt(b)} ms; ratio ${(a / b).toFixed(2)} (target at most 3)`);
 }

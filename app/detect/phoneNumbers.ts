@@ -13,14 +13,13 @@ export interface PhoneMatch {
   readonly text: string;
 }
 
-const DEFAULT_REGIONS = ['GB', 'US'] as const;
-
 const NOT_PERSONAL = new Set(['TOLL_FREE', 'PREMIUM_RATE', 'SHARED_COST', 'UAN', 'VOICEMAIL', 'PAGER']);
 
 // National forms as people write them: the UK's with a leading 0, North America's in three groups
 // (area code, exchange, line), so that invoice and claim numbers of ten digits are not taken.
 const GB_NATIONAL = /^\(?0/;
 const US_NATIONAL = /^(?:1[ .-]?)?(?:\(\d{3}\)|\d{3})[ .-]?\d{3}[ .-]\d{4}$/;
+const US_SHAPED = /^(?:1[ .-]?)?(?:\(\d{3}\)|\d{3})[ .-]?\d{3}[ .-]\d{4}/;
 
 /** A number glued to letters, or part of a longer code like INV-2024-000187 or 2024/0042, is no phone. */
 function standsAlone(text: string, start: number, end: number): boolean {
@@ -34,22 +33,45 @@ function standsAlone(text: string, start: number, end: number): boolean {
   return true;
 }
 
+/**
+ * Stretches that could hold a telephone number: digits with the separators numbers are written with,
+ * seven digits at least. Parsing is dear, so only these are handed to the parser.
+ */
+const CANDIDATE = /\+?\(?\d[\d ().-]{5,24}\d/g;
+
 /** Every personal telephone number in `text`, in order, without overlaps. */
 export function findPhoneNumbers(text: string): PhoneMatch[] {
   const found: PhoneMatch[] = [];
-  for (const region of DEFAULT_REGIONS) {
-    for (const m of findPhoneNumbersInText(text, { defaultCountry: region })) {
-      const written = text.slice(m.startsAt, m.endsAt);
-      if (!written.trimStart().startsWith('+')) {
-        if (m.number.country !== region) continue;
-        if (region === 'GB' && !GB_NATIONAL.test(written)) continue;
-        if (region === 'US' && !US_NATIONAL.test(written)) continue;
+  for (const c of text.matchAll(CANDIDATE)) {
+    if (c[0].replace(/\D/g, '').length < 7) continue;
+    // A stretch may begin with other figures ("250.00 020 7946 0958"): try it from each group on.
+    let pos = 0;
+    while (pos < c[0].length) {
+      const piece = c[0].slice(pos);
+      const from = c.index + pos;
+      let reached = 0;
+      // One parse per start: "+" numbers carry their country; a leading 0 is the UK's national form;
+      // three-three-four groups are North America's. Any other start is no number we look for.
+      const region = piece.startsWith('+') || GB_NATIONAL.test(piece) ? 'GB' : US_SHAPED.test(piece) ? 'US' : undefined;
+      for (const m of region ? findPhoneNumbersInText(piece, { defaultCountry: region }) : []) {
+        const start = from + m.startsAt;
+        const end = from + m.endsAt;
+        reached = Math.max(reached, m.endsAt);
+        const written = text.slice(start, end);
+        if (!written.trimStart().startsWith('+')) {
+          if (m.number.country !== region) continue;
+          if (region === 'GB' && !GB_NATIONAL.test(written)) continue;
+          if (region === 'US' && !US_NATIONAL.test(written)) continue;
+        }
+        const type = m.number.getType();
+        if ((type && NOT_PERSONAL.has(type)) || isServiceNumber(written)) continue;
+        if (!standsAlone(text, start, end)) continue;
+        if (found.some((f) => f.start < end && start < f.end)) continue;
+        found.push({ start, end, text: written });
       }
-      const type = m.number.getType();
-      if ((type && NOT_PERSONAL.has(type)) || isServiceNumber(written)) continue;
-      if (!standsAlone(text, m.startsAt, m.endsAt)) continue;
-      if (found.some((f) => f.start < m.endsAt && m.startsAt < f.end)) continue;
-      found.push({ start: m.startsAt, end: m.endsAt, text: written });
+      const nextGroup = piece.slice(Math.max(1, reached)).search(/[ ./-][+(]?\d/);
+      if (nextGroup < 0) break;
+      pos += Math.max(1, reached) + nextGroup + 1;
     }
   }
   return found.sort((a, b) => a.start - b.start);

@@ -61,9 +61,15 @@ function paeth(a: number, b: number, c: number): number {
 }
 
 /**
+ * Bytes between two looked at when choosing a row's filter: 7 shares no factor with 3 or 4 bytes
+ * per pixel, so every channel is sampled, at a seventh of the cost of looking at every byte.
+ */
+const HEURISTIC_STRIDE = 7;
+
+/**
  * Writes one row filtered (type byte first) into out at offset. The filter is the one whose
- * output has the smallest sum of magnitudes, the usual heuristic for picking a PNG filter;
- * `forced` picks one instead (for tests).
+ * output has the smallest sum of magnitudes over a sample of the row, the usual heuristic for
+ * picking a PNG filter; `forced` picks one instead.
  */
 export function filterRow(
   row: Uint8Array,
@@ -81,7 +87,7 @@ export function filterRow(
     let up = 0;
     let avg = 0;
     let pth = 0;
-    for (let i = 0; i < n; i++) {
+    for (let i = 0; i < n; i += HEURISTIC_STRIDE) {
       const x = row[i];
       const a = i >= bpp ? row[i - bpp] : 0;
       const b = above ? above[i] : 0;

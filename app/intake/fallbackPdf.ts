@@ -138,7 +138,10 @@ async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<M
 async function pageGlyphs(pdfjs: Pdfjs, page: PDFPageProxy, viewport: readonly number[]) {
   const ops = await page.getOperatorList({ annotationMode: pdfjs.AnnotationMode.ENABLE });
   const fonts = await loadedFonts(page, ops);
-  return placeGlyphs(ops, (name) => fonts.get(name), viewport);
+  const glyphs = placeGlyphs(ops, (name) => fonts.get(name), viewport);
+  // The operator list is kept by pdf.js for a next use; read once at open, it would only hold memory.
+  page.cleanup();
+  return glyphs;
 }
 
 async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act } from 'react';
-import { page } from 'vitest/browser';
+import { page, userEvent } from 'vitest/browser';
 import '../styles.css';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { AssistantSidebar, type AssistantSidebarProps } from './AssistantSidebar';
@@ -62,6 +62,8 @@ function sidebar(overrides: Partial<AssistantSidebarProps> = {}) {
   );
 }
 
+/** A spoken name, allowing the space a browser may put before a comma where hidden text joins visible text. */
+const spoken = (name: string) => new RegExp(`^${name.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&').replace(/,/g, '\\s?,')}$`);
 const row = (id: string) => document.querySelector(`[data-box-row="${id}"]`) as HTMLElement;
 const card = (key: string) => document.querySelector(`[data-category="${key}"]`) as HTMLElement;
 
@@ -77,8 +79,25 @@ describe('AssistantSidebar', () => {
     ]);
     expect(card('financial').textContent).toContain('2/2');
     expect(card('custom').textContent).toContain('0/1');
-    expect(row('zone').className).toContain('opacity-40');
+    expect(row('zone').hasAttribute('data-dismissed')).toBe(true);
+    await expect.element(page.getByRole('button', { name: spoken('Label zone, page 1, value zone, dismissed') })).toBeInTheDocument();
     expect(container.querySelector('[title="Close Assistant"]')).toBeNull();
+  });
+
+  it('lists each box as a named button with its selected state, chosen with the keyboard', async () => {
+    const { rerender } = await mountView(sidebar());
+    const choose = (id: string) => row(id).querySelector<HTMLButtonElement>('[data-row-choose]')!;
+    expect(row('iban').tagName).toBe('LI');
+    await expect.element(page.getByRole('button', { name: spoken('Label iban, page 3, value iban, active') })).toBe(choose('iban'));
+    expect(choose('iban').hasAttribute('aria-current')).toBe(false);
+    await act(async () => choose('iban').focus());
+    await act(async () => userEvent.keyboard('{Enter}'));
+    expect(calls).toEqual([
+      ['onSelectBox', 'iban'],
+      ['onJumpToPage', 3],
+    ]);
+    await rerender(sidebar({ selectedBoxId: 'iban' }));
+    expect(choose('iban').getAttribute('aria-current')).toBe('true');
   });
 
   it('shows the empty state with zero counts', async () => {

@@ -20,7 +20,7 @@ export function BurnButton({ activeCount, isBurned, tooltip, onBurnRedactions, c
         compact ? 'h-9 px-3 text-xs' : 'h-9 px-3.5 text-sm'
       } ${
         isBurned
-          ? 'bg-emerald-600 shadow-emerald-600/30 hover:bg-emerald-500'
+          ? 'bg-emerald-700 shadow-emerald-700/30 hover:bg-emerald-800'
           : 'bg-gradient-to-r from-red-600 to-amber-500 shadow-red-600/30 hover:from-red-500 hover:to-amber-400'
       }`}
     >

@@ -1,7 +1,7 @@
 import '../styles.css';
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { page } from 'vitest/browser';
+import { page, userEvent } from 'vitest/browser';
 import type { BurnResult } from '../export/burnTypes';
 import type { DownloadOutcome } from '../bridge/downloadOutcome';
 import type { DeliveryOutcome } from '../bridge';
@@ -73,6 +73,27 @@ describe('ExportDialog', () => {
   it('draws nothing without a result or when closed', () => {
     expect(setup({ result: null }).view.container.innerHTML).toBe('');
     expect(setup({ isOpen: false }).view.container.innerHTML).toBe('');
+  });
+
+  it('opens as a modal with focus inside, closes on Escape, and gives focus back to its opener', async () => {
+    const opener = document.body.appendChild(document.createElement('button'));
+    opener.textContent = 'Export';
+    opener.focus();
+    const { props, view } = setup({ isOpen: false });
+    view.rerender(<ExportDialog {...props} isOpen />);
+    const dialog = view.container.querySelector('#export-dialog')!;
+    expect(dialog.matches(':modal')).toBe(true);
+    expect(dialog.contains(document.activeElement)).toBe(true);
+    // The rest of the window cannot be reached while the dialog is open.
+    expect(document.elementFromPoint(...(() => {
+      const r = opener.getBoundingClientRect();
+      return [r.left + 1, r.top + 1] as const;
+    })())).not.toBe(opener);
+    await act(async () => userEvent.keyboard('{Escape}'));
+    expect(props.onClose).toHaveBeenCalledTimes(1);
+    view.rerender(<ExportDialog {...props} isOpen={false} />);
+    expect(document.activeElement).toBe(opener);
+    opener.remove();
   });
 
   it('shows title, counts, digests and the PDF status without an EXIF entry', () => {

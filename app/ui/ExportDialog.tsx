@@ -1,5 +1,5 @@
 /** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
-import { useEffect } from 'react';
+import { useRef } from 'react';
 import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
 import type { BurnResult } from '../export/burnTypes';
 import type { Theme } from '../intake/studioState';
@@ -7,6 +7,8 @@ import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '..
 import { createOutcomeWaiter } from '../bridge/downloadOutcome';
 import { idleSaveLabel } from './exportNames';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
+import { useModalDialog } from './useModalDialog';
+import { LiveRegion } from './LiveRegion';
 
 export interface ExportDialogProps {
   readonly result: BurnResult | null;
@@ -42,9 +44,9 @@ const pageDelivery: ExportDelivery = {
 function saveLook(state: SaveState, dark: boolean): string {
   switch (state) {
     case 'saved':
-      return 'bg-emerald-500 text-white text-sm';
+      return 'bg-emerald-700 text-white text-sm';
     case 'error':
-      return 'bg-rose-500 text-white text-xs';
+      return 'bg-rose-700 text-white text-xs';
     case 'saving':
       return `${dark ? 'bg-white/10' : 'bg-zinc-100'} text-sm opacity-70 cursor-wait`;
     case 'idle':
@@ -55,16 +57,10 @@ function saveLook(state: SaveState, dark: boolean): string {
 export function ExportDialog(props: ExportDialogProps) {
   const { result, isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
   const commands = useExportCommands(props.delivery ?? pageDelivery, props.onDelivered);
-  useEffect(() => {
-    if (!isOpen || !result) return;
-    // Escape does what the close button does; the backdrop stays inert.
-    const closeOnEscape = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onClose();
-    };
-    window.addEventListener('keydown', closeOnEscape);
-    return () => window.removeEventListener('keydown', closeOnEscape);
-  }, [isOpen, result, onClose]);
-  if (!isOpen || !result) return null;
+  const dialogRef = useRef<HTMLDialogElement>(null);
+  const shown = isOpen && !!result;
+  useModalDialog(dialogRef, shown);
+  if (!shown) return null;
 
   const dark = theme === 'dark';
   const { copied, saveState, saveMessage } = commands;
@@ -73,12 +69,17 @@ export function ExportDialog(props: ExportDialogProps) {
   }`;
 
   return (
-    <div
+    <dialog
+      ref={dialogRef}
       id="export-dialog"
-      role="dialog"
-      aria-modal="true"
       aria-labelledby="export-title"
-      className={`fixed inset-0 z-50 select-none overflow-y-auto bg-black/75 ${dark ? 'dark' : ''}`}
+      aria-describedby="export-subtitle"
+      // Escape does what the close button does; the dialog closes when the controller says so.
+      onCancel={(event) => {
+        event.preventDefault();
+        onClose();
+      }}
+      className={`fixed inset-0 z-50 m-0 h-full max-h-none w-full max-w-none select-none overflow-y-auto border-0 bg-black/75 p-0 backdrop:bg-transparent ${dark ? 'dark' : ''}`}
       style={{
         animation: 'murkel-fade-in 150ms ease-out',
         paddingTop: 'max(env(safe-area-inset-top), 16px)',
@@ -114,7 +115,7 @@ export function ExportDialog(props: ExportDialogProps) {
             <h2 id="export-title" className="mt-4 text-lg font-extrabold sm:text-2xl">
               Document Cryptographically Sanitized
             </h2>
-            <p id="export-subtitle" className="mt-1 text-xs text-zinc-500">
+            <p id="export-subtitle" className="mt-1 text-xs text-zinc-500 dark:text-zinc-400">
               {result.totalBoxesApplied} sensitive zones permanently destroyed in {result.durationMs}ms
             </p>
           </div>
@@ -124,7 +125,7 @@ export function ExportDialog(props: ExportDialogProps) {
               dark ? 'border-white/10 bg-[#0d0f16]' : 'border-zinc-200 bg-zinc-50'
             }`}
           >
-            <p className="text-[10px] font-bold uppercase tracking-widest text-zinc-500">Original SHA-256:</p>
+            <p className="text-[10px] font-bold uppercase tracking-widest text-zinc-500 dark:text-zinc-400">Original SHA-256:</p>
             <p
               id="original-sha256"
               className={`mt-1 break-all rounded-lg border p-2 text-[10px] sm:text-[11px] ${dark ? 'border-white/10 text-zinc-300' : 'border-zinc-200 bg-white text-zinc-700'}`}
@@ -137,7 +138,7 @@ export function ExportDialog(props: ExportDialogProps) {
                 type="button"
                 id="copy-digest"
                 onClick={() => commands.copyDigest(result)}
-                className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:text-zinc-800 dark:hover:text-white"
+                className="flex items-center gap-1 rounded-md px-1.5 py-0.5 text-[10px] font-bold text-zinc-500 hover:text-zinc-800 dark:text-zinc-400 dark:hover:text-white"
               >
                 {copied ? <Check size={12} className="text-emerald-500" /> : <Copy size={12} />}
                 {copied ? 'Copied' : 'Copy'}
@@ -183,7 +184,7 @@ export function ExportDialog(props: ExportDialogProps) {
               type="button"
               id="export-share"
               onClick={() => commands.share(result)}
-              className="flex items-center justify-center gap-2 rounded-2xl bg-blue-600 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-500 active:scale-[0.98]"
+              className="flex items-center justify-center gap-2 rounded-2xl bg-blue-700 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-600 active:scale-[0.98]"
             >
               <Share2 size={16} /> Share
             </button>
@@ -218,13 +219,15 @@ export function ExportDialog(props: ExportDialogProps) {
             id="export-outcome"
             role="status"
             className={`mt-3 min-h-[1.25rem] text-center text-xs font-semibold ${
-              commands.lastReport?.ok === false ? 'text-rose-600 dark:text-rose-400' : 'text-zinc-500'
+              commands.lastReport?.ok === false ? 'text-rose-600 dark:text-rose-400' : 'text-zinc-500 dark:text-zinc-400'
             }`}
           >
             {commands.lastReport?.text ?? ''}
           </p>
         </div>
       </div>
-    </div>
+      {/* The window behind a modal is hidden from screen readers, its live region too: this one speaks meanwhile. */}
+      <LiveRegion />
+    </dialog>
   );
 }

@@ -2,6 +2,7 @@
 import { useEffect, useState } from 'react';
 import { Search, X } from 'lucide-react';
 import type { Theme } from '../intake/studioState';
+import { announce } from './announcer';
 import { FIND_SETTLE_MS, addedText, firstMatchPage, isSearchable, matchCountText, type FindMatch } from './findSummary';
 
 export interface FindRedactPanelProps<M extends FindMatch = FindMatch> {
@@ -24,7 +25,9 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
 
   // The search runs once per settled term; a new callback identity is no reason to search again.
   useEffect(() => {
-    setMatches(isSearchable(settled) ? onSearch(settled) : []);
+    const found = isSearchable(settled) ? onSearch(settled) : [];
+    setMatches(found);
+    if (isSearchable(settled)) announce(`${matchCountText(found)}.`);
   }, [settled]);
 
   const change = (text: string) => {
@@ -34,7 +37,10 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
   const redactAll = () => {
     const page = firstMatchPage(matches);
     if (page === null) return;
-    setAdded(onRedactAll(matches, settled));
+    const count = onRedactAll(matches, settled);
+    setAdded(count);
+    // New boxes are told by the studio's own announcement; only "nothing added" needs saying here.
+    if (count === 0) announce(addedText(0));
     onJumpToPage(page);
   };
 
@@ -49,6 +55,7 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
         <Search aria-hidden size={14} className="shrink-0 text-zinc-400 dark:text-zinc-500" />
         <input
           id="find-redact-input"
+          aria-label="Find and redact"
           type="search"
           placeholder="Find & redact…"
           value={query}
@@ -77,7 +84,7 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
       </div>
       {showStatus && (
         <div className="mt-2 flex items-center justify-between gap-2">
-          <span id="find-redact-count" className="text-[11px] text-zinc-500 dark:text-zinc-400">
+          <span id="find-redact-count" className="text-[11px] text-zinc-600 dark:text-zinc-400">
             {matchCountText(matches)}
           </span>
           {matches.length > 0 && (
@@ -93,12 +100,12 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
         </div>
       )}
       {added !== null && (
-        <p id="find-redact-added" className="mt-1.5 text-[11px] text-zinc-500 dark:text-zinc-400">
+        <p id="find-redact-added" className="mt-1.5 text-[11px] text-zinc-600 dark:text-zinc-400">
           {addedText(added)}
         </p>
       )}
       {showStatus && matches.length === 0 && (
-        <p className="mt-1 text-[10px] text-zinc-500 dark:text-zinc-400">Scanned pages have no searchable text.</p>
+        <p className="mt-1 text-[10px] text-zinc-600 dark:text-zinc-400">Scanned pages have no searchable text.</p>
       )}
     </div>
   );

@@ -1,7 +1,8 @@
 /** A small header popover where the user sets the firm name printed on certificates. */
-import { useEffect, useId, useRef, useState } from 'react';
+import { useId, useRef, useState } from 'react';
 import { Building } from 'lucide-react';
 import type { Theme } from '../intake/studioState';
+import { useModalDialog } from './useModalDialog';
 
 export interface FirmNameSettingProps {
   readonly firmName: string;
@@ -11,21 +12,28 @@ export interface FirmNameSettingProps {
 }
 
 export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSettingProps) {
-  const [open, setOpen] = useState(false);
+  // Where the panel stands: under the button, its right edge on the button's.
+  const [place, setPlace] = useState<{ top: number; right: number } | null>(null);
   const [draft, setDraft] = useState(firmName);
-  const rootRef = useRef<HTMLDivElement>(null);
+  const buttonRef = useRef<HTMLButtonElement>(null);
+  const dialogRef = useRef<HTMLDialogElement>(null);
+  const inputRef = useRef<HTMLInputElement>(null);
   const inputId = useId();
+  const hintId = useId();
   const dark = theme === 'dark';
+  const open = place !== null;
+  useModalDialog(dialogRef, open, () => inputRef.current);
 
-  useEffect(() => {
-    if (!open) return;
+  const setOpen = (next: boolean) => {
+    const button = buttonRef.current;
+    if (!next || !button) {
+      setPlace(null);
+      return;
+    }
+    const rect = button.getBoundingClientRect();
     setDraft(firmName);
-    const closeOutside = (event: PointerEvent) => {
-      if (!rootRef.current?.contains(event.target as Node)) setOpen(false);
-    };
-    window.addEventListener('pointerdown', closeOutside);
-    return () => window.removeEventListener('pointerdown', closeOutside);
-  }, [open, firmName]);
+    setPlace({ top: rect.bottom + 8, right: Math.max(8, window.innerWidth - rect.right) });
+  };
 
   const save = (name: string) => {
     onSaveFirmName(name);
@@ -33,14 +41,17 @@ export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSet
   };
 
   return (
-    <div ref={rootRef} className="relative">
+    <div className="relative">
       <button
+        ref={buttonRef}
         type="button"
         id="firm-name-button"
         title={firmName ? `Certificates signed by ${firmName}` : 'Certificate signature'}
-        aria-label="Certificate signature"
+        // The name begins with the visible word, so a spoken "Sign" finds the button.
+        aria-label={firmName ? `Signed by ${firmName}` : 'Sign certificates'}
+        aria-haspopup="dialog"
         aria-expanded={open}
-        onClick={() => setOpen((v) => !v)}
+        onClick={() => setOpen(!open)}
         className={`flex h-9 items-center gap-1.5 rounded-full px-2.5 text-xs font-semibold transition-colors ${
           firmName
             ? 'bg-amber-500/15 text-amber-600 hover:bg-amber-500/25'
@@ -53,24 +64,32 @@ export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSet
         <span className="hidden lg:inline">{firmName ? 'Signed' : 'Sign'}</span>
       </button>
       {open && (
-        <form
-          role="dialog"
+        <dialog
+          ref={dialogRef}
           aria-label="Certificate signature"
+          aria-describedby={hintId}
+          className="fixed inset-0 m-0 h-full max-h-none w-full max-w-none overflow-visible border-0 bg-transparent p-0 backdrop:bg-transparent"
+          onCancel={(event) => {
+            event.preventDefault();
+            setOpen(false);
+          }}
+        >
+          {/* The window behind is inert: a press anywhere outside the panel lands here and closes it. */}
+          <div data-firm-name-catcher className="fixed inset-0" onPointerDown={() => setOpen(false)} />
+        <form
           onSubmit={(event) => {
             event.preventDefault();
             save(draft);
           }}
-          onKeyDown={(event) => {
-            if (event.key === 'Escape') setOpen(false);
-          }}
-          className={`absolute right-0 top-11 z-40 w-72 whitespace-normal rounded-2xl border p-4 shadow-xl ${
+          className={`fixed w-72 whitespace-normal rounded-2xl border p-4 text-left shadow-xl ${
             dark ? 'border-white/15 bg-[#121520] text-white' : 'border-zinc-200 bg-white text-zinc-900'
           }`}
+          style={{ top: place.top, right: place.right }}
         >
           <label htmlFor={inputId} className="block text-xs font-bold">
             Firm name on certificates
           </label>
-          <p className={`mt-1 text-[11px] ${dark ? 'text-zinc-400' : 'text-zinc-500'}`}>
+          <p id={hintId} className={`mt-1 text-[11px] ${dark ? 'text-zinc-400' : 'text-zinc-600'}`}>
             Printed as the certifying firm in every certificate of destruction you burn from now on.
           </p>
           <input
@@ -79,7 +98,7 @@ export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSet
             type="text"
             value={draft}
             maxLength={200}
-            autoFocus
+            ref={inputRef}
             onChange={(event) => setDraft(event.target.value)}
             placeholder="e.g. Orrelby & Partners LLP"
             className={`mt-3 w-full rounded-lg border px-3 py-2 text-sm outline-none focus:border-blue-500 ${
@@ -94,11 +113,12 @@ export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSet
             >
               Clear
             </button>
-            <button type="submit" className="rounded-lg bg-blue-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-blue-500">
+            <button type="submit" className="rounded-lg bg-blue-600 px-3 py-1.5 text-xs font-bold text-white hover:bg-blue-700">
               Save
             </button>
           </div>
         </form>
+        </dialog>
       )}
     </div>
   );

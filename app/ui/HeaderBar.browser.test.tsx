@@ -105,4 +105,18 @@ describe('HeaderBar', () => {
     await vi.waitFor(() => expect(c.querySelector('[data-testid="firm-name-input"]')).toBeNull());
     expect(props.onSaveFirmName).toHaveBeenCalledTimes(2);
   });
+
+  it('opens the signature panel as a modal on the field, and Escape gives focus back to the button named by its word', async () => {
+    const { view } = setup();
+    const signButton = view.container.querySelector<HTMLButtonElement>('#firm-name-button')!;
+    expect(signButton.getAttribute('aria-label')).toMatch(/^Sign\b/);
+    signButton.focus();
+    click(signButton);
+    const input = view.container.querySelector<HTMLInputElement>('[data-testid="firm-name-input"]')!;
+    expect(input.closest('dialog')!.matches(':modal')).toBe(true);
+    expect(document.activeElement).toBe(input);
+    await userEvent.keyboard('{Escape}');
+    await vi.waitFor(() => expect(view.container.querySelector('dialog')).toBeNull());
+    expect(document.activeElement).toBe(signButton);
+  });
 });

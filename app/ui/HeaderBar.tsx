@@ -39,7 +39,7 @@ export function HeaderBar(props: HeaderBarProps) {
       <div className="flex min-w-0 shrink items-center gap-2.5">
         <img src="/favicon.png" alt="Murkel Studio" width={32} height={32} className="h-8 w-8 rounded-lg" />
         <span className="whitespace-nowrap text-base font-extrabold tracking-tight">
-          Murkel <span className="text-blue-500">Studio</span>
+          Murkel <span className={dark ? 'text-blue-500' : 'text-blue-600'}>Studio</span>
         </span>
         {doc && (
           <div className="hidden min-w-0 items-center gap-2 overflow-hidden whitespace-nowrap md:flex">
@@ -47,7 +47,7 @@ export function HeaderBar(props: HeaderBarProps) {
             <span id="doc-name" title={doc.name} className="min-w-0 max-w-[140px] truncate text-sm font-semibold lg:max-w-[200px]">
               {doc.name}
             </span>
-            <span id="doc-size" className="whitespace-nowrap font-mono text-xs text-zinc-500">
+            <span id="doc-size" className="whitespace-nowrap font-mono text-xs text-zinc-500 dark:text-zinc-400">
               ({formatSizeMb(doc.sizeBytes)} MB)
             </span>
           </div>
@@ -104,7 +104,7 @@ export function HeaderBar(props: HeaderBarProps) {
         </button>
         <div
           id="device-pill"
-          className="hidden items-center gap-1.5 rounded-full border border-emerald-500/30 bg-emerald-500/10 px-2.5 py-1 text-xs font-semibold text-emerald-600 sm:flex dark:text-emerald-400"
+          className="hidden items-center gap-1.5 rounded-full border border-emerald-500/30 bg-emerald-500/10 px-2.5 py-1 text-xs font-semibold text-emerald-700 sm:flex dark:text-emerald-400"
         >
           <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500" />
           <Lock size={12} />

@@ -17,6 +17,9 @@ async function setup(selectedBoxId: string | null) {
       <input id="color" type="color" />
       <textarea id="area" />
       <button id="button" type="button">b</button>
+      <dialog id="dialog" open>
+        <button id="in-dialog" type="button">c</button>
+      </dialog>
     </>,
   );
   const press = async (key: string, target: Element | null = null, mods: KeyboardEventInit = {}) => {
@@ -33,9 +36,10 @@ async function setup(selectedBoxId: string | null) {
 }
 
 describe('KeyboardShortcuts', () => {
-  it('ignores every key while the focus is in a field or control', async () => {
+  it('ignores every key while the focus is in a field, a control or a dialog', async () => {
     const s = await setup('box-1');
-    for (const id of ['text', 'check', 'color', 'area']) {
+    // A dialog's keys are its own too: behind a modal the workspace must not change.
+    for (const id of ['text', 'check', 'color', 'area', 'in-dialog']) {
       for (const key of ['d', '1', 'Backspace', 'Escape']) expect(await s.press(key, s.el(id))).toBe(false);
       expect(await s.press('z', s.el(id), { ctrlKey: true })).toBe(false);
     }

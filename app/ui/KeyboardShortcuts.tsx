@@ -1,6 +1,6 @@
 /** One window-wide key handler for the workspace; it renders nothing. */
 import { useEffect, useRef } from 'react';
-import { isEntryTarget, isSpaceActivated, runShortcut, type ShortcutCommands } from './keyShortcuts';
+import { isEntryTarget, isInDialog, isSpaceActivated, runShortcut, type ShortcutCommands } from './keyShortcuts';
 
 export type KeyboardShortcutsProps = ShortcutCommands;
 
@@ -18,6 +18,7 @@ export function KeyboardShortcuts(props: KeyboardShortcutsProps) {
       (event) => {
         const focus = document.activeElement;
         if (isEntryTarget(event.target) || isEntryTarget(focus)) return;
+        if (isInDialog(event.target) || isInDialog(focus)) return;
         if (event.key === ' ' && (isSpaceActivated(event.target) || isSpaceActivated(focus))) return;
         if (runShortcut(event, latest.current)) event.preventDefault();
       },

@@ -73,14 +73,14 @@ export function LandingScreen(props: LandingScreenProps) {
     pass(event.dataTransfer?.files?.[0]);
   };
 
-  const muted = dark ? 'text-zinc-400' : 'text-zinc-500';
+  const muted = dark ? 'text-zinc-400' : 'text-zinc-600';
   return (
     <div
       id="landing-screen"
       className={`flex-1 overflow-y-auto ${dark ? 'dark bg-[#0b0c10] text-zinc-100' : 'bg-[#f5f5f7] text-[#1d1d1f]'}`}
     >
       <div className="mx-auto flex w-full max-w-3xl flex-col items-center px-4 py-10 sm:py-14">
-        <div className="flex items-center gap-1.5 rounded-full border border-blue-500/30 bg-blue-500/10 px-3 py-1 text-xs font-semibold text-blue-600 dark:text-blue-400">
+        <div className="flex items-center gap-1.5 rounded-full border border-blue-500/30 bg-blue-500/10 px-3 py-1 text-xs font-semibold text-blue-700 dark:text-blue-400">
           <Sparkles size={14} /> 100% On-Device Zero-Knowledge Architecture
         </div>
         <h1 className="mt-5 text-center text-3xl font-extrabold tracking-tight sm:text-4xl">Cryptographic Document &amp; Photo Sanitizer</h1>
@@ -143,7 +143,7 @@ export function LandingScreen(props: LandingScreenProps) {
                     event.stopPropagation();
                     openChooser();
                   }}
-                  className="rounded-xl bg-blue-600 px-5 py-2.5 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-500 active:scale-[0.98]"
+                  className="rounded-xl bg-blue-600 px-5 py-2.5 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-700 active:scale-[0.98]"
                 >
                   Browse Files
                 </button>

@@ -93,7 +93,7 @@ export function MobileActionBar(props: MobileActionBarProps) {
           <button
             type="button"
             title="Export & Share Sanitized File"
-            className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3 text-xs font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-500 active:scale-95"
+            className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3 text-xs font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-700 active:scale-95"
             onClick={() => props.onOpenExportModal()}
           >
             <Share2 aria-hidden size={14} />

@@ -1,10 +1,11 @@
 /** The toolbar's Color button and the preset palette it opens below itself. */
-import { useEffect, useRef, useState } from 'react';
+import { useId, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { Check, ChevronDown } from 'lucide-react';
 import type { BoxStyle } from '../workspace/redactionBox';
 import type { Theme } from '../intake/studioState';
 import { PALETTE_WIDTH, PRESET_COLORS, chooserValue, paletteOrigin } from './palettePlacement';
+import { useModalDialog } from './useModalDialog';
 
 export interface PresetPaletteProps {
   /** The colour the toolbar shows: the selected box's, else the studio's custom colour. */
@@ -16,45 +17,29 @@ export interface PresetPaletteProps {
   readonly onSetStyle: (style: BoxStyle, color?: string) => void;
 }
 
-/** Delay before a press outside the panel and the button closes it, so the opening press cannot. */
-const OUTSIDE_WATCH_DELAY_MS = 50;
-
 export function PresetPalette({ shownColor, isActive, theme, buttonClassName, onSetStyle }: PresetPaletteProps) {
   const [origin, setOrigin] = useState<{ top: number; left: number } | null>(null);
   const buttonRef = useRef<HTMLButtonElement>(null);
+  const dialogRef = useRef<HTMLDialogElement>(null);
   const panelRef = useRef<HTMLDivElement>(null);
+  const captionId = useId();
   const isOpen = origin !== null;
+  const checkedIndex = PRESET_COLORS.findIndex((p) => p.color === shownColor);
+  // The checked preset takes focus, else the first: arrows then move through the group.
+  const tabStop = Math.max(0, checkedIndex);
+  useModalDialog(dialogRef, isOpen, () => panelRef.current?.querySelectorAll<HTMLElement>('[role="radio"]')[tabStop]);
 
-  useEffect(() => {
-    if (!isOpen) return;
-    const controller = new AbortController();
-    const timer = window.setTimeout(() => {
-      document.addEventListener(
-        'pointerdown',
-        (event) => {
-          const target = event.target as Node | null;
-          if (panelRef.current?.contains(target) || buttonRef.current?.contains(target)) return;
-          setOrigin(null);
-        },
-        { signal: controller.signal, capture: true },
-      );
-    }, OUTSIDE_WATCH_DELAY_MS);
-    // Escape closes only the palette: it is taken before the window-wide keys would deselect the box.
-    window.addEventListener(
-      'keydown',
-      (event) => {
-        if (event.key !== 'Escape') return;
-        event.stopPropagation();
-        setOrigin(null);
-        buttonRef.current?.focus();
-      },
-      { signal: controller.signal, capture: true },
-    );
-    return () => {
-      window.clearTimeout(timer);
-      controller.abort();
-    };
-  }, [isOpen]);
+  const onRadioKey = (index: number, event: KeyboardEvent<HTMLButtonElement>) => {
+    const step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
+    const target =
+      event.key === 'Home' ? 0 : event.key === 'End' ? PRESET_COLORS.length - 1 : step === undefined ? null : index + step;
+    if (target === null) return;
+    event.preventDefault();
+    const next = (target + PRESET_COLORS.length) % PRESET_COLORS.length;
+    // As in any radio group, moving chooses; the palette stays open until Enter, Space or a click.
+    onSetStyle('custom', PRESET_COLORS[next].color);
+    panelRef.current?.querySelectorAll<HTMLElement>('[role="radio"]')[next]?.focus();
+  };
 
   const onColorClick = () => {
     // The style takes effect at once, on the selected box too, before the palette opens.
@@ -75,6 +60,7 @@ export function PresetPalette({ shownColor, isActive, theme, buttonClassName, on
         type="button"
         title="Color: Choose a custom corporate or brand color"
         aria-label="Color"
+        aria-haspopup="dialog"
         aria-expanded={isOpen}
         aria-pressed={isActive}
         className={buttonClassName}
@@ -86,7 +72,17 @@ export function PresetPalette({ shownColor, isActive, theme, buttonClassName, on
       </button>
       {isOpen &&
         createPortal(
-          <div className={dark ? 'dark' : ''}>
+          <dialog
+            ref={dialogRef}
+            aria-labelledby={captionId}
+            className={`fixed inset-0 m-0 h-full max-h-none w-full max-w-none overflow-visible border-0 bg-transparent p-0 backdrop:bg-transparent ${dark ? 'dark' : ''}`}
+            onCancel={(event) => {
+              // Escape closes only the palette; the selected box stays selected.
+              event.preventDefault();
+              setOrigin(null);
+            }}
+          >
+            {/* The rest of the window is inert while the palette is open: a press anywhere outside lands here. */}
             <div
               data-palette-catcher
               className="fixed inset-0 z-[90] bg-black/5"
@@ -99,31 +95,35 @@ export function PresetPalette({ shownColor, isActive, theme, buttonClassName, on
             <div
               ref={panelRef}
               id="preset-palette"
-              role="dialog"
-              aria-label="Preset Palettes"
               className="fixed z-[100] rounded-2xl border border-zinc-200 bg-white p-2 text-zinc-900 shadow-2xl dark:border-white/10 dark:bg-[#151821] dark:text-zinc-100"
               style={{ top: origin.top, left: origin.left, width: PALETTE_WIDTH }}
             >
-              <div className="px-2 pt-1 pb-1.5 text-[10px] font-bold tracking-wide text-zinc-500 dark:text-zinc-400">
+              <div id={captionId} className="px-2 pt-1 pb-1.5 text-[10px] font-bold tracking-wide text-zinc-600 dark:text-zinc-400">
                 Preset Palettes
               </div>
-              {PRESET_COLORS.map((preset) => (
-                <button
-                  key={preset.color}
-                  type="button"
-                  className="flex w-full items-center gap-2 rounded-lg px-2 py-1.5 text-left text-xs font-medium hover:bg-zinc-100 dark:hover:bg-white/10"
-                  onClick={() => {
-                    onSetStyle('custom', preset.color);
-                    setOrigin(null);
-                  }}
-                >
-                  <span aria-hidden className="h-4 w-4 shrink-0 rounded border border-black/10 dark:border-white/20" style={{ backgroundColor: preset.color }} />
-                  <span className="flex-1 truncate">{preset.label}</span>
-                  {preset.color === shownColor && <Check aria-label="Current colour" size={14} className="text-blue-500" />}
-                </button>
-              ))}
+              <div role="radiogroup" aria-labelledby={captionId}>
+                {PRESET_COLORS.map((preset, index) => (
+                  <button
+                    key={preset.color}
+                    type="button"
+                    role="radio"
+                    aria-checked={preset.color === shownColor}
+                    tabIndex={index === tabStop ? 0 : -1}
+                    className="flex w-full items-center gap-2 rounded-lg px-2 py-1.5 text-left text-xs font-medium outline-none hover:bg-zinc-100 focus-visible:ring-2 focus-visible:ring-blue-500 dark:hover:bg-white/10"
+                    onKeyDown={(e) => onRadioKey(index, e)}
+                    onClick={() => {
+                      onSetStyle('custom', preset.color);
+                      setOrigin(null);
+                    }}
+                  >
+                    <span aria-hidden className="h-4 w-4 shrink-0 rounded border border-black/10 dark:border-white/20" style={{ backgroundColor: preset.color }} />
+                    <span className="flex-1 truncate">{preset.label}</span>
+                    {preset.color === shownColor && <Check aria-label="Current colour" size={14} className="text-blue-600 dark:text-blue-400" />}
+                  </button>
+                ))}
+              </div>
               <div className="mt-1 flex items-center gap-2 border-t border-zinc-200 px-2 pt-2 pb-1 dark:border-white/10">
-                <span className="text-[11px] font-semibold text-zinc-500 dark:text-zinc-400">Picker:</span>
+                <span className="text-[11px] font-semibold text-zinc-600 dark:text-zinc-400">Picker:</span>
                 <input
                   type="color"
                   aria-label="Pick a colour"
@@ -143,7 +143,7 @@ export function PresetPalette({ shownColor, isActive, theme, buttonClassName, on
                 />
               </div>
             </div>
-          </div>,
+          </dialog>,
           document.body,
         )}
     </>

@@ -44,7 +44,7 @@ export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
         <button
           type="button"
           title="Approve all in category"
-          className="shrink-0 rounded-md px-1 py-0.5 text-[10px] font-bold text-emerald-600 hover:bg-emerald-50 dark:text-emerald-400 dark:hover:bg-emerald-500/10"
+          className="shrink-0 rounded-md px-1 py-0.5 text-[10px] font-bold text-emerald-700 hover:bg-emerald-50 dark:text-emerald-400 dark:hover:bg-emerald-500/10"
           onClick={(e) => {
             e.stopPropagation();
             props.onApproveAll(categoryKey);
@@ -78,7 +78,7 @@ export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
         </button>
       </div>
       {!isCollapsed && (
-        <div className="divide-y divide-zinc-100 border-t border-zinc-100 dark:divide-white/5 dark:border-white/5">
+        <ul aria-label={props.heading} className="divide-y divide-zinc-100 border-t border-zinc-100 dark:divide-white/5 dark:border-white/5">
           {boxes.map((box) => (
             <SidebarBoxRow
               key={box.id}
@@ -88,7 +88,7 @@ export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
               callbacks={props.callbacks}
             />
           ))}
-        </div>
+        </ul>
       )}
     </section>
   );

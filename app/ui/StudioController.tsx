@@ -14,6 +14,8 @@ import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStor
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
+import { LiveRegion } from './LiveRegion';
+import { useStudioAnnouncements } from './useStudioAnnouncements';
 
 export interface StudioControllerProps {
   /** Tests hand in their own storage and services; the window uses its own. */
@@ -29,6 +31,7 @@ export function StudioController(props: StudioControllerProps) {
   const [exportDialogOpen, setExportDialogOpen] = useState(false);
   const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
   const [firmName, setFirmName] = useState(() => readFirmName(storage));
+  useStudioAnnouncements(store);
 
   const prompts = useStudioPrompts();
   const [crashNotice, setCrashNotice] = useState(() => crashNoticeFromQuery(window.location.search));
@@ -109,6 +112,7 @@ export function StudioController(props: StudioControllerProps) {
           loadFailure={state.loadFailure ?? crashNotice}
         />
       )}
+      <LiveRegion />
       {/* The window menu's File > Open works on either screen. */}
       <input
         ref={chooserRef}

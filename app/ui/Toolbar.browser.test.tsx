@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act } from 'react';
-import { page } from 'vitest/browser';
+import { page, userEvent } from 'vitest/browser';
 import '../styles.css';
 import { Toolbar, type ToolbarProps } from './Toolbar';
 import { MobileActionBar } from './MobileActionBar';
@@ -89,6 +89,28 @@ describe('Toolbar', () => {
     await page.elementLocator(field).fill('#ABCDEF');
     expect(calls.at(-1)).toEqual(['onSetStyle', 'custom', '#ABCDEF']);
     expect(palette()).not.toBeNull();
+  });
+
+  it('is a radio group: focus on the checked colour, arrows choose, Escape gives focus back to Color', async () => {
+    const { container, rerender } = await mountView(toolbar({ customColor: '#1e3a8a' }));
+    const color = container.querySelector<HTMLButtonElement>('[aria-label="Color"]')!;
+    await act(async () => color.focus());
+    await act(async () => userEvent.keyboard('{Enter}'));
+    const radios = () => [...palette()!.querySelectorAll<HTMLElement>('[role="radio"]')];
+    expect(palette()!.closest('dialog')!.matches(':modal')).toBe(true);
+    expect(document.activeElement?.textContent).toContain('Corporate Blue');
+    expect(document.activeElement?.getAttribute('aria-checked')).toBe('true');
+    calls.length = 0;
+    await act(async () => userEvent.keyboard('{ArrowDown}'));
+    expect(calls).toEqual([['onSetStyle', 'custom', '#7f1d1d']]);
+    await rerender(toolbar({ customColor: '#7f1d1d' }));
+    expect(document.activeElement).toBe(radios()[3]);
+    expect(radios().map((r) => r.getAttribute('aria-checked'))).toEqual(['false', 'false', 'false', 'true', 'false', 'false']);
+    // Only the checked option is a Tab stop.
+    expect(radios().map((r) => r.tabIndex)).toEqual([-1, -1, -1, 0, -1, -1]);
+    await act(async () => userEvent.keyboard('{Escape}'));
+    expect(palette()).toBeNull();
+    expect(document.activeElement).toBe(color);
   });
 
   it('closes on a press outside, which reaches nothing else', async () => {

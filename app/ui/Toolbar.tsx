@@ -22,6 +22,8 @@ export interface ToolbarProps {
   readonly onUndo: () => void;
   readonly onRedo: () => void;
   readonly onSetTool: (tool: Tool) => void;
+  /** Draw Zone pressed from the keyboard: a zone is added at the page centre instead of waiting for a drag. */
+  readonly onAddKeyboardZone?: () => void;
   readonly onSetStyle: (style: BoxStyle, color?: string) => void;
   readonly onApplyStyleToAll: (style: BoxStyle, color: string) => void;
   readonly onClearCanvas: () => void;
@@ -110,7 +112,11 @@ export function Toolbar(props: ToolbarProps) {
               aria-label={label}
               aria-pressed={activeTool === tool}
               className={`${buttonBase} ${activeTool === tool ? 'bg-blue-600 text-white shadow-sm' : idleButton}`}
-              onClick={() => props.onSetTool(tool)}
+              onClick={(event) => {
+                // A click from Enter or Space has no pointer position (detail 0): no drag can follow it.
+                if (tool === 'draw' && event.detail === 0 && props.onAddKeyboardZone) props.onAddKeyboardZone();
+                else props.onSetTool(tool);
+              }}
             >
               {icon}
               <span className="hidden lg:inline">{label}</span>
@@ -190,7 +196,7 @@ export function Toolbar(props: ToolbarProps) {
         <button
           type="button"
           title="Export / Download: Save sanitized document and audit certificate"
-          className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3.5 text-sm font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-500 active:scale-95"
+          className="flex h-9 shrink-0 items-center gap-1.5 rounded-xl bg-blue-600 px-3.5 text-sm font-bold text-white shadow-md shadow-blue-600/30 transition hover:bg-blue-700 active:scale-95"
           onClick={() => props.onOpenExportModal()}
         >
           <Download aria-hidden size={16} />

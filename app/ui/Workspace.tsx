@@ -3,6 +3,7 @@ import type { StudioState } from '../intake/studioState';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
+import { focusBoxWhenDrawn } from '../workspace/boxFocus';
 import { AssistantSidebar } from './AssistantSidebar';
 import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
@@ -48,6 +49,10 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         onUndo={commands.undo}
         onRedo={commands.redo}
         onSetTool={commands.setTool}
+        onAddKeyboardZone={() => {
+          const id = commands.addKeyboardZone();
+          if (id) focusBoxWhenDrawn(id);
+        }}
         onSetStyle={commands.setStyle}
         onApplyStyleToAll={commands.applyStyleToAll}
         onClearCanvas={commands.clearCanvas}

@@ -91,3 +91,9 @@ export function isEntryTarget(target: EventTarget | null): boolean {
 export function isSpaceActivated(target: EventTarget | null): boolean {
   return target instanceof Element && target.matches('button, a[href], summary, [role="button"]');
 }
+
+/** Keys pressed inside an open dialog belong to it: the window behind it is inert. */
+export function isInDialog(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest('dialog[open]') !== null;
+}
+

@@ -24,6 +24,9 @@ import {
 import { setActiveTool, setCurrentPage, setTheme, setZoom } from '../intake/studioOperations';
 import { readFirmName, writeFirmName, type PreferenceStorage } from './preferences';
 import { FIT_ZOOM } from './headerZoom';
+import { announce } from './announcer';
+import { burnOutcomeText } from './studioAnnouncements';
+import { KEYBOARD_ZONE } from '../workspace/boxKeys';
 import { hasUnexportedEdits, markExported } from '../intake/unsavedWork';
 
 /** Below this window width the sidebar is a drawer. */
@@ -71,7 +74,10 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     const controller = new AbortController();
     runningBurn = controller;
     try {
-      return await services.burn(store, { ...burnOptions(), signal: controller.signal });
+      const result = await services.burn(store, { ...burnOptions(), signal: controller.signal });
+      // Progress and failures have their own status lines; the finished burn is told here.
+      if (result) announce(burnOutcomeText(result));
+      return result;
     } finally {
       if (runningBurn === controller) runningBurn = null;
     }
@@ -169,6 +175,11 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     selectBox: (id: string | null) => update((s) => setSelectedBoxId(s, id)),
     updateBBox: (id: string, bbox: BBox) => update((s) => updateBoxBBox(s, id, bbox)),
     addCustomBox: (page: number, bbox: BBox) => update((s) => addCustomBox(s, page, bbox)),
+    // Draw Zone from the keyboard: a zone at the page centre, one undo step, then moved and sized by keys.
+    addKeyboardZone: (): string | null => {
+      update((s) => addCustomBox(s, s.currentPage, KEYBOARD_ZONE));
+      return store.getState().selectedBoxId;
+    },
 
     // Keys and the page navigator.
     deselect: () => update((s) => setSelectedBoxId(s, null)),

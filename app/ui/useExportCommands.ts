@@ -4,6 +4,7 @@ import type { BurnResult } from '../export/burnTypes';
 import { certificateFileName, isImageOutput } from './exportNames';
 import type { DeliveryReport } from './deliveryReport';
 import { deliverWithReport, type ReportingDelivery } from './deliverWithReport';
+import { announce } from './announcer';
 
 export type SaveState = 'idle' | 'saving' | 'saved' | 'error';
 
@@ -73,6 +74,7 @@ export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDeliv
     // "Copied" shows at once, whatever the clipboard answers.
     delivery.writeClipboard(result.redactedSha256).catch(() => undefined);
     setCopied(true);
+    announce('Sanitized SHA-256 copied.');
     later('copy', COPIED_MS, () => setCopied(false));
   };
 

@@ -222,7 +222,8 @@ describe('workspace screenshots', () => {
       await page.viewport(800, 720);
       const view = await mountView(<Workspace theme={theme} burned />);
       await settle();
-      expect(view.container.querySelectorAll('[data-box-id]').length).toBe(0);
+      // Burnt boxes stay as grabbable outlines over the output.
+      expect(view.container.querySelectorAll('[data-box-frame][data-burned]').length).toBeGreaterThan(0);
       await page.screenshot({ path: `${ARTIFACTS}-800-${theme}-burned.png` });
     });
     it(`${theme} palette at 1280 px`, async () => {

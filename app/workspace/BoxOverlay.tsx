@@ -1,5 +1,15 @@
 /** One redaction box over the page: its preview, selection looks, label bar, handles and gestures. */
-import { memo, useEffect, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
+import {
+  memo,
+  useEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type FocusEvent as ReactFocusEvent,
+  type KeyboardEvent as ReactKeyboardEvent,
+  type MouseEvent as ReactMouseEvent,
+  type PointerEvent as ReactPointerEvent,
+} from 'react';
 import type { BBox, BoxStyle, RedactionBox } from './redactionBox';
 import { nextCycledStyle } from './boxStyleCycle';
 import { rotatedByStep, type ResizeHandle } from './boxGeometry';
@@ -8,6 +18,9 @@ import { followPointer, type PointerFollow } from './pointerFollow';
 import { BURNED_BOX_TITLE, activePreviewStyle, burnedPreviewStyle, dismissedPreviewStyle } from './boxPreviewStyle';
 import { BoxLabelBar } from './BoxLabelBar';
 import { BoxHandles } from './BoxHandles';
+import { boxKeyAction } from './boxKeys';
+import { focusAfterRemoval } from './boxFocus';
+import { boxSpokenName } from './boxSpokenName';
 
 export interface BoxOverlayProps {
   readonly box: RedactionBox;
@@ -23,6 +36,8 @@ export interface BoxOverlayProps {
   readonly onRemove: (id: string) => void;
   readonly onUpdateStyle: (id: string, style: BoxStyle) => void;
   readonly onTransformStart: () => void;
+  /** Id of the page's hidden text that tells which keys work on a focused box. */
+  readonly keysHintId?: string;
 }
 
 function frameBox(bbox: BBox): CSSProperties {
@@ -32,27 +47,83 @@ function frameBox(bbox: BBox): CSSProperties {
 function BoxOverlayView(props: BoxOverlayProps) {
   const { box, isSelected, isHovered, isBurned = false, containerWidth, containerHeight } = props;
   const [phase, setPhase] = useState<BoxGestureKind | 'idle'>('idle');
+  // Opened by Enter: the label bar's buttons join the Tab order until focus leaves the box.
+  const [barOpen, setBarOpen] = useState(false);
   const followRef = useRef<PointerFollow | null>(null);
+  const layerRef = useRef<HTMLDivElement>(null);
+  const frameRef = useRef<HTMLDivElement>(null);
   // Handlers read the newest props, so a gesture survives re-renders with fresh callbacks.
   const latest = useRef(props);
   useEffect(() => {
     latest.current = props;
   });
   useEffect(() => () => followRef.current?.detach(), []);
+  useEffect(() => {
+    if (barOpen) layerRef.current?.querySelector<HTMLElement>('[data-label-bar] button')?.focus();
+  }, [barOpen]);
 
   const rotation = box.bbox.rotation ?? 0;
   const wrapperStyle: CSSProperties = { ...frameBox(box.bbox), zIndex: isSelected ? 3 : isHovered ? 2 : 1 };
   const transform = rotation ? `rotate(${rotation}deg)` : undefined;
 
+  // A box focused from the keyboard is selected, as a press would select it; a press has done so already.
+  const onFocus = (event: ReactFocusEvent<HTMLElement>) => {
+    if (event.target === event.currentTarget && event.currentTarget.matches(':focus-visible')) latest.current.onSelect(box.id);
+  };
+
+  const remove = (byKeyboard: boolean) => {
+    // Keyboard users go on to the next box; a pointer user's focus is left alone.
+    const refocus = byKeyboard && frameRef.current ? focusAfterRemoval(frameRef.current) : null;
+    latest.current.onRemove(box.id);
+    refocus?.();
+  };
+
+  const onFrameKey = (event: ReactKeyboardEvent<HTMLElement>) => {
+    if (event.target !== event.currentTarget) return;
+    const action = boxKeyAction(box.bbox, box.active, event);
+    if (!action) return;
+    // The box's keys are its own: the window-wide shortcuts must not act on them too.
+    event.preventDefault();
+    event.stopPropagation();
+    if (action.kind === 'remove') {
+      remove(true);
+      return;
+    }
+    latest.current.onSelect(box.id);
+    if (action.kind === 'openLabelBar') {
+      setBarOpen(true);
+      return;
+    }
+    // A key held down repeats: the whole press is one undo step, as one drag is.
+    if (!event.repeat) latest.current.onTransformStart();
+    latest.current.onUpdateBBox(box.id, action.bbox);
+  };
+
+  const onLayerBlur = (event: ReactFocusEvent<HTMLElement>) => {
+    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setBarOpen(false);
+  };
+
+  const frameKeys = {
+    tabIndex: 0,
+    role: 'button',
+    'aria-label': boxSpokenName(box),
+    'aria-current': isSelected ? ('true' as const) : undefined,
+    'aria-describedby': props.keysHintId,
+    onKeyDown: onFrameKey,
+    onFocus,
+  };
+
   if (!box.active) {
     return (
       <div className="pointer-events-none absolute" style={wrapperStyle} data-box-id={box.id}>
         <div
+          ref={frameRef}
           data-box-frame
           title="Redaction dismissed. Click to re-activate."
-          className="pointer-events-auto absolute inset-0 rounded-[3px] opacity-30 transition-opacity hover:opacity-70"
+          className="pointer-events-auto absolute inset-0 rounded-[3px] opacity-30 outline-none transition-opacity hover:opacity-70 focus-visible:opacity-70 focus-visible:ring-2 focus-visible:ring-blue-500 focus-visible:ring-offset-2"
           style={{ ...dismissedPreviewStyle(box, containerWidth, containerHeight), transform }}
           onClick={() => latest.current.onSelect(box.id)}
+          {...frameKeys}
         />
       </div>
     );
@@ -94,7 +165,7 @@ function BoxOverlayView(props: BoxOverlayProps) {
         containerWidth,
         containerHeight,
       },
-      event.currentTarget,
+      frameRef.current ?? event.currentTarget,
     );
   };
 
@@ -135,34 +206,50 @@ function BoxOverlayView(props: BoxOverlayProps) {
 
   return (
     <div className="pointer-events-none absolute" style={wrapperStyle} data-box-id={box.id}>
+      {/* The frame and its label bar turn together; the bar is the frame's sibling, so the focusable
+          frame holds no buttons of its own. A press on either starts a move. */}
       <div
-        data-box-frame
-        className="pointer-events-auto absolute inset-0 cursor-move touch-none rounded-[3px] shadow-[0_2px_6px_rgba(0,0,0,0.25)] select-none"
-        title={isBurned ? BURNED_BOX_TITLE : undefined}
-        data-burned={isBurned || undefined}
-        style={{
-          ...(isBurned ? burnedPreviewStyle() : activePreviewStyle(box, containerWidth, containerHeight)),
-          ...ring,
-          transform,
-        }}
+        ref={layerRef}
+        data-box-layer
+        className="pointer-events-none absolute inset-0"
+        style={{ transform }}
         onPointerDown={onFramePress}
         onClick={() => latest.current.onSelect(box.id)}
+        onBlur={onLayerBlur}
       >
+        <div
+          ref={frameRef}
+          data-box-frame
+          className="pointer-events-auto absolute inset-0 cursor-move touch-none rounded-[3px] shadow-[0_2px_6px_rgba(0,0,0,0.25)] outline-none select-none focus-visible:ring-4 focus-visible:ring-blue-500/40"
+          title={isBurned ? BURNED_BOX_TITLE : undefined}
+          data-burned={isBurned || undefined}
+          style={{
+            ...(isBurned ? burnedPreviewStyle() : activePreviewStyle(box, containerWidth, containerHeight)),
+            ...ring,
+          }}
+          {...frameKeys}
+        >
+          {isSelected && (
+            <BoxHandles
+              rotation={rotation}
+              isRotating={phase === 'rotating'}
+              onResizePress={onResizePress}
+              onRotatePress={onRotatePress}
+            />
+          )}
+        </div>
         {(isSelected || isHovered) && (
           <BoxLabelBar
             box={box}
+            isOpenForKeys={barOpen}
             onCycleStyle={() => latest.current.onUpdateStyle(box.id, nextCycledStyle(box.style))}
             onRotateStep={() => transformOnce(rotatedByStep(box.bbox))}
             onResetRotation={() => transformOnce({ ...box.bbox, rotation: 0 })}
-            onRemove={() => latest.current.onRemove(box.id)}
-          />
-        )}
-        {isSelected && (
-          <BoxHandles
-            rotation={rotation}
-            isRotating={phase === 'rotating'}
-            onResizePress={onResizePress}
-            onRotatePress={onRotatePress}
+            onRemove={(event: ReactMouseEvent) => remove(event.detail === 0)}
+            onCloseForKeys={() => {
+              setBarOpen(false);
+              frameRef.current?.focus();
+            }}
           />
         )}
       </div>

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
-import { page } from 'vitest/browser';
+import { page, userEvent } from 'vitest/browser';
 import '../styles.css';
 import type { Raster } from '../intake/studioState';
 import { center, drag, fakeDoc, fakePage, firePointer, makeBox, mountCanvas, solidRaster, type Mounted } from './canvasTestHarness';
@@ -362,5 +362,81 @@ describe('photo', () => {
     expect(Array.from(canvas.getContext('2d')!.getImageData(pw / 2, ph / 2, 1, 1).data)).toEqual([0, 0, 255, 255]);
     const zoom = mounted.calls.find(([n]) => n === 'onZoomChange')?.[1] as number;
     expect(zoom).toBeLessThanOrEqual(1);
+  });
+});
+
+describe('boxes from the keyboard', () => {
+  // Real key presses, inside act so the state they cause is drawn before the next step.
+  const keys = (text: string) => act(async () => userEvent.keyboard(text));
+  const tab = () => act(async () => userEvent.tab());
+  const key = (el: Element, init: KeyboardEventInit) =>
+    act(async () => {
+      el.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }));
+    });
+
+  it('tabs onto boxes by name, moves and resizes them, one undo step per press, and keeps the keys from the window', async () => {
+    mounted = await mountCanvas({
+      initialBoxes: [
+        makeBox('a', { x: 10, y: 10, w: 20, h: 10 }, { label: 'Credit Card Number' }),
+        makeBox('b', { x: 50, y: 50, w: 20, h: 10 }, { label: 'Direct Email', active: false }),
+      ],
+    });
+    expect(frameOf('a').getAttribute('aria-label')).toBe('Credit Card Number, page 1, active');
+    expect(frameOf('b').getAttribute('aria-label')).toBe('Direct Email, page 1, dismissed');
+    const windowKeys: string[] = [];
+    const listen = (e: KeyboardEvent) => windowKeys.push(e.key);
+    window.addEventListener('keydown', listen);
+    try {
+      await tab();
+      expect(document.activeElement).toBe(frameOf('a'));
+      expect(names()).toEqual(['onSelectBox']);
+      await keys('{ArrowRight}');
+      // A held key repeats: still the same undo step.
+      await key(frameOf('a'), { key: 'ArrowRight', repeat: true });
+      await keys('{Shift>}{ArrowDown}{/Shift}');
+      await keys('{Alt>}{ArrowRight}{/Alt}');
+      expect(names().filter((n) => n === 'onTransformStart')).toHaveLength(3);
+      expect(lastBBox()).toEqual({ x: 12, y: 20, w: 21, h: 10 });
+      expect(windowKeys.filter((k) => k.startsWith('Arrow'))).toEqual([]);
+      // A dismissed box is reached and named, but only the pointer-free keys act on it.
+      await tab();
+      expect(document.activeElement).toBe(frameOf('b'));
+      mounted.calls.length = 0;
+      await keys('{ArrowLeft}');
+      expect(names()).toEqual([]);
+    } finally {
+      window.removeEventListener('keydown', listen);
+    }
+  });
+
+  it('Enter opens the label bar to Tab, Escape returns to the box without deselecting it', async () => {
+    mounted = await mountCanvas({ initialBoxes: [makeBox('a', { x: 40, y: 40, w: 20, h: 20 })] });
+    const style = () => q('[aria-label="Switch Redaction Style"]');
+    await tab();
+    expect(style().tabIndex).toBe(-1);
+    await keys('{Enter}');
+    expect(document.activeElement).toBe(style());
+    await tab();
+    expect(document.activeElement).toBe(q('[aria-label="Rotate +45°"]'));
+    const windowKeys: string[] = [];
+    const listen = (e: KeyboardEvent) => windowKeys.push(e.key);
+    window.addEventListener('keydown', listen);
+    await keys('{Escape}');
+    window.removeEventListener('keydown', listen);
+    expect(document.activeElement).toBe(frameOf('a'));
+    expect(windowKeys).toEqual([]);
+    expect(style().tabIndex).toBe(-1);
+  });
+
+  it('Delete removes the focused box and focus goes on to the next box, then to the page', async () => {
+    mounted = await mountCanvas({
+      initialBoxes: [makeBox('a', { x: 10, y: 10, w: 20, h: 10 }), makeBox('b', { x: 50, y: 50, w: 20, h: 10 })],
+    });
+    await tab();
+    await keys('{Delete}');
+    expect(mounted.calls.filter(([n]) => n === 'onRemoveBox')).toEqual([['onRemoveBox', 'a']]);
+    expect(document.activeElement).toBe(frameOf('b'));
+    await keys('{Backspace}');
+    expect(document.activeElement).toBe(q('[data-page]'));
   });
 });

@@ -1,5 +1,5 @@
 /** The central view: the page or photo at the current zoom with its boxes, and the page's gestures. */
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import type { DecodedImage, DocumentInfo, PageModel, Theme, Tool } from '../intake/studioState';
 import type { BBox, BoxStyle, RedactionBox } from './redactionBox';
 import { INITIAL_PAGE_SIZE, fitZoom, photoPageSize, samePageSize, type PageSize } from './pageLayout';
@@ -55,6 +55,7 @@ export function PageCanvas(props: PageCanvasProps) {
   if (wanted && !samePageSize(wanted, pageSize)) setPageSize(wanted);
 
   const [outline, setOutline] = useState<BBox | null>(null);
+  const keysHintId = useId();
   const [isPanning, setIsPanning] = useState(false);
 
   usePageBitmap(canvasRef, {
@@ -109,10 +110,11 @@ export function PageCanvas(props: PageCanvasProps) {
             isBurned={isBurned}
             containerWidth={containerWidth}
             containerHeight={containerHeight}
+            keysHintId={keysHintId}
             {...boxCallbacks}
           />
         )),
-    [boxes, currentPage, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks],
+    [boxes, currentPage, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks, keysHintId],
   );
 
   const startZone = (event: ReactPointerEvent<HTMLDivElement>) => {
@@ -187,11 +189,19 @@ export function PageCanvas(props: PageCanvasProps) {
       <div className="flex min-h-full w-max min-w-full">
         <div
           data-page
-          className="relative m-auto shrink-0 bg-white shadow-[0_8px_30px_rgba(0,0,0,0.12)] ring-1 ring-black/5 dark:shadow-[0_8px_30px_rgba(0,0,0,0.6)] dark:ring-white/10"
+          role="group"
+          aria-label={`Page ${currentPage}`}
+          // Focus lands here when the last box of the page is removed from the keyboard.
+          tabIndex={-1}
+          className="relative m-auto outline-none shrink-0 bg-white shadow-[0_8px_30px_rgba(0,0,0,0.12)] ring-1 ring-black/5 dark:shadow-[0_8px_30px_rgba(0,0,0,0.6)] dark:ring-white/10"
           style={{ width: containerWidth, height: containerHeight, touchAction: blocksTouch ? 'none' : undefined }}
           onPointerDown={onPagePress}
         >
-          <canvas ref={canvasRef} className="pointer-events-none absolute inset-0 h-full w-full" />
+          <canvas ref={canvasRef} aria-hidden className="pointer-events-none absolute inset-0 h-full w-full" />
+          <p id={keysHintId} hidden>
+            Arrow keys move the box, with Shift in larger steps; Alt with the arrow keys resizes it. Delete removes it; Enter
+            opens its label bar.
+          </p>
           {boxLayer}
           {outline && (
             <div
@@ -201,7 +211,7 @@ export function PageCanvas(props: PageCanvasProps) {
             />
           )}
           {isBurned && (
-            <div className="pointer-events-none absolute top-3 right-3 z-20 rounded-full bg-emerald-500 px-3 py-1 text-xs font-bold text-white shadow-lg">
+            <div className="pointer-events-none absolute top-3 right-3 z-20 rounded-full bg-emerald-700 px-3 py-1 text-xs font-bold text-white shadow-lg">
               ✓ Cryptographically Burned (Safe)
             </div>
           )}

@@ -85,7 +85,10 @@ function CanvasHost({ calls, initialBoxes = [], ...overrides }: HostProps) {
       record('onUpdateBBox', id, bbox);
       setBoxes((list) => list.map((b) => (b.id === id ? { ...b, bbox } : b)));
     },
-    onRemoveBox: (id) => record('onRemoveBox', id),
+    onRemoveBox: (id) => {
+      record('onRemoveBox', id);
+      setBoxes((list) => list.filter((b) => b.id !== id));
+    },
     onUpdateStyle: (id, style, color) => record('onUpdateStyle', id, style, color),
     onAddCustomBox: (page, bbox) => record('onAddCustomBox', page, bbox),
     ...overrides,

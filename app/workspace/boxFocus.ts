@@ -1,0 +1,25 @@
+/** Moving keyboard focus between boxes on the canvas, by their frames in the page's DOM order. */
+
+const FRAME = '[data-box-frame]';
+
+/** The frame of the box with that id, once it is drawn. */
+export function boxFrame(id: string, root: ParentNode = document): HTMLElement | null {
+  return root.querySelector<HTMLElement>(`[data-box-id="${CSS.escape(id)}"] ${FRAME}`);
+}
+
+/** Focuses the box's frame after the next paint, when a box just added is in the page. */
+export function focusBoxWhenDrawn(id: string): void {
+  requestAnimationFrame(() => boxFrame(id)?.focus());
+}
+
+/**
+ * Where focus goes when the box whose frame is given goes away: the next box of the page, else
+ * the previous one, else the page itself.
+ */
+export function focusAfterRemoval(frame: HTMLElement): () => void {
+  const page = frame.closest<HTMLElement>('[data-page]');
+  const frames = page ? [...page.querySelectorAll<HTMLElement>(FRAME)] : [];
+  const index = frames.indexOf(frame);
+  const target = frames[index + 1] ?? frames[index - 1] ?? page;
+  return () => target?.focus();
+}
