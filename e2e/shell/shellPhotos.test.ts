@@ -105,8 +105,8 @@ describe('photos in the desktop shell', () => {
     expect(await text('#export-subtitle')).toMatch(/^3 sensitive zones permanently destroyed in \d+ms$/);
     await session.click(await session.findElement('#export-save'));
     // The button says where the file went; the line below it names the file.
-    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Downloads');
-    expect(await text('#export-outcome')).toBe('Saved to Downloads as sanitized_sample1.png');
+    await waitFor('the save confirmation', async () => (await text('#export-save')) === 'Saved to Fetched files');
+    expect(await text('#export-outcome')).toBe('Saved to Fetched files as sanitized_sample1.png');
     const saved = join(env.home.downloads, 'sanitized_sample1.png');
     await waitFor('the saved photo on disk', () => existsSync(saved));
     await waitFor('the complete photo', async () => (await text('#sanitized-sha256')) === sha256File(saved));

@@ -1,12 +1,17 @@
 /**
  * A scanned statement in the real desktop shell: its page is read on the device (engine, model and
- * worker served by the app's own scheme, no network) and the planted values are listed as findings.
+ * worker served by the app's own scheme, no network), the planted values are listed as findings, and
+ * the burnt output saved to the download folder no longer shows them to a reader.
  */
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type ScanFixtures, makeScanFixtures } from '../support/scanFixtures';
 import { WATCH_READING } from '../support/scanChecks';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
-import type { WebDriverSession } from './support/webDriver';
+import type { ElementRef, WebDriverSession } from './support/webDriver';
 
 describe('a scanned statement in the desktop shell', () => {
   let env: Awaited<ReturnType<typeof startShellEnvironment>>;
@@ -43,5 +48,27 @@ describe('a scanned statement in the desktop shell', () => {
     const missed = tails.filter((t) => !listed.includes(t));
     measured.push(`findings listed: ${(await rows()).length}, missed: ${missed.join(', ') || 'none'}`);
     expect(missed).toEqual([]);
+  }, 600_000);
+
+  it('burns the read values and saves a file in which a reader no longer finds them', async () => {
+    const scan = fixtures.scans[1];
+    const exportButton = await session.execute<ElementRef | null>(
+      "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
+    );
+    expect(exportButton).not.toBeNull();
+    await session.click(exportButton!);
+    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
+    await session.click(await session.findElement('#export-save'));
+    const name = `sanitized_${basename(scan.path)}`;
+    await waitFor('where the file went', async () => (await text('#export-outcome')) === `Saved to Fetched files as ${name}`, 60_000);
+    const saved = join(env.home.downloads, name);
+    expect(existsSync(saved)).toBe(true);
+
+    const out = mkdtempSync(join(tmpdir(), 'murkel-shell-scan-'));
+    execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', saved, join(out, 'burnt')]);
+    const read = execFileSync('tesseract', [join(out, 'burnt.png'), '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    // The unplanted text is still there, so the reader did read the page.
+    expect(read).toMatch(/Statement period/);
+    for (const v of scan.values) expect(read.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));
   }, 600_000);
 });
