@@ -54,7 +54,9 @@ export function FirmNameSetting({ firmName, theme, onSaveFirmName }: FirmNameSet
         onClick={() => setOpen(!open)}
         className={`flex h-9 items-center gap-1.5 rounded-full px-2.5 text-xs font-semibold transition-colors ${
           firmName
-            ? 'bg-amber-500/15 text-amber-600 hover:bg-amber-500/25'
+            ? dark
+              ? 'bg-amber-500/15 text-amber-400 hover:bg-amber-500/25'
+              : 'bg-amber-500/15 text-amber-800 hover:bg-amber-500/25'
             : dark
               ? 'text-zinc-400 hover:bg-white/10'
               : 'text-zinc-500 hover:bg-zinc-100'

@@ -27,7 +27,7 @@ export function HiddenDataCard({ state }: { readonly state: HiddenReportState })
           data-hidden-pill
           className={`shrink-0 rounded-full px-1.5 py-0.5 font-mono text-[10px] font-bold ${
             kinds > 0 || (report?.unreadable.length ?? 0) > 0
-              ? 'bg-amber-500/15 text-amber-700 dark:text-amber-300'
+              ? 'bg-amber-500/15 text-amber-800 dark:text-amber-300'
               : 'bg-zinc-100 text-zinc-600 dark:bg-white/10 dark:text-zinc-300'
           }`}
         >

@@ -16,7 +16,7 @@ export function HiddenDataProofPanel({ proof, keptCamera }: { readonly proof: Hi
       {rows.length > 0 && (
         <table className="mt-2 w-full table-fixed text-left">
           <thead>
-            <tr className="text-[10px] font-bold uppercase tracking-wider text-zinc-500">
+            <tr className="text-[10px] font-bold uppercase tracking-wider text-zinc-600 dark:text-zinc-400">
               <th className="w-1/2 font-bold">Hidden data</th>
               <th className="font-bold">Original</th>
               <th className="font-bold">Output</th>

@@ -13,7 +13,7 @@ export function HiddenFindingList({ report }: { readonly report: HiddenReport })
         <div key={finding.category} data-hidden-category={finding.category} className="text-[11px]">
           <div className="flex items-center justify-between gap-2">
             <span className="font-semibold text-zinc-800 dark:text-zinc-100">{CATEGORY_HEADINGS[finding.category]}</span>
-            <span data-hidden-count className="shrink-0 rounded-full bg-amber-500/15 px-1.5 font-mono text-[10px] font-bold text-amber-700 dark:text-amber-300">
+            <span data-hidden-count className="shrink-0 rounded-full bg-amber-500/15 px-1.5 font-mono text-[10px] font-bold text-amber-800 dark:text-amber-300">
               {finding.count}
             </span>
           </div>
