@@ -30,7 +30,7 @@ export function HiddenDataProofPanel({ proof, keptCamera }: { readonly proof: Hi
                 <tr key={finding.category} data-proof-category={finding.category}>
                   <td className="truncate py-0.5 pr-2">{CATEGORY_HEADINGS[finding.category]}</td>
                   <td data-proof-before className="font-mono">{finding.count}</td>
-                  <td data-proof-after className={`font-mono ${after === 0 ? 'text-emerald-600 dark:text-emerald-400' : 'text-amber-600 dark:text-amber-300'}`}>
+                  <td data-proof-after className={`font-mono ${after === 0 ? 'text-emerald-700 dark:text-emerald-400' : 'text-amber-800 dark:text-amber-300'}`}>
                     {after}
                     {kept ? ' (kept)' : finding.category === 'info' && fixedInfo ? ' (fixed entries only)' : ''}
                   </td>
