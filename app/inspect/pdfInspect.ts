@@ -66,12 +66,12 @@ function readInfo(o: PdfObjects, report: ReportBuilder): void {
 
 function readAttachments(o: PdfObjects, catalog: PDFDict, report: ReportBuilder): void {
   const tree = o.child(o.child(catalog, 'Names'), 'EmbeddedFiles');
-  for (const { key, value } of o.nameTreeValues(tree)) addFileSpec(o, o.dict(value), key, report);
+  for (const { key, value } of o.nameTreeValues(tree)) addEmbeddedFile(o, o.dict(value), key, report);
 }
 
-function addFileSpec(o: PdfObjects, spec: PDFDict | undefined, fallback: string, report: ReportBuilder): void {
-  const name = o.text(o.get(spec, 'UF')) ?? o.text(o.get(spec, 'F')) ?? fallback;
-  const file = o.child(o.child(spec, 'EF'), 'F');
+function addEmbeddedFile(o: PdfObjects, entry: PDFDict | undefined, fallback: string, report: ReportBuilder): void {
+  const name = o.text(o.get(entry, 'UF')) ?? o.text(o.get(entry, 'F')) ?? fallback;
+  const file = o.child(o.child(entry, 'EF'), 'F');
   const size = o.number(o.child(file, 'Params'), 'Size') ?? o.number(file, 'Length');
   report.add('attachments', 1, { label: shortValue(name || 'Unnamed file', 60), value: size === undefined ? undefined : `${size} bytes` });
 }
@@ -201,7 +201,7 @@ function readAnnotation(o: PdfObjects, annotation: PDFDict | undefined, where: s
   addTriggers(o, annotation, where, report);
   // Links are counted by their targets and form widgets as fields; popups belong to the note they open.
   if (subtype === 'Link' || subtype === 'Widget' || subtype === 'Popup') return;
-  if (subtype === 'FileAttachment') addFileSpec(o, o.child(annotation, 'FS'), 'attached to a note', report);
+  if (subtype === 'FileAttachment') addEmbeddedFile(o, o.child(annotation, 'FS'), 'attached to a note', report);
   const contents = o.text(o.get(annotation, 'Contents'));
   report.add('annotations', 1, { label: `${subtype} (${where})`, value: contents ? shortValue(contents, 60) : undefined });
 }
