@@ -61,6 +61,25 @@ const DISCARD_AND_CHECK = `
   if (discard) discard.click();
   return !document.querySelector('#workspace') && !!document.querySelector('#file-input');`;
 
+/** Total time of each named step of the last load or burn, from the studio's own measures. */
+const STEP_TOTALS = `
+  const totals = {};
+  for (const m of performance.getEntriesByType('measure')) {
+    if (!m.name.startsWith('murkel:')) continue;
+    const t = (totals[m.name.slice(7)] ??= { ms: 0, n: 0 });
+    t.ms += m.duration; t.n += 1;
+  }
+  return totals;`;
+
+type StepTotals = Record<string, { ms: number; n: number }>;
+
+/** The steps, longest first: "name 1234 ms (50×)". */
+const stepLine = (totals: StepTotals) =>
+  Object.entries(totals)
+    .sort((a, b) => b[1].ms - a[1].ms)
+    .map(([name, t]) => `${name} ${t.ms.toFixed(0)} ms${t.n > 1 ? ` (${t.n}x)` : ''}`)
+    .join('; ');
+
 interface PageTimes {
   chosen?: number;
   opened?: number;
@@ -81,21 +100,33 @@ async function timed(command: string, args: string[]): Promise<number> {
 }
 
 /** Opens the file through the file input and burns it through the toolbar; gives both page times. */
-async function openAndBurn(session: WebDriverSession, path: string, timeoutMs: number): Promise<{ open: number; burn: number; times: PageTimes }> {
+async function openAndBurn(
+  session: WebDriverSession,
+  path: string,
+  timeoutMs: number,
+): Promise<{ open: number; burn: number; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
   await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
   await session.sendKeys(await session.findElement('#file-input'), path);
   await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), timeoutMs);
+  const openSteps = await session.execute<StepTotals>(STEP_TOTALS);
   await waitFor('the Burn button', () => session.execute<boolean>(PRESS_BURN), timeoutMs);
   const times = await waitFor(
     `${path} burnt`,
     () => session.execute<PageTimes>('return window.__bench;').then((t) => (t.burnt !== undefined ? t : undefined)),
     timeoutMs,
   );
+  const burnSteps = await session.execute<StepTotals>(STEP_TOTALS);
   await session.click(await session.findElement('#new-file'));
   // The burnt output was not exported, so the studio may ask before discarding the boxes.
   await waitFor('the landing screen again', () => session.execute<boolean>(DISCARD_AND_CHECK));
-  return { open: (times.opened ?? NaN) - (times.chosen ?? NaN), burn: (times.burnt ?? NaN) - (times.burnStart ?? NaN), times };
+  return {
+    open: (times.opened ?? NaN) - (times.chosen ?? NaN),
+    burn: (times.burnt ?? NaN) - (times.burnStart ?? NaN),
+    times,
+    openSteps,
+    burnSteps,
+  };
 }
 
 /** A memory figure of the process, in kB, from its status file. */
@@ -163,6 +194,7 @@ it('desktop window against the native tools', async () => {
         const pdf = join(folder, `${name}.pdf`);
         const ours = { open: [] as number[], burn: [] as number[] };
         const native = { text: [] as number[], flatten: [] as number[] };
+        let steps = { open: {} as StepTotals, burn: {} as StepTotals };
         // One unmeasured pass warms up both sides.
         await openAndBurn(session, pdf, 300_000);
         await nativeFlatten(pdf, folder);
@@ -170,6 +202,7 @@ it('desktop window against the native tools', async () => {
           const result = await openAndBurn(session, pdf, 300_000);
           ours.open.push(result.open);
           ours.burn.push(result.burn);
+          steps = { open: result.openSteps, burn: result.burnSteps };
           native.text.push(await timed('pdftotext', [pdf, join(folder, 'out.txt')]));
           native.flatten.push((await nativeFlatten(pdf, folder)).ms);
         }
@@ -178,6 +211,8 @@ it('desktop window against the native tools', async () => {
           `desktop ${name}: open + detect ${ms(open)} vs pdftotext ${ms(text)}, ratio ${(open / text).toFixed(2)}x; ` +
             `burn + verify ${ms(burn)} vs mutool draw + img2pdf ${ms(flatten)}, ratio ${(burn / flatten).toFixed(2)}x`,
         );
+        console.log(`desktop ${name} open steps (last run): ${stepLine(steps.open)}`);
+        console.log(`desktop ${name} burn steps (last run): ${stepLine(steps.burn)}`);
       }
       if (!PARTS.has('photo')) return;
       const opens: number[] = [];
@@ -187,6 +222,10 @@ it('desktop window against the native tools', async () => {
         const result = await openAndBurn(session, photo, 300_000);
         opens.push(result.open);
         burns.push(result.burn);
+        if (r === RUNS - 1) {
+          console.log(`desktop photo-24mp open steps (last run): ${stepLine(result.openSteps)}`);
+          console.log(`desktop photo-24mp burn steps (last run): ${stepLine(result.burnSteps)}`);
+        }
       }
       console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))} (target 2000 ms)`);
     });

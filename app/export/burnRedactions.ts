@@ -13,6 +13,7 @@ import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from '
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { sanitizedFileName } from './outputName';
 import { writeSanitizedPdf } from './pdfWriter';
+import { clearStepTimes, timeStep } from '../intake/stepTimes';
 
 export const PDF_BURN_TEXT = 'Destructively burning PDF vector streams & scrub metadata...';
 export const PHOTO_STRIP_TEXT = 'Overwriting image pixels & scrubbing EXIF GPS...';
@@ -56,6 +57,7 @@ export async function burnRedactions(
   const state = store.getState();
   if (!state.doc || state.isProcessing) return null;
   store.setState((s) => ({ ...s, isProcessing: true, burnFailure: null }));
+  clearStepTimes();
   const start = env.now();
   const input: BurnInput = {
     doc: state.doc,
@@ -74,9 +76,9 @@ export async function burnRedactions(
     signal?.throwIfAborted();
     const blob = await burnOutput(store, input, env, signal);
     const expectation = outputExpectation(input, blob);
-    const hiddenData = await proveHiddenDataGone(input.doc.file, blob, sanitizedFileName(input.doc.name, blob.type), expectation);
+    const hiddenData = await timeStep('burn: hidden data', () => proveHiddenDataGone(input.doc.file, blob, sanitizedFileName(input.doc.name, blob.type), expectation));
     signal?.throwIfAborted();
-    const digest = await sha256Hex(blob);
+    const digest = await timeStep('burn: digest', () => sha256Hex(blob));
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
     const issuedAt = env.currentDate();
@@ -161,15 +163,15 @@ async function burnOutput(store: StudioStore, input: BurnInput, env: BurnEnviron
 
 async function burnPdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, env: BurnEnvironment, signal?: AbortSignal): Promise<Blob> {
   setProgress(store, PDF_BURN_TEXT);
-  const blob = await writeSanitizedPdf(sourcePdf, input.burned, (page, count) => {
+  const blob = await timeStep('burn: write', () => writeSanitizedPdf(sourcePdf, input.burned, (page, count) => {
     // Checked before each page, so a cancel takes effect within one page's work.
     signal?.throwIfAborted();
     setProgress(store, pageProgressText(page, count));
     store.setState((s) => ({ ...s, burnProgress: { page, count } }));
-  });
+  }));
   signal?.throwIfAborted();
   const file = new File([blob], `sanitized_${input.doc.name}`, { type: 'application/pdf' });
-  const reopened = await env.openPdf(file, input.activeStyle);
+  const reopened = await timeStep('burn: reopen', () => env.openPdf(file, input.activeStyle));
   try {
     signal?.throwIfAborted();
     checkSanitizedPdf(reopened, sourcePdf);
@@ -201,14 +203,14 @@ async function burnPhoto(store: StudioStore, input: BurnInput, shown: DecodedIma
     if (!segment) console.warn('Camera metadata could not be checked and is left out:', input.doc.name);
   }
   const source = input.sourcePhoto ?? shown;
-  let blob = await writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png');
+  let blob = await timeStep('burn: write', () => writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png'));
   if (segment) blob = await injectExifChunk(blob, segment);
 
   const url = URL.createObjectURL(blob);
   try {
     const image = new Image();
     image.src = url;
-    await image.decode();
+    await timeStep('burn: decode check', () => image.decode());
     signal?.throwIfAborted();
     checkSanitizedImage(pixelSize(image), pixelSize(source));
     assertSameDocument(store, input);

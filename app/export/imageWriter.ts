@@ -3,6 +3,7 @@ import type { DecodedImage, Raster } from '../intake/studioState';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { encodePngOffThread } from './deflate';
+import { noteStep, stepStart, timeStep } from '../intake/stepTimes';
 import { createRaster, readableContext, releaseRaster, type Context2D } from './rasterSurface';
 
 export type ImageOutputType = 'image/png' | 'image/jpeg';
@@ -26,8 +27,10 @@ export async function writeSanitizedImage(
   const raster = createRaster(width, height);
   const ctx = readableContext(raster);
   if (!ctx) throw new Error('Could not get 2D canvas context');
+  const drawing = stepStart();
   ctx.drawImage(image, 0, 0, width, height);
   burnBoxesIntoRaster(raster, boxes);
+  noteStep('burn: draw and burn', drawing);
   try {
     const blob = await encodeRaster(raster, ctx, type);
     if (!blob || blob.size === 0) throw new Error('Canvas blob generation failed');
@@ -45,8 +48,10 @@ async function encodeRaster(raster: Raster, ctx: Context2D, type: ImageOutputTyp
   const { width, height } = raster;
   if (type === 'image/png' && width > 0 && height > 0 && typeof CompressionStream === 'function') {
     try {
+      const reading = stepStart();
       const pixels = ctx.getImageData(0, 0, width, height);
-      const png = await encodePngOffThread(pixels.data, width, height);
+      noteStep('burn: read back', reading);
+      const png = await timeStep('burn: png', () => encodePngOffThread(pixels.data, width, height));
       return new Blob([png as Uint8Array<ArrayBuffer>], { type: 'image/png' });
     } catch (error) {
       console.warn('PNG encoding on the worker failed, using the canvas encoder:', error);

@@ -14,6 +14,7 @@ import type { RedactionBox } from '../workspace/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { packAndDeflateOffThread } from './deflate';
 import { packPixels } from './pixelPacking';
+import { noteStep, stepStart, timeStep } from '../intake/stepTimes';
 import { readableContext, releaseRaster } from './rasterSurface';
 
 export const SANITIZED_PRODUCER = 'Murkel Studio Engine v1.0 (100% Cryptographically Sanitized On-Device)';
@@ -75,7 +76,7 @@ export async function writeSanitizedPdf(
       if (!pageModel) throw new Error(`Missing page ${page}`);
       const rendering: Promise<Settled<Raster>> = ahead ?? settle(pageModel.renderPage(RENDER_SCALE));
       ahead = null;
-      const raster = await unwrap(rendering);
+      const raster = await timeStep('burn: wait for render', () => unwrap(rendering));
       // The next page's drawing commands are parsed by the engine's worker while this one is burnt.
       const next = page < count ? source.pages[page] : undefined;
       if (next) ahead = settle(next.renderPage(RENDER_SCALE));
@@ -84,9 +85,9 @@ export async function writeSanitizedPdf(
         boxes.filter((box) => box.page === page && box.active),
       );
       inFlight.push({ pageModel, image: settle(compressPage(pixels)) });
-      if (inFlight.length >= PAGES_IN_FLIGHT) await addNextPage(doc, inFlight);
+      if (inFlight.length >= PAGES_IN_FLIGHT) await timeStep('burn: wait for image', () => addNextPage(doc, inFlight));
     }
-    while (inFlight.length > 0) await addNextPage(doc, inFlight);
+    while (inFlight.length > 0) await timeStep('burn: wait for image', () => addNextPage(doc, inFlight));
   } finally {
     // A page drawn ahead of a failure is given back too.
     void ahead?.then((outcome) => {
@@ -94,7 +95,7 @@ export async function writeSanitizedPdf(
     });
   }
   writeFixedInfo(doc);
-  const bytes = await doc.save();
+  const bytes = await timeStep('burn: save', () => doc.save());
   return new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
 }
 
@@ -110,6 +111,7 @@ interface PageImage {
 
 /** Burns the page's boxes into the rendered raster and keeps only its pixels; the raster is released at once. */
 function burnAndRead(raster: Raster, pageBoxes: readonly RedactionBox[]): ImageData {
+  const start = stepStart();
   try {
     burnBoxesIntoRaster(raster, pageBoxes);
     const ctx = readableContext(raster);
@@ -117,6 +119,7 @@ function burnAndRead(raster: Raster, pageBoxes: readonly RedactionBox[]): ImageD
     return ctx.getImageData(0, 0, raster.width, raster.height);
   } finally {
     releaseRaster(raster);
+    noteStep('burn: burn and read back', start);
   }
 }
 

@@ -9,6 +9,7 @@ import type { BoxStyle } from '../workspace/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
 import { createRaster } from './rasters';
 import { fitRenderScale } from './renderScale';
+import { noteStep, stepStart, timeStep } from './stepTimes';
 import type { LoadedPdf, PageModel, Raster } from './studioState';
 
 export const FALLBACK_ENGINE = 'pdfjs';
@@ -82,7 +83,7 @@ export async function openPdfjsDocument(bytes: Uint8Array, password?: string): P
  * known. Filled form fields and text annotations follow the page's own text as items of their own.
  */
 export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & { textLayer?: TextLayerStatus }> {
-  const content = await page.getTextContent();
+  const content = await timeStep('open: text content', () => page.getTextContent());
   const viewport = page.getViewport({ scale: 1 });
   const extracted = extractPageText(viewport, content);
   const textLayer = textLayerStatus(extracted.items, content);
@@ -90,7 +91,7 @@ export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & 
   const { width, height } = text;
   let annotations: AnnotationItem[] = [];
   try {
-    const data = (await page.getAnnotations({ intent: 'display' })) as AnnotationLike[];
+    const data = (await timeStep('open: annotations', () => page.getAnnotations({ intent: 'display' }))) as AnnotationLike[];
     annotations = annotationItems(data, viewport.transform, width, height);
   } catch (error) {
     console.warn('Annotations could not be read, their text is not checked:', error);
@@ -98,9 +99,11 @@ export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & 
   if (text.items.length === 0 && annotations.length === 0) return text;
   try {
     const { pdfjs } = await readyFallbackEngine();
-    const glyphs = await pageGlyphs(pdfjs, page, viewport.transform);
+    const glyphs = await timeStep('open: glyphs', () => pageGlyphs(pdfjs, page, viewport.transform));
+    const start = stepStart();
     const items = addGlyphWords(text.items, content, glyphs, width, height);
     const extra = annotations.map((a) => withAppearanceWords(a.item, a.id, glyphs, width, height));
+    noteStep('open: glyph words', start);
     return { ...text, items: [...items, ...extra] };
   } catch (error) {
     console.warn('Glyph positions unavailable, findings cover whole text runs:', error);
@@ -168,7 +171,7 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
 
 /** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
 export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: string): Promise<LoadedPdf> {
-  const doc = await openPdfjsDocument(new Uint8Array(await file.arrayBuffer()), password);
+  const doc = await timeStep('open: document', async () => openPdfjsDocument(new Uint8Array(await file.arrayBuffer()), password));
   let closed = false;
   const close = () => {
     if (closed) return;
@@ -178,19 +181,22 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: st
   try {
     const pages: PageModel[] = [];
     for (let n = 1; n <= doc.numPages; n += 1) {
-      const page = await doc.getPage(n);
+      const page = await timeStep('open: page', () => doc.getPage(n));
       const { width, height, items, textLayer } = await readPdfjsPageText(page);
+      const detecting = stepStart();
+      const detectedBoxes = detectPage(items, { pageNumber: n, width, height }, style);
+      noteStep('open: detect', detecting);
       pages.push({
         pageNumber: n,
         width,
         height,
         textItems: items,
         ...(textLayer ? { textLayer } : {}),
-        detectedBoxes: detectPage(items, { pageNumber: n, width, height }, style),
+        detectedBoxes,
         renderPage: async (scale?: number) => {
           // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
           if (closed) throw new Error('PDF document is closed');
-          return renderPdfjsPage(page, width, height, scale);
+          return timeStep('render', () => renderPdfjsPage(page, width, height, scale));
         },
       });
     }

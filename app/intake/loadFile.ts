@@ -9,6 +9,7 @@ import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
 import { cancelTextReading, readScannedPages } from './readPages';
 import type { StudioStore } from './store';
+import { clearStepTimes, timeStep } from './stepTimes';
 import { releaseBurnedPhotoUrl } from './studioOperations';
 import { markBoxesSaved } from './unsavedWork';
 import type { StudioState } from './studioState';
@@ -144,6 +145,7 @@ export async function handleLoadFile(
 ): Promise<void> {
   if (store.getState().isProcessing) return;
   cancelTextReading();
+  clearStepTimes();
   store.setState(beginLoad);
   let kind: FileKind = 'unknown';
   try {
@@ -151,7 +153,7 @@ export async function handleLoadFile(
     const route = routeFile(file.size, new Uint8Array(await file.slice(0, HEAD_BYTES).arrayBuffer()));
     kind = route.kind;
     if ('refused' in route) throw new LoadStopped(loadFailureText(file.name, route.refused));
-    const digest = await env.sha256(file);
+    const digest = await timeStep('open: digest', () => env.sha256(file));
     if (route.branch === 'pdf') await loadPdf(store, file, digest, env);
     else await loadPhoto(store, file, digest, env);
     store.setState(markBoxesSaved);

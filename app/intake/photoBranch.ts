@@ -9,6 +9,7 @@ import { type PhotoFacts, readJpegFacts, readTiffFacts } from './photoFacts';
 import { type MetadataScanResult, decodeImage, scanPhotoMetadata } from './photoIntake';
 import { readPhoto } from './readPages';
 import { samplePresetBoxes } from './samplePresets';
+import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
 import type { DecodedImage } from './studioState';
 
@@ -58,13 +59,13 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
     const bytes = new Uint8Array(await file.arrayBuffer());
     cameraMetadataSegment = extractExifChunk(bytes);
     ({ photoFacts, cameraMetadataSegment } = factsAndSegment(bytes, cameraMetadataSegment));
-    scan = await scanPhotoMetadata(file);
+    scan = await timeStep('open: metadata', () => scanPhotoMetadata(file));
   } catch (error) {
     console.warn('Metadata scrub warning, using direct file:', error);
   }
 
   setProgress(store, PROGRESS_RENDERING_PHOTO);
-  const image = await decodeCleanOrOriginal(scan.cleanBlob, file);
+  const image = await timeStep('open: decode', () => decodeCleanOrOriginal(scan.cleanBlob, file));
 
   store.setState((s) => ({
     ...closeAllDocuments(s),
@@ -82,7 +83,7 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
     setProgress(store, PROGRESS_DETECTING_FACES);
     try {
       const photo = { width: image.naturalWidth, height: image.naturalHeight, source: image };
-      boxes = await detectFaces(photo, store.getState().activeStyle, env.faceDetector, env.now);
+      boxes = await timeStep('open: faces', () => detectFaces(photo, store.getState().activeStyle, env.faceDetector, env.now));
     } catch (error) {
       console.warn('Face detector warning:', error);
       boxes = [];

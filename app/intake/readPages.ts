@@ -18,6 +18,7 @@ import {
   setReadingStatus,
 } from './readingOperations';
 import { fitRenderScale } from './renderScale';
+import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
 import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, Raster } from './studioState';
 
@@ -57,6 +58,26 @@ function finish(store: StudioStore, doc: DocumentInfo, controller: AbortControll
     store.setState((s) => endReading(s, doc));
   }
   controller.abort();
+}
+
+/**
+ * Resolves once no load or burn is running, or the reading is cancelled. Reading in the background
+ * gives way to what the user is waiting for: a burn would otherwise share the cores and the page
+ * engine with every ink check and scanned page.
+ */
+export function untilIdle(store: StudioStore, signal: AbortSignal): Promise<void> {
+  if (!store.getState().isProcessing || signal.aborted) return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => {
+      unsubscribe();
+      signal.removeEventListener('abort', done);
+      resolve();
+    };
+    const unsubscribe = store.subscribe(() => {
+      if (!store.getState().isProcessing) done();
+    });
+    signal.addEventListener('abort', done, { once: true });
+  });
 }
 
 const isAbort = (error: unknown) => (error as { name?: unknown } | null)?.name === 'AbortError';
@@ -125,11 +146,12 @@ export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pd
   store.setState((s) => setReadingStatus(s, doc, '', queue));
   try {
     for (const page of pdf.pages) {
+      await untilIdle(store, signal);
       if (signal.aborted) return;
       let needed = queue.includes(page.pageNumber);
       if (!needed) {
         try {
-          needed = await pageNeedsReading(page);
+          needed = await timeStep('reading: ink check', () => pageNeedsReading(page));
         } catch (error) {
           if (signal.aborted) return;
           console.warn('Page ink check failed:', error);
@@ -138,6 +160,8 @@ export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pd
         if (needed) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
       if (!needed) continue;
+      await untilIdle(store, signal);
+      if (signal.aborted) return;
       store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
       try {
         await readPage(store, doc, page, reader, signal);
@@ -172,6 +196,8 @@ export async function readPhoto(
   const controller = begin(store, doc);
   store.setState((s) => setReadingStatus(s, doc, PHOTO_READING_TEXT, []));
   try {
+    await untilIdle(store, controller.signal);
+    if (controller.signal.aborted) return 0;
     const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
     const read = await reader.read(grey, { signal: controller.signal });
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
