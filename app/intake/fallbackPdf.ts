@@ -7,6 +7,8 @@ import { type TextLayerStatus, textLayerStatus } from '../detect/textLayer';
 import { type AnnotationItem, type AnnotationLike, annotationItems } from '../detect/annotationText';
 import type { BoxStyle } from '../workspace/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
+import { mapWithLimit } from './boundedPool';
+import { holdTaskFrames } from './renderPacing';
 import { createRaster } from './rasters';
 import { fitRenderScale } from './renderScale';
 import { noteStep, stepStart, timeStep } from './stepTimes';
@@ -158,16 +160,27 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
   const { raster, context } = createRaster(width * scale, height * scale);
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, raster.width, raster.height);
-  await page.render({
-    canvasContext: context as CanvasRenderingContext2D,
-    viewport: page.getViewport({ scale }),
-  }).promise;
+  const release = holdTaskFrames();
+  try {
+    await page.render({
+      canvasContext: context as CanvasRenderingContext2D,
+      viewport: page.getViewport({ scale }),
+    }).promise;
+  } finally {
+    release();
+  }
   // pdf.js keeps each drawn page's operator list and images for a next drawing; a burn draws every
   // page once, and kept they would make memory grow with the page count. (Refused, harmlessly,
   // while another drawing of the page is under way.)
   page.cleanup();
   return raster;
 }
+
+/**
+ * Pages read at once: the engine's worker parses the next pages while this thread places glyphs
+ * and runs detection on the page before, so both cores work during an open.
+ */
+const PAGES_READ_AT_ONCE = 3;
 
 /** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
 export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: string): Promise<LoadedPdf> {
@@ -179,14 +192,14 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: st
     doc.destroy().catch(() => undefined);
   };
   try {
-    const pages: PageModel[] = [];
-    for (let n = 1; n <= doc.numPages; n += 1) {
+    const pages = await mapWithLimit(doc.numPages, PAGES_READ_AT_ONCE, async (index): Promise<PageModel> => {
+      const n = index + 1;
       const page = await timeStep('open: page', () => doc.getPage(n));
       const { width, height, items, textLayer } = await readPdfjsPageText(page);
       const detecting = stepStart();
       const detectedBoxes = detectPage(items, { pageNumber: n, width, height }, style);
       noteStep('open: detect', detecting);
-      pages.push({
+      return {
         pageNumber: n,
         width,
         height,
@@ -198,8 +211,8 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: st
           if (closed) throw new Error('PDF document is closed');
           return timeStep('render', () => renderPdfjsPage(page, width, height, scale));
         },
-      });
-    }
+      };
+    });
     return { numPages: doc.numPages, pages, engine: FALLBACK_ENGINE, close };
   } catch (error) {
     close();
