@@ -11,6 +11,19 @@ import { fallbackSha256 } from './fingerprint';
 import { base64ToBytes, runTool } from './testing/browserCommands';
 import { busyPattern, paintedCanvas, pixelAt, readPixels } from './testing/rasterFixtures';
 
+/** Set by a test to make the hidden-data proof fail with this text. */
+const hiddenDataFailure = vi.hoisted(() => ({ text: null as string | null }));
+vi.mock('./hiddenDataProof', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('./hiddenDataProof')>();
+  return {
+    ...actual,
+    proveHiddenDataGone: async (...args: Parameters<typeof actual.proveHiddenDataGone>) => {
+      if (hiddenDataFailure.text) throw new Error(hiddenDataFailure.text);
+      return actual.proveHiddenDataGone(...args);
+    },
+  };
+});
+
 const ISSUED = new Date(Date.UTC(2026, 4, 1, 9, 30, 0, 0));
 const loadEnv: LoadEnvironment = { alert: () => undefined, sha256: async () => 'f'.repeat(64), faceDetector: async () => null, now: () => 1 } as unknown as LoadEnvironment;
 
@@ -65,7 +78,10 @@ async function bytesOf(blob: Blob): Promise<Uint8Array> {
   return new Uint8Array(await blob.arrayBuffer());
 }
 
-afterEach(() => vi.restoreAllMocks());
+afterEach(() => {
+  vi.restoreAllMocks();
+  hiddenDataFailure.text = null;
+});
 
 describe('burnRedactions on a PDF', () => {
   it('writes the flattened output, its certificate and the result, and shows the re-opened pages', async () => {
@@ -277,6 +293,21 @@ describe('burnRedactions on a PDF', () => {
     expect(error).toHaveBeenCalledWith('Burn execution error:', new Error('Sanitized PDF check failed: page 2 still has text'));
     const s = store.getState();
     expect(s).toMatchObject({ isBurned: false, sanitizedResult: null, burnedBlob: null, sanitizedPdf: null });
+    expect(s.pdfPages).toBe(s.sourcePdf!.pages);
+    expect(s.openDocuments).toEqual([s.sourcePdf]);
+  });
+
+  it('keeps the source on screen when the output opens fine but still holds hidden data', async () => {
+    const store = await loadedPdfStore();
+    const close = vi.fn();
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    hiddenDataFailure.text = 'Sanitized output check failed: the output still holds 1 attachment';
+    expect(await burnRedactions(store, {}, burnEnv((pdf) => ({ ...pdf, close })))).toBeNull();
+    // The re-opened output passed its own check, yet it is given back and never shown.
+    expect(close).toHaveBeenCalledOnce();
+    const s = store.getState();
+    expect(s.burnFailure).toContain('the output still holds 1 attachment');
+    expect(s).toMatchObject({ isBurned: false, sanitizedResult: null, sanitizedPdf: null });
     expect(s.pdfPages).toBe(s.sourcePdf!.pages);
     expect(s.openDocuments).toEqual([s.sourcePdf]);
   });

@@ -9,7 +9,7 @@ import { cleanCameraSegment } from './cameraSegment';
 import { serializeCertificate } from './certificate';
 import { sha256Hex } from './fingerprint';
 import { writeSanitizedImage } from './imageWriter';
-import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
+import { type HiddenDataProof, type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { sanitizedFileName } from './outputName';
 import { writeSanitizedPdf } from './pdfWriter';
@@ -74,11 +74,30 @@ export async function burnRedactions(
   const signal = options.signal;
   try {
     signal?.throwIfAborted();
-    const blob = await burnOutput(store, input, env, signal);
-    const expectation = outputExpectation(input, blob);
-    const hiddenData = await timeStep('burn: hidden data', () => proveHiddenDataGone(input.doc.file, blob, sanitizedFileName(input.doc.name, blob.type), expectation));
+    const blob = await writeOutput(store, input, signal);
     signal?.throwIfAborted();
-    const digest = await timeStep('burn: digest', () => sha256Hex(blob));
+    const expectation = outputExpectation(input, blob);
+    // The output is re-opened, inspected for hidden data and fingerprinted side by side: the
+    // engine's worker, this thread and the platform's hashing each take a share of the cores.
+    const [checked, proof, hashed] = await Promise.allSettled([
+      timeStep('burn: check output', () => checkOutput(store, input, blob, env, signal)),
+      timeStep('burn: hidden data', () => proveHiddenDataGone(input.doc.file, blob, sanitizedFileName(input.doc.name, blob.type), expectation)),
+      timeStep('burn: digest', () => sha256Hex(blob)),
+    ]);
+    let hiddenData: HiddenDataProof;
+    let digest: string;
+    try {
+      // The first failure in this order is the one reported, as when the checks ran one by one.
+      valueOf(checked);
+      hiddenData = valueOf(proof);
+      digest = valueOf(hashed);
+      signal?.throwIfAborted();
+      assertSameDocument(store, input);
+    } catch (error) {
+      if (checked.status === 'fulfilled') checked.value.discard();
+      throw error;
+    }
+    valueOf(checked).show();
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
     const issuedAt = env.currentDate();
@@ -129,6 +148,11 @@ export async function burnRedactions(
   }
 }
 
+function valueOf<T>(outcome: PromiseSettledResult<T>): T {
+  if (outcome.status === 'rejected') throw outcome.reason;
+  return outcome.value;
+}
+
 /** A kept camera segment is the only hidden data a photo's output may carry. */
 function outputExpectation(input: BurnInput, blob: Blob): OutputExpectation {
   if (input.doc.type === 'pdf') return 'pdf';
@@ -154,48 +178,77 @@ function assertSameDocument(store: StudioStore, input: BurnInput): void {
   if (store.getState().doc !== input.doc) throw new Error('The document was closed while it was being burnt');
 }
 
-/** Writes the output of the document's branch and swaps the display over to it. */
-async function burnOutput(store: StudioStore, input: BurnInput, env: BurnEnvironment, signal?: AbortSignal): Promise<Blob> {
-  if (input.doc.type === 'pdf' && input.sourcePdf) return burnPdf(store, input, input.sourcePdf, env, signal);
-  if (input.doc.type === 'image' && input.photoImageElement) return burnPhoto(store, input, input.photoImageElement, signal);
+/** Writes the output of the document's branch. */
+async function writeOutput(store: StudioStore, input: BurnInput, signal?: AbortSignal): Promise<Blob> {
+  if (input.doc.type === 'pdf' && input.sourcePdf) return writePdf(store, input, input.sourcePdf, signal);
+  if (input.doc.type === 'image' && input.photoImageElement) return writePhoto(store, input, input.photoImageElement);
   throw new Error('Unsupported document state');
 }
 
-async function burnPdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, env: BurnEnvironment, signal?: AbortSignal): Promise<Blob> {
+/** An output that passed its check, kept aside until the burn as a whole has passed. */
+interface CheckedOutput {
+  /** Swaps the display over to the output. */
+  readonly show: () => void;
+  /** Gives back what the check opened, when the burn fails after all. */
+  readonly discard: () => void;
+}
+
+/** Opens the written output as the user will, and checks it against the source. */
+async function checkOutput(store: StudioStore, input: BurnInput, blob: Blob, env: BurnEnvironment, signal?: AbortSignal): Promise<CheckedOutput> {
+  if (input.doc.type === 'pdf' && input.sourcePdf) return checkPdf(store, input, input.sourcePdf, blob, env, signal);
+  if (input.doc.type === 'image' && input.photoImageElement) return checkPhoto(store, input.sourcePhoto ?? input.photoImageElement, blob, signal);
+  throw new Error('Unsupported document state');
+}
+
+async function writePdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, signal?: AbortSignal): Promise<Blob> {
   setProgress(store, PDF_BURN_TEXT);
-  const blob = await timeStep('burn: write', () => writeSanitizedPdf(sourcePdf, input.burned, (page, count) => {
-    // Checked before each page, so a cancel takes effect within one page's work.
-    signal?.throwIfAborted();
-    setProgress(store, pageProgressText(page, count));
-    store.setState((s) => ({ ...s, burnProgress: { page, count } }));
-  }));
-  signal?.throwIfAborted();
+  return timeStep('burn: write', () =>
+    writeSanitizedPdf(sourcePdf, input.burned, (page, count) => {
+      // Checked before each page, so a cancel takes effect within one page's work.
+      signal?.throwIfAborted();
+      setProgress(store, pageProgressText(page, count));
+      store.setState((s) => ({ ...s, burnProgress: { page, count } }));
+    }),
+  );
+}
+
+async function checkPdf(
+  store: StudioStore,
+  input: BurnInput,
+  sourcePdf: LoadedPdf,
+  blob: Blob,
+  env: BurnEnvironment,
+  signal?: AbortSignal,
+): Promise<CheckedOutput> {
   const file = new File([blob], `sanitized_${input.doc.name}`, { type: 'application/pdf' });
   const reopened = await timeStep('burn: reopen', () => env.openPdf(file, input.activeStyle));
   try {
     signal?.throwIfAborted();
     checkSanitizedPdf(reopened, sourcePdf);
-    assertSameDocument(store, input);
   } catch (error) {
     reopened.close();
     throw error;
   }
-  const previous = store.getState().sanitizedPdf;
-  previous?.close();
-  store.setState((s) => ({
-    ...s,
-    openDocuments: [...s.openDocuments.filter((doc) => doc !== previous), reopened],
-    sanitizedPdf: reopened,
-    pdfPages: reopened.pages,
-  }));
-  return blob;
+  return {
+    discard: () => reopened.close(),
+    show: () => {
+      const previous = store.getState().sanitizedPdf;
+      previous?.close();
+      store.setState((s) => ({
+        ...s,
+        openDocuments: [...s.openDocuments.filter((doc) => doc !== previous), reopened],
+        sanitizedPdf: reopened,
+        pdfPages: reopened.pages,
+      }));
+    },
+  };
 }
 
 function pixelSize(image: DecodedImage): { width: number; height: number } {
   return { width: image.naturalWidth || image.width, height: image.naturalHeight || image.height };
 }
 
-async function burnPhoto(store: StudioStore, input: BurnInput, shown: DecodedImage, signal?: AbortSignal): Promise<Blob> {
+async function writePhoto(store: StudioStore, input: BurnInput, shown: DecodedImage): Promise<Blob> {
   setProgress(store, input.stripExifGps ? PHOTO_STRIP_TEXT : PHOTO_KEEP_TEXT);
   let segment: Uint8Array | null = null;
   if (!input.stripExifGps && input.cameraMetadataSegment) {
@@ -203,23 +256,28 @@ async function burnPhoto(store: StudioStore, input: BurnInput, shown: DecodedIma
     if (!segment) console.warn('Camera metadata could not be checked and is left out:', input.doc.name);
   }
   const source = input.sourcePhoto ?? shown;
-  let blob = await timeStep('burn: write', () => writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png'));
-  if (segment) blob = await injectExifChunk(blob, segment);
+  const blob = await timeStep('burn: write', () => writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png'));
+  return segment ? injectExifChunk(blob, segment) : blob;
+}
 
+async function checkPhoto(store: StudioStore, source: DecodedImage, blob: Blob, signal?: AbortSignal): Promise<CheckedOutput> {
   const url = URL.createObjectURL(blob);
+  const image = new Image();
   try {
-    const image = new Image();
     image.src = url;
     await timeStep('burn: decode check', () => image.decode());
     signal?.throwIfAborted();
     checkSanitizedImage(pixelSize(image), pixelSize(source));
-    assertSameDocument(store, input);
-    const previousUrl = store.getState().burnedPhotoUrl;
-    if (previousUrl) URL.revokeObjectURL(previousUrl);
-    store.setState((s) => ({ ...s, burnedPhotoUrl: url, photoImageElement: image }));
   } catch (error) {
     URL.revokeObjectURL(url);
     throw error;
   }
-  return blob;
+  return {
+    discard: () => URL.revokeObjectURL(url),
+    show: () => {
+      const previousUrl = store.getState().burnedPhotoUrl;
+      if (previousUrl) URL.revokeObjectURL(previousUrl);
+      store.setState((s) => ({ ...s, burnedPhotoUrl: url, photoImageElement: image }));
+    },
+  };
 }

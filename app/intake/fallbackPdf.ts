@@ -1,6 +1,7 @@
 /** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
 import { type PageText, detectPage, extractPageText } from '../detect';
+import type { TextItem } from '../detect/textTypes';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
 import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
 import { type TextLayerStatus, textLayerStatus } from '../detect/textLayer';
@@ -80,28 +81,39 @@ export async function openPdfjsDocument(bytes: Uint8Array, password?: string): P
   }
 }
 
-/**
- * The page's displayed size at scale 1 and its positioned text, with word boxes where its glyphs are
- * known. Filled form fields and text annotations follow the page's own text as items of their own.
- */
-export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & { textLayer?: TextLayerStatus }> {
+type ReadPageText = PageText & { textLayer?: TextLayerStatus };
+
+/** What a page's text content and annotations give, before its glyphs are placed. */
+interface PageBasics {
+  readonly text: ReadPageText;
+  readonly content: Awaited<ReturnType<PDFPageProxy['getTextContent']>>;
+  readonly annotations: readonly AnnotationItem[];
+  readonly viewport: readonly number[];
+}
+
+async function readPageBasics(page: PDFPageProxy): Promise<PageBasics> {
   const content = await timeStep('open: text content', () => page.getTextContent());
   const viewport = page.getViewport({ scale: 1 });
   const extracted = extractPageText(viewport, content);
   const textLayer = textLayerStatus(extracted.items, content);
   const text = textLayer ? { ...extracted, textLayer } : extracted;
-  const { width, height } = text;
   let annotations: AnnotationItem[] = [];
   try {
     const data = (await timeStep('open: annotations', () => page.getAnnotations({ intent: 'display' }))) as AnnotationLike[];
-    annotations = annotationItems(data, viewport.transform, width, height);
+    annotations = annotationItems(data, viewport.transform, text.width, text.height);
   } catch (error) {
     console.warn('Annotations could not be read, their text is not checked:', error);
   }
-  if (text.items.length === 0 && annotations.length === 0) return text;
+  return { text, content, annotations, viewport: viewport.transform };
+}
+
+/** The page's text with word boxes where its glyphs are known, and its annotations' text after it. */
+async function withGlyphWords(page: PDFPageProxy, basics: PageBasics): Promise<ReadPageText> {
+  const { text, content, annotations } = basics;
+  const { width, height } = text;
   try {
     const { pdfjs } = await readyFallbackEngine();
-    const glyphs = await timeStep('open: glyphs', () => pageGlyphs(pdfjs, page, viewport.transform));
+    const glyphs = await timeStep('open: glyphs', () => pageGlyphs(pdfjs, page, basics.viewport));
     const start = stepStart();
     const items = addGlyphWords(text.items, content, glyphs, width, height);
     const extra = annotations.map((a) => withAppearanceWords(a.item, a.id, glyphs, width, height));
@@ -111,6 +123,40 @@ export async function readPdfjsPageText(page: PDFPageProxy): Promise<PageText & 
     console.warn('Glyph positions unavailable, findings cover whole text runs:', error);
     return { ...text, items: [...text.items, ...annotations.map((a) => a.item)] };
   }
+}
+
+/**
+ * The page's displayed size at scale 1 and its positioned text, with word boxes where its glyphs are
+ * known. Filled form fields and text annotations follow the page's own text as items of their own.
+ */
+export async function readPdfjsPageText(page: PDFPageProxy): Promise<ReadPageText> {
+  const basics = await readPageBasics(page);
+  if (basics.text.items.length === 0 && basics.annotations.length === 0) return basics.text;
+  return withGlyphWords(page, basics);
+}
+
+/**
+ * A page's text and findings. Placing glyphs means parsing the page's drawing a second time
+ * (decoding its images too), so it is done at once only where something was found or annotations
+ * need their own words; elsewhere the words are read later, on request. Word boxes only narrow
+ * boxes, so a page with no finding over whole runs has none over words either.
+ */
+async function readAndDetectPage(page: PDFPageProxy, pageNumber: number, style: BoxStyle) {
+  const basics = await readPageBasics(page);
+  const { width, height } = basics.text;
+  const detect = (items: readonly TextItem[]) => {
+    const start = stepStart();
+    const boxes = detectPage(items, { pageNumber, width, height }, style);
+    noteStep('open: detect', start);
+    return boxes;
+  };
+  const plain = detect(basics.text.items);
+  if (basics.annotations.length > 0 || plain.length > 0) {
+    const text = await withGlyphWords(page, basics);
+    return { text, detectedBoxes: detect(text.items) };
+  }
+  const later = basics.text.items.length > 0 ? async () => (await withGlyphWords(page, basics)).items : undefined;
+  return { text: basics.text, detectedBoxes: plain, readWords: later };
 }
 
 const FONT_WAIT_MS = 5000;
@@ -195,10 +241,8 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: st
     const pages = await mapWithLimit(doc.numPages, PAGES_READ_AT_ONCE, async (index): Promise<PageModel> => {
       const n = index + 1;
       const page = await timeStep('open: page', () => doc.getPage(n));
-      const { width, height, items, textLayer } = await readPdfjsPageText(page);
-      const detecting = stepStart();
-      const detectedBoxes = detectPage(items, { pageNumber: n, width, height }, style);
-      noteStep('open: detect', detecting);
+      const { text, detectedBoxes, readWords } = await readAndDetectPage(page, n, style);
+      const { width, height, items, textLayer } = text;
       return {
         pageNumber: n,
         width,
@@ -206,6 +250,7 @@ export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: st
         textItems: items,
         ...(textLayer ? { textLayer } : {}),
         detectedBoxes,
+        ...(readWords ? { readWords } : {}),
         renderPage: async (scale?: number) => {
           // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
           if (closed) throw new Error('PDF document is closed');

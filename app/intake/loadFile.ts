@@ -7,6 +7,7 @@ import { closeAllDocuments } from './closeDocuments';
 import { HEAD_BYTES, loadFailureText, routeFile, type FileKind } from './fileKind';
 import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
+import { readPageWords } from './pageWords';
 import { cancelTextReading, readScannedPages } from './readPages';
 import type { StudioStore } from './store';
 import { clearStepTimes, timeStep } from './stepTimes';
@@ -132,8 +133,10 @@ async function loadPdf(store: StudioStore, file: File, digest: string, env: Load
     },
     currentPage: 1,
   }));
-  // Pages without text (scans) are read after the document opens, while it is already usable.
+  // Pages without text (scans) are read after the document opens, while it is already usable, and
+  // so are the word boxes of pages where nothing was found.
   const doc = store.getState().doc;
+  if (doc) void readPageWords(store, doc, pdf);
   if (env.textReader && doc) void readScannedPages(store, doc, pdf, env.textReader());
 }
 

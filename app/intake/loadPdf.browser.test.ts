@@ -3,6 +3,7 @@ import { PDFDocument, StandardFonts, degrees } from 'pdf-lib';
 import { runTool } from '../export/testing/browserCommands';
 import { LOCKED_PDF_ALERT, handleLoadFile, type LoadEnvironment } from './loadFile';
 import { openPdf } from './openPdf';
+import { searchText } from './searchOperations';
 import { createStore } from './store';
 import { createInitialState } from './studioState';
 
@@ -70,6 +71,28 @@ describe('PDFs through the in-process engine', () => {
     s.sourcePdf!.close();
     s.sourcePdf!.close();
     await expect(s.pdfPages[0].renderPage()).rejects.toThrow();
+  });
+
+  it('places words at once on pages with findings, and after the open on the others, for find and redact', async () => {
+    const bytes = await makePdf([
+      { lines: ['Card: 4111 1111 1111 1111'] },
+      { lines: ['Please ask Jane Doe about the lease'] },
+    ]);
+    const store = createStore(createInitialState('light'));
+    await handleLoadFile(store, asFile(bytes, 'lease.pdf'), env());
+    const opened = store.getState().sourcePdf!.pages;
+    expect(opened[0].textItems[0].words).toHaveLength(5);
+    expect(opened[0].readWords).toBeUndefined();
+    expect(opened[1].textItems[0].words).toBeUndefined();
+
+    // The words of the page without findings arrive by themselves; searching then boxes only the name.
+    await vi.waitFor(() => expect(store.getState().sourcePdf!.pages[1].readWords).toBeUndefined());
+    const page = store.getState().sourcePdf!.pages[1];
+    expect(page.textItems[0].words?.length).toBe(7);
+    expect(store.getState().pdfPages[1]).toBe(page);
+    const [match] = searchText(store.getState(), 'Jane Doe');
+    const line = page.textItems[0];
+    expect(match.bbox.w).toBeLessThan(line.widthPct * 0.4);
   });
 
   it('gives a page with /Rotate 90 its displayed size', async () => {

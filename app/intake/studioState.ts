@@ -41,6 +41,12 @@ export interface PageModel {
   readonly textLayer?: TextLayerStatus;
   /** Renders into a new raster that the caller owns; scale defaults to 2. */
   readonly renderPage: (scale?: number) => Promise<Raster>;
+  /**
+   * Set on a page opened without word boxes because nothing on it was found: gives the page's own
+   * text items, in the same order, with their word boxes, so later boxes (find and redact) cover
+   * only the words.
+   */
+  readonly readWords?: () => Promise<readonly TextItem[]>;
 }
 
 export interface LoadedPdf {

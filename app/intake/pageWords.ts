@@ -1,0 +1,62 @@
+/**
+ * Word boxes for the pages that opened without them: read one page at a time after the open, giving
+ * way to loads and burns, so that find and redact boxes cover only the words on every page.
+ */
+import type { TextItem } from '../detect/textTypes';
+import { untilIdle } from './readPages';
+import type { StudioStore } from './store';
+import type { DocumentInfo, LoadedPdf, StudioState } from './studioState';
+
+/**
+ * The page's own items swapped for the same items with word boxes (text read from pixels since
+ * stays as it is); the page no longer offers to read its words. Nothing changes when the
+ * document is no longer the one whose words were read.
+ */
+export function addPageWords(
+  state: StudioState,
+  doc: DocumentInfo,
+  pageNumber: number,
+  own: readonly TextItem[],
+  withWords: readonly TextItem[],
+): StudioState {
+  const source = state.sourcePdf;
+  if (state.doc !== doc || !source) return state;
+  const page = source.pages.find((p) => p.pageNumber === pageNumber);
+  if (!page?.readWords) return state;
+  const swapped = new Map(own.map((item, k) => [item, withWords[k] ?? item]));
+  const { readWords: _done, ...rest } = page;
+  const nextPage = { ...rest, textItems: page.textItems.map((item) => swapped.get(item) ?? item) };
+  const nextSource: LoadedPdf = { ...source, pages: source.pages.map((p) => (p === page ? nextPage : p)) };
+  return {
+    ...state,
+    sourcePdf: nextSource,
+    openDocuments: state.openDocuments.map((d) => (d === source ? nextSource : d)),
+    pdfPages: state.pdfPages === source.pages ? nextSource.pages : state.pdfPages,
+  };
+}
+
+/** Reads the words of every page that offers to, until the document is closed or replaced. */
+export async function readPageWords(store: StudioStore, doc: DocumentInfo, pdf: LoadedPdf): Promise<void> {
+  const controller = new AbortController();
+  const stop = () => store.getState().doc !== doc && controller.abort();
+  const unsubscribe = store.subscribe(stop);
+  try {
+    for (const page of pdf.pages) {
+      if (!page.readWords) continue;
+      await untilIdle(store, controller.signal);
+      if (controller.signal.aborted) return;
+      const own = page.textItems;
+      let withWords: readonly TextItem[];
+      try {
+        withWords = await page.readWords();
+      } catch (error) {
+        if (controller.signal.aborted) return;
+        console.warn('Word boxes could not be read, find and redact covers whole text runs:', error);
+        continue;
+      }
+      store.setState((s) => addPageWords(s, doc, page.pageNumber, own, withWords));
+    }
+  } finally {
+    unsubscribe();
+  }
+}
