@@ -3,7 +3,7 @@
  * way to loads and burns, so that find and redact boxes cover only the words on every page.
  */
 import type { TextItem } from '../detect/textTypes';
-import { untilIdle } from './readPages';
+import { untilIdle, untilQuiet } from './readPages';
 import type { StudioStore } from './store';
 import type { DocumentInfo, LoadedPdf, StudioState } from './studioState';
 
@@ -41,6 +41,7 @@ export async function readPageWords(store: StudioStore, doc: DocumentInfo, pdf: 
   const stop = () => store.getState().doc !== doc && controller.abort();
   const unsubscribe = store.subscribe(stop);
   try {
+    if (pdf.pages.some((page) => page.readWords)) await untilQuiet(store, controller.signal);
     for (const page of pdf.pages) {
       if (!page.readWords) continue;
       await untilIdle(store, controller.signal);

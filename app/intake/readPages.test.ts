@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ReadTextItem } from '../detect/ocr';
-import { newReadLines, untilIdle } from './readPages';
+import { newReadLines, untilIdle, untilQuiet } from './readPages';
 import { createStore } from './store';
 import { createInitialState } from './studioState';
 
@@ -48,5 +48,32 @@ describe('untilIdle', () => {
     const waiting = untilIdle(createStore({ ...createInitialState('light'), isProcessing: true }), controller.signal);
     controller.abort();
     expect(await settledYet(waiting)).toBe(true);
+  });
+});
+
+describe('untilQuiet', () => {
+  const wait = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  it('lets the first moments after an open pass, then still gives way to a burn begun meanwhile', async () => {
+    const store = createStore(createInitialState('light'));
+    let settled = false;
+    void untilQuiet(store, new AbortController().signal, 40).then(() => (settled = true));
+    await wait(10);
+    expect(settled).toBe(false);
+    store.setState((s) => ({ ...s, isProcessing: true }));
+    await wait(60);
+    expect(settled).toBe(false);
+    store.setState((s) => ({ ...s, isProcessing: false }));
+    await wait(0);
+    expect(settled).toBe(true);
+  });
+
+  it('ends at once when the work is cancelled', async () => {
+    const controller = new AbortController();
+    let settled = false;
+    void untilQuiet(createStore(createInitialState('light')), controller.signal, 60_000).then(() => (settled = true));
+    controller.abort();
+    await wait(0);
+    expect(settled).toBe(true);
   });
 });

@@ -80,6 +80,28 @@ export function untilIdle(store: StudioStore, signal: AbortSignal): Promise<void
   });
 }
 
+/**
+ * Background work after an open waits this long first: the first page is still being drawn, and a
+ * user who burns at once should not share the cores with it.
+ */
+export const BACKGROUND_GRACE_MS = 1000;
+
+/** Resolves after the grace period and once nothing runs, or at once when the work is cancelled. */
+export async function untilQuiet(store: StudioStore, signal: AbortSignal, graceMs = BACKGROUND_GRACE_MS): Promise<void> {
+  if (graceMs > 0 && !signal.aborted) {
+    await new Promise<void>((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        signal.removeEventListener('abort', done);
+        resolve();
+      };
+      const timer = setTimeout(done, graceMs);
+      signal.addEventListener('abort', done, { once: true });
+    });
+  }
+  await untilIdle(store, signal);
+}
+
 const isAbort = (error: unknown) => (error as { name?: unknown } | null)?.name === 'AbortError';
 
 function release(raster: Raster): void {
@@ -145,6 +167,7 @@ export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pd
   let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
   store.setState((s) => setReadingStatus(s, doc, '', queue));
   try {
+    await untilQuiet(store, signal);
     for (const page of pdf.pages) {
       await untilIdle(store, signal);
       if (signal.aborted) return;
@@ -196,7 +219,8 @@ export async function readPhoto(
   const controller = begin(store, doc);
   store.setState((s) => setReadingStatus(s, doc, PHOTO_READING_TEXT, []));
   try {
-    await untilIdle(store, controller.signal);
+    // Asked for by the user, the reading starts at once; after an open it waits its turn.
+    await (always ? untilIdle(store, controller.signal) : untilQuiet(store, controller.signal));
     if (controller.signal.aborted) return 0;
     const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
     const read = await reader.read(grey, { signal: controller.signal });
