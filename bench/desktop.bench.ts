@@ -181,9 +181,11 @@ it('desktop window against the native tools', async () => {
       const quarter = start + (end - start) / 4;
       const upTo = (limit: number) => Math.max(...samples.filter((s) => s.at >= start && s.at <= limit).map((s) => s.rss));
       const atQuarter = upTo(quarter);
+      const opened = Math.max(...samples.filter((s) => s.at < start).map((s) => s.rss));
       const peak = upTo(end);
       console.log(
-        `desktop memory text-200: web process peak (VmHWM) ${mb(statusKb(pid, 'VmHWM'))}; during the burn RSS up to page ~50 ${mb(atQuarter)}, ` +
+        `desktop memory text-200: web process peak (VmHWM) ${mb(statusKb(pid, 'VmHWM'))}; RSS before the burn ${mb(opened)}; ` +
+          `during the burn RSS up to page ~50 ${mb(atQuarter)}, ` +
           `up to page 200 ${mb(peak)}, growth ${((peak - atQuarter) / 1024 / 150).toFixed(2)} MB per page; burn ${ms(result.burn)}`,
       );
     });
