@@ -1,6 +1,6 @@
 /** The burn: the open document and its active boxes turned into the sanitized output and its certificate. */
 import { injectExifChunk } from '../intake/exifSegments';
-import { openPdf } from '../intake/openPdf';
+import { type PdfInput, openPdf } from '../intake/openPdf';
 import type { StudioStore } from '../intake/store';
 import type { DecodedImage, DocumentInfo, LoadedPdf } from '../intake/studioState';
 import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
@@ -12,7 +12,7 @@ import { writeSanitizedImage } from './imageWriter';
 import { type HiddenDataProof, type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { sanitizedFileName } from './outputName';
-import { writeSanitizedPdf } from './pdfWriter';
+import { writeSanitizedPdfBytes } from './pdfWriter';
 import { clearStepTimes, timeStep } from '../intake/stepTimes';
 
 export const PDF_BURN_TEXT = 'Destructively burning PDF vector streams & scrub metadata...';
@@ -26,7 +26,7 @@ export interface BurnEnvironment {
   readonly now: () => number;
   /** The wall clock, for the certificate's issue time and the result's time of day. */
   readonly currentDate: () => Date;
-  readonly openPdf: (file: File, style: BoxStyle) => Promise<LoadedPdf>;
+  readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
 }
 
 export const defaultBurnEnvironment: BurnEnvironment = {
@@ -74,15 +74,15 @@ export async function burnRedactions(
   const signal = options.signal;
   try {
     signal?.throwIfAborted();
-    const blob = await writeOutput(store, input, signal);
+    const output = await writeOutput(store, input, signal);
     signal?.throwIfAborted();
-    const expectation = outputExpectation(input, blob);
+    const expectation = outputExpectation(input, output.type);
     // The output is re-opened, inspected for hidden data and fingerprinted side by side: the
     // engine's worker, this thread and the platform's hashing each take a share of the cores.
     const [checked, proof, hashed] = await Promise.allSettled([
-      timeStep('burn: check output', () => checkOutput(store, input, blob, env, signal)),
-      timeStep('burn: hidden data', () => proveHiddenDataGone(input.doc.file, blob, sanitizedFileName(input.doc.name, blob.type), expectation)),
-      timeStep('burn: digest', () => sha256Hex(blob)),
+      timeStep('burn: check output', () => checkOutput(store, input, output, env, signal)),
+      timeStep('burn: hidden data', () => proveHiddenDataGone(input.doc.file, output.bytes, expectation)),
+      timeStep('burn: digest', () => sha256Hex(output.bytes)),
     ]);
     let hiddenData: HiddenDataProof;
     let digest: string;
@@ -98,6 +98,7 @@ export async function burnRedactions(
       throw error;
     }
     valueOf(checked).show();
+    const blob = output.blob ?? new Blob([output.bytes as Uint8Array<ArrayBuffer>], { type: output.type });
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
     const issuedAt = env.currentDate();
@@ -154,9 +155,9 @@ function valueOf<T>(outcome: PromiseSettledResult<T>): T {
 }
 
 /** A kept camera segment is the only hidden data a photo's output may carry. */
-function outputExpectation(input: BurnInput, blob: Blob): OutputExpectation {
+function outputExpectation(input: BurnInput, type: string): OutputExpectation {
   if (input.doc.type === 'pdf') return 'pdf';
-  return blob.type === 'image/jpeg' && !input.stripExifGps ? 'photoWithCamera' : 'photo';
+  return type === 'image/jpeg' && !input.stripExifGps ? 'photoWithCamera' : 'photo';
 }
 
 function setProgress(store: StudioStore, text: string): void {
@@ -178,8 +179,18 @@ function assertSameDocument(store: StudioStore, input: BurnInput): void {
   if (store.getState().doc !== input.doc) throw new Error('The document was closed while it was being burnt');
 }
 
+/**
+ * A written output: its bytes, which every check reads, and its type. A photo comes from the
+ * platform as a Blob, kept so it is not made twice; a PDF's Blob is made once, after the checks.
+ */
+interface WrittenOutput {
+  readonly bytes: Uint8Array;
+  readonly type: string;
+  readonly blob?: Blob;
+}
+
 /** Writes the output of the document's branch. */
-async function writeOutput(store: StudioStore, input: BurnInput, signal?: AbortSignal): Promise<Blob> {
+async function writeOutput(store: StudioStore, input: BurnInput, signal?: AbortSignal): Promise<WrittenOutput> {
   if (input.doc.type === 'pdf' && input.sourcePdf) return writePdf(store, input, input.sourcePdf, signal);
   if (input.doc.type === 'image' && input.photoImageElement) return writePhoto(store, input, input.photoImageElement);
   throw new Error('Unsupported document state');
@@ -194,34 +205,36 @@ interface CheckedOutput {
 }
 
 /** Opens the written output as the user will, and checks it against the source. */
-async function checkOutput(store: StudioStore, input: BurnInput, blob: Blob, env: BurnEnvironment, signal?: AbortSignal): Promise<CheckedOutput> {
-  if (input.doc.type === 'pdf' && input.sourcePdf) return checkPdf(store, input, input.sourcePdf, blob, env, signal);
-  if (input.doc.type === 'image' && input.photoImageElement) return checkPhoto(store, input.sourcePhoto ?? input.photoImageElement, blob, signal);
+async function checkOutput(store: StudioStore, input: BurnInput, output: WrittenOutput, env: BurnEnvironment, signal?: AbortSignal): Promise<CheckedOutput> {
+  if (input.doc.type === 'pdf' && input.sourcePdf) return checkPdf(store, input, input.sourcePdf, output.bytes, env, signal);
+  if (input.doc.type === 'image' && input.photoImageElement && output.blob) {
+    return checkPhoto(store, input.sourcePhoto ?? input.photoImageElement, output.blob, signal);
+  }
   throw new Error('Unsupported document state');
 }
 
-async function writePdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, signal?: AbortSignal): Promise<Blob> {
+async function writePdf(store: StudioStore, input: BurnInput, sourcePdf: LoadedPdf, signal?: AbortSignal): Promise<WrittenOutput> {
   setProgress(store, PDF_BURN_TEXT);
-  return timeStep('burn: write', () =>
-    writeSanitizedPdf(sourcePdf, input.burned, (page, count) => {
+  const bytes = await timeStep('burn: write', () =>
+    writeSanitizedPdfBytes(sourcePdf, input.burned, (page, count) => {
       // Checked before each page, so a cancel takes effect within one page's work.
       signal?.throwIfAborted();
       setProgress(store, pageProgressText(page, count));
       store.setState((s) => ({ ...s, burnProgress: { page, count } }));
     }),
   );
+  return { bytes, type: 'application/pdf' };
 }
 
 async function checkPdf(
   store: StudioStore,
   input: BurnInput,
   sourcePdf: LoadedPdf,
-  blob: Blob,
+  bytes: Uint8Array,
   env: BurnEnvironment,
   signal?: AbortSignal,
 ): Promise<CheckedOutput> {
-  const file = new File([blob], `sanitized_${input.doc.name}`, { type: 'application/pdf' });
-  const reopened = await timeStep('burn: reopen', () => env.openPdf(file, input.activeStyle));
+  const reopened = await timeStep('burn: reopen', () => env.openPdf({ name: `sanitized_${input.doc.name}`, bytes }, input.activeStyle));
   try {
     signal?.throwIfAborted();
     checkSanitizedPdf(reopened, sourcePdf);
@@ -248,7 +261,7 @@ function pixelSize(image: DecodedImage): { width: number; height: number } {
   return { width: image.naturalWidth || image.width, height: image.naturalHeight || image.height };
 }
 
-async function writePhoto(store: StudioStore, input: BurnInput, shown: DecodedImage): Promise<Blob> {
+async function writePhoto(store: StudioStore, input: BurnInput, shown: DecodedImage): Promise<WrittenOutput> {
   setProgress(store, input.stripExifGps ? PHOTO_STRIP_TEXT : PHOTO_KEEP_TEXT);
   let segment: Uint8Array | null = null;
   if (!input.stripExifGps && input.cameraMetadataSegment) {
@@ -256,8 +269,9 @@ async function writePhoto(store: StudioStore, input: BurnInput, shown: DecodedIm
     if (!segment) console.warn('Camera metadata could not be checked and is left out:', input.doc.name);
   }
   const source = input.sourcePhoto ?? shown;
-  const blob = await timeStep('burn: write', () => writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png'));
-  return segment ? injectExifChunk(blob, segment) : blob;
+  const written = await timeStep('burn: write', () => writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png'));
+  const blob = segment ? await injectExifChunk(written, segment) : written;
+  return { blob, type: blob.type, bytes: new Uint8Array(await timeStep('burn: read output', () => blob.arrayBuffer())) };
 }
 
 async function checkPhoto(store: StudioStore, source: DecodedImage, blob: Blob, signal?: AbortSignal): Promise<CheckedOutput> {

@@ -3,7 +3,7 @@
  * output, checked against what the output may hold, and the difference put in words.
  */
 import { type HiddenCategory, type HiddenFinding, type HiddenReport, countNoun, countsOf, findingOf } from '../inspect/hiddenData';
-import { inspectFile, inspectFileOnce } from '../inspect/inspectFile';
+import { inspectData, inspectFileOnce } from '../inspect/inspectFile';
 import { SANITIZED_CREATOR, SANITIZED_PRODUCER } from './pdfWriter';
 
 export interface HiddenDataProof {
@@ -88,15 +88,14 @@ export function certificateCounts(proof: HiddenDataProof, expectation: OutputExp
 
 export type HiddenDataCounts = ReturnType<typeof certificateCounts>;
 
-/** Inspects the output (named as it will be delivered), checks it and compares it with the source's report. */
+/** Inspects the output's bytes, checks them and compares them with the source's report. */
 export async function proveHiddenDataGone(
   source: Blob & { readonly name?: string },
-  output: Blob,
-  outputName: string,
+  output: Uint8Array,
   expectation: OutputExpectation,
 ): Promise<HiddenDataProof> {
   const before = await inspectFileOnce(source);
-  const after = await inspectFile(new File([output], outputName, { type: output.type }));
+  const after = await inspectData(output);
   checkHiddenDataGone(after, expectation);
   return { before, after, removed: removedItems(before, after) };
 }

@@ -64,6 +64,19 @@ export async function writeSanitizedPdf(
   boxes: readonly RedactionBox[],
   progress?: PageProgress,
 ): Promise<Blob> {
+  const bytes = await writeSanitizedPdfBytes(source, boxes, progress);
+  return new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
+}
+
+/**
+ * The same output as bytes. WebKit keeps a Blob's bytes in another process, so making one and
+ * reading it back costs far more than the bytes' size suggests; the burn checks these bytes first.
+ */
+export async function writeSanitizedPdfBytes(
+  source: LoadedPdf,
+  boxes: readonly RedactionBox[],
+  progress?: PageProgress,
+): Promise<Uint8Array> {
   // No library metadata: the information dictionary below is the only one written.
   const doc = await PDFDocument.create({ updateMetadata: false });
   const count = source.numPages;
@@ -95,8 +108,7 @@ export async function writeSanitizedPdf(
     });
   }
   writeFixedInfo(doc);
-  const bytes = await timeStep('burn: save', () => doc.save());
-  return new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
+  return timeStep('burn: save', () => doc.save());
 }
 
 interface PageImage {

@@ -41,7 +41,11 @@ function inspectionWorker(): Worker | null {
 
 /** Reads the file's hidden data; a file that cannot be read at all gives a report saying so. */
 export async function inspectFile(file: Blob & { readonly name?: string }): Promise<HiddenReport> {
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  return inspectData(new Uint8Array(await file.arrayBuffer()));
+}
+
+/** Reads the hidden data of a file's bytes already in memory; the bytes are copied, not taken. */
+export async function inspectData(bytes: Uint8Array): Promise<HiddenReport> {
   // Read by content, as the load routes it: a PDF saved under a photo's name is still read as a PDF.
   const isPdf = sniffFileKind(bytes.subarray(0, HEAD_BYTES)) === 'pdf';
   const off = inspectionWorker();

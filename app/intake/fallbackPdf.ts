@@ -229,8 +229,10 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
 const PAGES_READ_AT_ONCE = 3;
 
 /** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
-export async function openFallbackPdf(file: Blob, style: BoxStyle, password?: string): Promise<LoadedPdf> {
-  const doc = await timeStep('open: document', async () => openPdfjsDocument(new Uint8Array(await file.arrayBuffer()), password));
+export async function openFallbackPdf(source: Blob | Uint8Array, style: BoxStyle, password?: string): Promise<LoadedPdf> {
+  const doc = await timeStep('open: document', async () =>
+    openPdfjsDocument(source instanceof Uint8Array ? source : new Uint8Array(await source.arrayBuffer()), password),
+  );
   let closed = false;
   const close = () => {
     if (closed) return;

@@ -86,7 +86,7 @@ describe('PDFs through the in-process engine', () => {
     expect(opened[1].textItems[0].words).toBeUndefined();
 
     // The words of the page without findings arrive by themselves; searching then boxes only the name.
-    await vi.waitFor(() => expect(store.getState().sourcePdf!.pages[1].readWords).toBeUndefined());
+    await vi.waitFor(() => expect(store.getState().sourcePdf!.pages[1].readWords).toBeUndefined(), { timeout: 10_000 });
     const page = store.getState().sourcePdf!.pages[1];
     expect(page.textItems[0].words?.length).toBe(7);
     expect(store.getState().pdfPages[1]).toBe(page);

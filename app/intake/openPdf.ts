@@ -12,11 +12,16 @@ export interface OpenPdfOptions {
   readonly password?: string;
 }
 
+/** A PDF to open: a file, or bytes already in memory (named as the file they would be). */
+export type PdfInput = File | { readonly name: string; readonly bytes: Uint8Array };
+
 /** Opens the file and detects every page's text with the given box style. */
-export async function openPdf(file: File, style: BoxStyle, options: OpenPdfOptions = {}): Promise<LoadedPdf> {
-  if (options.password !== undefined) return openFallbackPdf(file, style, options.password);
+export async function openPdf(input: PdfInput, style: BoxStyle, options: OpenPdfOptions = {}): Promise<LoadedPdf> {
+  const source = input instanceof Blob ? input : input.bytes;
+  if (options.password !== undefined) return openFallbackPdf(source, style, options.password);
   if (await nativeAvailability()) {
     try {
+      const file = input instanceof Blob ? input : new File([input.bytes as Uint8Array<ArrayBuffer>], input.name, { type: 'application/pdf' });
       return await openNativePdf(file, style);
     } catch (error) {
       const text = errorText(error);
@@ -25,5 +30,5 @@ export async function openPdf(file: File, style: BoxStyle, options: OpenPdfOptio
       console.warn('Native PDF engine failed, falling back to pdf.js:', text);
     }
   }
-  return openFallbackPdf(file, style);
+  return openFallbackPdf(source, style);
 }
