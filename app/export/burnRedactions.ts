@@ -8,7 +8,7 @@ import type { BurnOptions, BurnResult } from './burnTypes';
 import { cleanCameraSegment } from './cameraSegment';
 import { serializeCertificate } from './certificate';
 import { sha256Hex } from './fingerprint';
-import { writeSanitizedImage } from './imageWriter';
+import { writeSanitizedImageFile } from './imageWriter';
 import { type HiddenDataProof, type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { sanitizedFileName } from './outputName';
@@ -269,8 +269,9 @@ async function writePhoto(store: StudioStore, input: BurnInput, shown: DecodedIm
     if (!segment) console.warn('Camera metadata could not be checked and is left out:', input.doc.name);
   }
   const source = input.sourcePhoto ?? shown;
-  const written = await timeStep('burn: write', () => writeSanitizedImage(source, input.burned, segment ? 'image/jpeg' : 'image/png'));
-  const blob = segment ? await injectExifChunk(written, segment) : written;
+  const written = await timeStep('burn: write', () => writeSanitizedImageFile(source, input.burned, segment ? 'image/jpeg' : 'image/png'));
+  if (!segment && written.bytes) return { blob: written.blob, type: written.blob.type, bytes: written.bytes };
+  const blob = segment ? await injectExifChunk(written.blob, segment) : written.blob;
   return { blob, type: blob.type, bytes: new Uint8Array(await timeStep('burn: read output', () => blob.arrayBuffer())) };
 }
 

@@ -23,6 +23,21 @@ export async function writeSanitizedImage(
   boxes: readonly RedactionBox[],
   type: ImageOutputType = 'image/png',
 ): Promise<Blob> {
+  return (await writeSanitizedImageFile(image, boxes, type)).blob;
+}
+
+/** An encoded photo, with its bytes where our own encoder made them (reading a Blob back is slow in WebKit). */
+export interface EncodedImage {
+  readonly blob: Blob;
+  readonly bytes: Uint8Array | null;
+}
+
+/** As `writeSanitizedImage`, keeping the encoded bytes where they are at hand. */
+export async function writeSanitizedImageFile(
+  image: Drawable,
+  boxes: readonly RedactionBox[],
+  type: ImageOutputType = 'image/png',
+): Promise<EncodedImage> {
   const { width, height } = naturalSize(image);
   const raster = createRaster(width, height);
   const ctx = readableContext(raster);
@@ -32,9 +47,9 @@ export async function writeSanitizedImage(
   burnBoxesIntoRaster(raster, boxes);
   noteStep('burn: draw and burn', drawing);
   try {
-    const blob = await encodeRaster(raster, ctx, type);
-    if (!blob || blob.size === 0) throw new Error('Canvas blob generation failed');
-    return blob;
+    const encoded = await encodeRaster(raster, ctx, type);
+    if (!encoded || encoded.blob.size === 0) throw new Error('Canvas blob generation failed');
+    return encoded;
   } finally {
     releaseRaster(raster);
   }
@@ -44,7 +59,7 @@ export async function writeSanitizedImage(
  * PNGs come from our own encoder on the worker: WebKit's canvas encoder takes many seconds on a
  * camera photo. Should it fail, the platform's encoder still gives the same pixels.
  */
-async function encodeRaster(raster: Raster, ctx: Context2D, type: ImageOutputType): Promise<Blob | null> {
+async function encodeRaster(raster: Raster, ctx: Context2D, type: ImageOutputType): Promise<EncodedImage | null> {
   const { width, height } = raster;
   if (type === 'image/png' && width > 0 && height > 0 && typeof CompressionStream === 'function') {
     try {
@@ -52,12 +67,13 @@ async function encodeRaster(raster: Raster, ctx: Context2D, type: ImageOutputTyp
       const pixels = ctx.getImageData(0, 0, width, height);
       noteStep('burn: read back', reading);
       const png = await timeStep('burn: png', () => encodePngOffThread(pixels.data, width, height));
-      return new Blob([png as Uint8Array<ArrayBuffer>], { type: 'image/png' });
+      return { blob: new Blob([png as Uint8Array<ArrayBuffer>], { type: 'image/png' }), bytes: png };
     } catch (error) {
       console.warn('PNG encoding on the worker failed, using the canvas encoder:', error);
     }
   }
-  return platformEncode(raster, type);
+  const blob = await platformEncode(raster, type);
+  return blob && { blob, bytes: null };
 }
 
 function platformEncode(raster: Raster, type: ImageOutputType): Promise<Blob | null> {
