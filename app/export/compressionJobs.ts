@@ -2,6 +2,7 @@
 import { deflateBytes } from './nativeDeflate';
 import { packPixels } from './pixelPacking';
 import { compressionSink, encodePng } from './pngEncoder';
+import { portSink, serveCompression } from './portSink';
 
 /** Page pixels packed into PDF image channels, each channel zlib-compressed. */
 export interface CompressedPixels {
@@ -13,7 +14,16 @@ export interface CompressedPixels {
 export type CompressionJob =
   | { readonly kind: 'deflate'; readonly bytes: Uint8Array }
   | { readonly kind: 'pack'; readonly rgba: Uint8ClampedArray }
-  | { readonly kind: 'png'; readonly rgba: Uint8ClampedArray; readonly width: number; readonly height: number };
+  | {
+      readonly kind: 'png';
+      readonly rgba: Uint8ClampedArray;
+      readonly width: number;
+      readonly height: number;
+      /** Where a second worker compresses the filtered rows; without it this worker does both. */
+      readonly compressor?: MessagePort;
+    }
+  /** Compresses the rows a 'png' job sends over the port, until it finishes. */
+  | { readonly kind: 'compressFor'; readonly port: MessagePort };
 
 export interface JobOutput {
   readonly result: Uint8Array | CompressedPixels;
@@ -34,13 +44,26 @@ export async function runCompressionJob(job: CompressionJob): Promise<JobOutput>
       return { result: { components: packed.components, colour, alpha }, transfer };
     }
     case 'png': {
-      const out = await encodePng(job.rgba, job.width, job.height, compressionSink());
+      const out = await encodePng(job.rgba, job.width, job.height, job.compressor ? portSink(job.compressor) : compressionSink());
       return { result: out, transfer: [out.buffer as ArrayBuffer] };
+    }
+    case 'compressFor': {
+      await serveCompression(job.port);
+      return { result: new Uint8Array(0), transfer: [] };
     }
   }
 }
 
-/** The buffers of a job that can be handed to the worker instead of copied. */
-export function jobTransfer(job: CompressionJob): ArrayBuffer[] {
-  return [(job.kind === 'deflate' ? job.bytes : job.rgba).buffer as ArrayBuffer];
+/** The buffers of a job that can be handed to the worker instead of copied, and its ports. */
+export function jobTransfer(job: CompressionJob): Transferable[] {
+  switch (job.kind) {
+    case 'deflate':
+      return [job.bytes.buffer as ArrayBuffer];
+    case 'pack':
+      return [job.rgba.buffer as ArrayBuffer];
+    case 'png':
+      return [job.rgba.buffer as ArrayBuffer, ...(job.compressor ? [job.compressor] : [])];
+    case 'compressFor':
+      return [job.port];
+  }
 }

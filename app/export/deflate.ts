@@ -18,7 +18,8 @@ interface Request {
 
 const pending = new Map<number, Request>();
 let nextId = 1;
-let ready: Promise<Worker | null> | undefined;
+/** The main compression worker, and a second one that compresses a photo's rows while the first filters them. */
+const ready: (Promise<Worker | null> | undefined)[] = [undefined, undefined];
 
 function failAll(error: Error): void {
   const requests = [...pending.values()];
@@ -30,8 +31,8 @@ function failAll(error: Error): void {
  * A compression worker that has answered once, or null where none can be had: a worker that
  * cannot start is found out here, before any page is handed to it.
  */
-function compressionWorker(): Promise<Worker | null> {
-  ready ??= new Promise((resolve) => {
+function compressionWorker(index = 0): Promise<Worker | null> {
+  ready[index] ??= new Promise((resolve) => {
     let worker: Worker;
     try {
       worker = new Worker(new URL('./deflateWorker.ts', import.meta.url), { type: 'module' });
@@ -48,7 +49,7 @@ function compressionWorker(): Promise<Worker | null> {
     };
     worker.onerror = () => {
       worker.terminate();
-      ready = Promise.resolve(null);
+      ready[index] = Promise.resolve(null);
       resolve(null);
       failAll(new Error('The compression worker stopped'));
     };
@@ -57,7 +58,7 @@ function compressionWorker(): Promise<Worker | null> {
     const job: CompressionJob = { kind: 'deflate', bytes: new Uint8Array(1) };
     worker.postMessage({ id: probe, job });
   });
-  return ready;
+  return ready[index] as Promise<Worker | null>;
 }
 
 /**
@@ -68,6 +69,10 @@ function compressionWorker(): Promise<Worker | null> {
 async function offThread(job: CompressionJob): Promise<Uint8Array | CompressedPixels> {
   const worker = typeof Worker === 'function' ? await compressionWorker() : null;
   if (!worker) return (await runCompressionJob(job)).result;
+  return postJob(worker, job);
+}
+
+function postJob(worker: Worker, job: CompressionJob): Promise<Uint8Array | CompressedPixels> {
   return new Promise((resolve, reject) => {
     const id = nextId++;
     pending.set(id, { resolve, reject });
@@ -85,7 +90,23 @@ export async function packAndDeflateOffThread(rgba: Uint8ClampedArray): Promise<
   return (await offThread({ kind: 'pack', rgba })) as CompressedPixels;
 }
 
-/** Encodes RGBA pixels as a lossless PNG file off the page thread. */
+/**
+ * Encodes RGBA pixels as a lossless PNG file off the page thread: one worker filters the rows and a
+ * second compresses them meanwhile, where two can be had.
+ */
 export async function encodePngOffThread(rgba: Uint8ClampedArray, width: number, height: number): Promise<Uint8Array> {
-  return (await offThread({ kind: 'png', rgba, width, height })) as Uint8Array;
+  const [filtering, compressing] =
+    typeof Worker === 'function' && typeof MessageChannel === 'function' ? await Promise.all([compressionWorker(0), compressionWorker(1)]) : [null, null];
+  if (!filtering || !compressing) return (await offThread({ kind: 'png', rgba, width, height })) as Uint8Array;
+  const { port1, port2 } = new MessageChannel();
+  const served = postJob(compressing, { kind: 'compressFor', port: port1 });
+  const encoded = postJob(filtering, { kind: 'png', rgba, width, height, compressor: port2 });
+  // A compressor that fails says so over the port, which fails the encoding too; one that stops
+  // dead takes the filtering worker with it, so that no job waits on it for ever.
+  served.catch(() => {
+    filtering.terminate();
+    ready[0] = undefined;
+    failAll(new Error('The compression worker stopped'));
+  });
+  return (await encoded) as Uint8Array;
 }
