@@ -19,6 +19,16 @@ interface AxeViolation {
 export async function seriousViolations(page: Page, state: string): Promise<string[]> {
   // Evaluated through the debugging protocol: the studio's content policy rightly refuses injected script tags.
   if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(readFileSync(axeSource, 'utf8'));
+  // A dialog still fading in shows its text half-blended with the backdrop; contrast is judged once it
+  // stands as the user reads it. Endless animations (a spinner) are not waited for.
+  await page.evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((a) => a.effect?.getComputedTiming().endTime !== Infinity)
+        .map((a) => a.finished.catch(() => undefined)),
+    ),
+  );
   const violations = await page.evaluate(async () => {
     // The page's own global, injected above.
     const axe = (window as unknown as { axe: { run: (context: Document, options: object) => Promise<{ violations: AxeViolation[] }> } }).axe;
