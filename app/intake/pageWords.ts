@@ -3,7 +3,7 @@
  * way to loads and burns, so that find and redact boxes cover only the words on every page.
  */
 import type { TextItem } from '../detect/textTypes';
-import { untilIdle, untilQuiet } from './readPages';
+import { untilIdle, untilQuiet } from './backgroundTurn';
 import type { StudioStore } from './store';
 import type { DocumentInfo, LoadedPdf, StudioState } from './studioState';
 

@@ -18,6 +18,7 @@ import {
   setReadingStatus,
 } from './readingOperations';
 import { fitRenderScale } from './renderScale';
+import { untilIdle, untilQuiet } from './backgroundTurn';
 import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
 import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, Raster } from './studioState';
@@ -58,48 +59,6 @@ function finish(store: StudioStore, doc: DocumentInfo, controller: AbortControll
     store.setState((s) => endReading(s, doc));
   }
   controller.abort();
-}
-
-/**
- * Resolves once no load or burn is running, or the reading is cancelled. Reading in the background
- * gives way to what the user is waiting for: a burn would otherwise share the cores and the page
- * engine with every ink check and scanned page.
- */
-export function untilIdle(store: StudioStore, signal: AbortSignal): Promise<void> {
-  if (!store.getState().isProcessing || signal.aborted) return Promise.resolve();
-  return new Promise((resolve) => {
-    const done = () => {
-      unsubscribe();
-      signal.removeEventListener('abort', done);
-      resolve();
-    };
-    const unsubscribe = store.subscribe(() => {
-      if (!store.getState().isProcessing) done();
-    });
-    signal.addEventListener('abort', done, { once: true });
-  });
-}
-
-/**
- * Background work after an open waits this long first: the first page is still being drawn, and a
- * user who burns at once should not share the cores with it.
- */
-export const BACKGROUND_GRACE_MS = 1000;
-
-/** Resolves after the grace period and once nothing runs, or at once when the work is cancelled. */
-export async function untilQuiet(store: StudioStore, signal: AbortSignal, graceMs = BACKGROUND_GRACE_MS): Promise<void> {
-  if (graceMs > 0 && !signal.aborted) {
-    await new Promise<void>((resolve) => {
-      const done = () => {
-        clearTimeout(timer);
-        signal.removeEventListener('abort', done);
-        resolve();
-      };
-      const timer = setTimeout(done, graceMs);
-      signal.addEventListener('abort', done, { once: true });
-    });
-  }
-  await untilIdle(store, signal);
 }
 
 const isAbort = (error: unknown) => (error as { name?: unknown } | null)?.name === 'AbortError';
