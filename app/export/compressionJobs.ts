@@ -1,8 +1,7 @@
 /** The compression work the burn hands off: the same code runs on the worker or, without one, here. */
 import { deflateBytes } from './nativeDeflate';
 import { packPixels } from './pixelPacking';
-import { compressionSink, encodePng } from './pngEncoder';
-import { portSink, serveCompression } from './portSink';
+import { encodePngRun, pngFromRuns, type PngRun, type PngRunJob } from './pngRuns';
 
 /** Page pixels packed into PDF image channels, each channel zlib-compressed. */
 export interface CompressedPixels {
@@ -14,19 +13,21 @@ export interface CompressedPixels {
 export type CompressionJob =
   | { readonly kind: 'deflate'; readonly bytes: Uint8Array }
   | { readonly kind: 'pack'; readonly rgba: Uint8ClampedArray }
+  /** One run of a photo's rows, filtered and compressed; each worker takes one. */
+  | ({ readonly kind: 'pngRun' } & PngRunJob)
+  /** The PNG file around the runs, whose checksum pass over the whole stream stays off the page thread. */
   | {
-      readonly kind: 'png';
-      readonly rgba: Uint8ClampedArray;
+      readonly kind: 'pngFile';
       readonly width: number;
       readonly height: number;
-      /** Where a second worker compresses the filtered rows; without it this worker does both. */
-      readonly compressor?: MessagePort;
-    }
-  /** Compresses the rows a 'png' job sends over the port, until it finishes. */
-  | { readonly kind: 'compressFor'; readonly port: MessagePort };
+      readonly channels: 3 | 4;
+      readonly runs: readonly PngRun[];
+    };
+
+export type JobResult = Uint8Array | CompressedPixels | PngRun;
 
 export interface JobOutput {
-  readonly result: Uint8Array | CompressedPixels;
+  readonly result: JobResult;
   readonly transfer: ArrayBuffer[];
 }
 
@@ -43,27 +44,27 @@ export async function runCompressionJob(job: CompressionJob): Promise<JobOutput>
       const transfer = [colour.buffer as ArrayBuffer, ...(alpha ? [alpha.buffer as ArrayBuffer] : [])];
       return { result: { components: packed.components, colour, alpha }, transfer };
     }
-    case 'png': {
-      const out = await encodePng(job.rgba, job.width, job.height, job.compressor ? portSink(job.compressor) : compressionSink());
-      return { result: out, transfer: [out.buffer as ArrayBuffer] };
+    case 'pngRun': {
+      const run = encodePngRun(job);
+      return { result: run, transfer: [run.deflated.buffer as ArrayBuffer] };
     }
-    case 'compressFor': {
-      await serveCompression(job.port);
-      return { result: new Uint8Array(0), transfer: [] };
+    case 'pngFile': {
+      const out = pngFromRuns(job.width, job.height, job.channels, job.runs);
+      return { result: out, transfer: [out.buffer as ArrayBuffer] };
     }
   }
 }
 
-/** The buffers of a job that can be handed to the worker instead of copied, and its ports. */
+/** The buffers of a job that can be handed to the worker instead of copied. */
 export function jobTransfer(job: CompressionJob): Transferable[] {
   switch (job.kind) {
     case 'deflate':
       return [job.bytes.buffer as ArrayBuffer];
     case 'pack':
       return [job.rgba.buffer as ArrayBuffer];
-    case 'png':
-      return [job.rgba.buffer as ArrayBuffer, ...(job.compressor ? [job.compressor] : [])];
-    case 'compressFor':
-      return [job.port];
+    case 'pngRun':
+      return [job.rgba.buffer as ArrayBuffer];
+    case 'pngFile':
+      return job.runs.map((run) => run.deflated.buffer as ArrayBuffer);
   }
 }

@@ -1,5 +1,6 @@
 /** Compression of page images and photos, on a worker of its own where one can be had. */
-import { jobTransfer, runCompressionJob, type CompressedPixels, type CompressionJob } from './compressionJobs';
+import { jobTransfer, runCompressionJob, type CompressedPixels, type CompressionJob, type JobResult } from './compressionJobs';
+import { pngRunJobs, type PngRun } from './pngRuns';
 import { deflateBytes } from './nativeDeflate';
 
 export { deflateBytes };
@@ -7,18 +8,18 @@ export type { CompressedPixels };
 
 interface Reply {
   readonly id: number;
-  readonly result?: Uint8Array | CompressedPixels;
+  readonly result?: JobResult;
   readonly error?: string;
 }
 
 interface Request {
-  readonly resolve: (result: Uint8Array | CompressedPixels) => void;
+  readonly resolve: (result: JobResult) => void;
   readonly reject: (error: Error) => void;
 }
 
 const pending = new Map<number, Request>();
 let nextId = 1;
-/** The main compression worker, and a second one that compresses a photo's rows while the first filters them. */
+/** The main compression worker, and a second one so that a photo's PNG uses both cores. */
 const ready: (Promise<Worker | null> | undefined)[] = [undefined, undefined];
 
 function failAll(error: Error): void {
@@ -66,13 +67,13 @@ function compressionWorker(index = 0): Promise<Worker | null> {
  * meanwhile; on this thread otherwise. The job's bytes are handed over (not copied), so the
  * caller must not use them afterwards.
  */
-async function offThread(job: CompressionJob): Promise<Uint8Array | CompressedPixels> {
+async function offThread(job: CompressionJob): Promise<JobResult> {
   const worker = typeof Worker === 'function' ? await compressionWorker() : null;
   if (!worker) return (await runCompressionJob(job)).result;
   return postJob(worker, job);
 }
 
-function postJob(worker: Worker, job: CompressionJob): Promise<Uint8Array | CompressedPixels> {
+function postJob(worker: Worker, job: CompressionJob): Promise<JobResult> {
   return new Promise((resolve, reject) => {
     const id = nextId++;
     pending.set(id, { resolve, reject });
@@ -91,22 +92,18 @@ export async function packAndDeflateOffThread(rgba: Uint8ClampedArray): Promise<
 }
 
 /**
- * Encodes RGBA pixels as a lossless PNG file off the page thread: one worker filters the rows and a
- * second compresses them meanwhile, where two can be had.
+ * Encodes a photo as a lossless PNG off the page thread: its rows are split into one run per
+ * worker, each filtered and compressed on its own core. `readRows(y, count)` gives the RGBA pixels
+ * of those rows, each call a buffer of its own, handed over to a worker.
  */
-export async function encodePngOffThread(rgba: Uint8ClampedArray, width: number, height: number): Promise<Uint8Array> {
-  const [filtering, compressing] =
-    typeof Worker === 'function' && typeof MessageChannel === 'function' ? await Promise.all([compressionWorker(0), compressionWorker(1)]) : [null, null];
-  if (!filtering || !compressing) return (await offThread({ kind: 'png', rgba, width, height })) as Uint8Array;
-  const { port1, port2 } = new MessageChannel();
-  const served = postJob(compressing, { kind: 'compressFor', port: port1 });
-  const encoded = postJob(filtering, { kind: 'png', rgba, width, height, compressor: port2 });
-  // A compressor that fails says so over the port, which fails the encoding too; one that stops
-  // dead takes the filtering worker with it, so that no job waits on it for ever.
-  served.catch(() => {
-    filtering.terminate();
-    ready[0] = undefined;
-    failAll(new Error('The compression worker stopped'));
-  });
-  return (await encoded) as Uint8Array;
+export async function encodePngOffThread(
+  readRows: (y: number, count: number) => Uint8ClampedArray,
+  width: number,
+  height: number,
+): Promise<Uint8Array> {
+  const workers = typeof Worker === 'function' ? (await Promise.all([compressionWorker(0), compressionWorker(1)])).filter((w) => w !== null) : [];
+  const { channels, jobs } = pngRunJobs(readRows, width, height, Math.max(1, workers.length));
+  const run = (job: CompressionJob, i: number) => (workers[i] ? postJob(workers[i], job) : runCompressionJob(job).then((out) => out.result));
+  const runs = (await Promise.all(jobs.map((job, i) => run({ kind: 'pngRun', ...job }, i)))) as PngRun[];
+  return (await run({ kind: 'pngFile', width, height, channels, runs }, 0)) as Uint8Array;
 }

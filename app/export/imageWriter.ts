@@ -56,17 +56,20 @@ export async function writeSanitizedImageFile(
 }
 
 /**
- * PNGs come from our own encoder on the worker: WebKit's canvas encoder takes many seconds on a
+ * PNGs come from our own encoder on the workers: WebKit's canvas encoder takes many seconds on a
  * camera photo. Should it fail, the platform's encoder still gives the same pixels.
  */
 async function encodeRaster(raster: Raster, ctx: Context2D, type: ImageOutputType): Promise<EncodedImage | null> {
   const { width, height } = raster;
-  if (type === 'image/png' && width > 0 && height > 0 && typeof CompressionStream === 'function') {
+  if (type === 'image/png' && width > 0 && height > 0) {
     try {
-      const reading = stepStart();
-      const pixels = ctx.getImageData(0, 0, width, height);
-      noteStep('burn: read back', reading);
-      const png = await timeStep('burn: png', () => encodePngOffThread(pixels.data, width, height));
+      const readRows = (y: number, count: number) => {
+        const reading = stepStart();
+        const rows = ctx.getImageData(0, y, width, count).data;
+        noteStep('burn: read back', reading);
+        return rows;
+      };
+      const png = await timeStep('burn: png', () => encodePngOffThread(readRows, width, height));
       return { blob: new Blob([png as Uint8Array<ArrayBuffer>], { type: 'image/png' }), bytes: png };
     } catch (error) {
       console.warn('PNG encoding on the worker failed, using the canvas encoder:', error);

@@ -1,7 +1,8 @@
 import { execFileSync } from 'node:child_process';
 import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
-import { compressionSink, crc32, encodePng } from './pngEncoder';
+import { crc32 } from './pngEncoder';
+import { encodePng } from './pngRuns';
 
 /** Decodes with ImageMagick, a decoder that is not ours, to 8-bit RGBA. */
 function decodeWithImageMagick(png: Uint8Array): { width: number; height: number; rgba: Uint8Array } {
@@ -47,22 +48,22 @@ describe('encodePng', () => {
     ['pixels with transparency, written as RGBA', 41, 50, (x: number, y: number) => (x + y) % 256, 6],
     ['a single pixel', 1, 1, () => 255, 2],
     ['a one-pixel-wide column', 1, 30, (_x: number, y: number) => y * 8, 6],
-  ])('%s decode to exactly the same pixels', async (_name, width, height, alpha, colourType) => {
+  ])('%s decode to exactly the same pixels', (_name, width, height, alpha, colourType) => {
     const pixels = mixedPixels(width, height, alpha);
-    const png = await encodePng(pixels, width, height, compressionSink());
+    const png = encodePng(pixels, width, height);
     expect(png[25]).toBe(colourType);
     const decoded = decodeWithImageMagick(png);
     expect([decoded.width, decoded.height]).toEqual([width, height]);
     expect(Buffer.from(decoded.rgba).equals(Buffer.from(pixels))).toBe(true);
   });
 
-  it('picks a filter per row, using every kind on mixed content', async () => {
-    const png = await encodePng(mixedPixels(120, 100, () => 255), 120, 100, compressionSink());
+  it('picks a filter per row, using every kind on mixed content', () => {
+    const png = encodePng(mixedPixels(120, 100, () => 255), 120, 100);
     expect(new Set(rowFilters(png, 100))).toEqual(new Set([0, 1, 2, 3, 4]));
   });
 
-  it('refuses pixels that do not match the size', async () => {
-    await expect(encodePng(new Uint8Array(12), 2, 2, compressionSink())).rejects.toThrow('PNG size does not match the pixels');
+  it('refuses pixels that do not match the size', () => {
+    expect(() => encodePng(new Uint8Array(12), 2, 2)).toThrow('PNG size does not match the pixels');
   });
 
   it('computes the standard CRC-32, also continued over pieces', () => {

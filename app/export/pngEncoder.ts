@@ -1,22 +1,16 @@
 /**
- * A lossless PNG encoder of our own: row filters, the platform's zlib compressor and CRC-32.
- * WebKit's canvas encoder takes many seconds on a camera photo; this one runs on a worker.
+ * The PNG format for our own lossless encoder: row filters, chunks and CRC-32. WebKit's canvas
+ * encoder takes many seconds on a camera photo; ours runs on workers (see pngRuns).
  */
 
 const SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 /** Colour types of the header: truecolour, and truecolour with alpha. */
 const RGB = 2;
 const RGBA = 6;
-/** Rows filtered per piece handed to the compressor, so the filtered copy never exists whole. */
+/** Rows filtered per piece handed to the compressor. */
 const BAND_BYTES = 4 * 1024 * 1024;
 
 export type RowFilter = 0 | 1 | 2 | 3 | 4;
-
-/** A zlib compressor fed piece by piece; `finish` gives every compressed piece in order. */
-export interface ZlibSink {
-  write(bytes: Uint8Array): Promise<void>;
-  finish(): Promise<Uint8Array[]>;
-}
 
 const CRC_TABLE = (() => {
   const table = new Uint32Array(256);
@@ -152,34 +146,40 @@ function readRow(rgba: Uint8Array | Uint8ClampedArray, width: number, y: number,
 }
 
 /**
- * The PNG file of width × height RGBA pixels, 8 bits per channel, not interlaced, with no
- * ancillary chunks: RGB where every pixel is opaque, RGBA otherwise. It decodes to exactly the
- * given pixels.
+ * Filters rows [from, from + count) of RGBA pixels, band by band, into PNG scanlines (filter type
+ * byte first); the row before `from`, where there is one, is the row above the first. Bands keep
+ * the filtered copy from ever existing whole.
  */
-export async function encodePng(
+export function* filteredBands(
   rgba: Uint8Array | Uint8ClampedArray,
   width: number,
-  height: number,
-  sink: ZlibSink,
-): Promise<Uint8Array> {
-  if (width <= 0 || height <= 0 || rgba.length !== width * height * 4) throw new Error('PNG size does not match the pixels');
-  const channels = isOpaque(rgba) ? 3 : 4;
+  channels: 3 | 4,
+  from: number,
+  count: number,
+): Generator<Uint8Array> {
   const rowBytes = width * channels;
   const rowsPerBand = Math.max(1, Math.floor(BAND_BYTES / (rowBytes + 1)));
   let previous = new Uint8Array(rowBytes);
   let current = new Uint8Array(rowBytes);
-  for (let y = 0; y < height; y += rowsPerBand) {
-    const rows = Math.min(rowsPerBand, height - y);
+  if (from > 0) readRow(rgba, width, from - 1, channels, previous);
+  for (let done = 0; done < count; done += rowsPerBand) {
+    const rows = Math.min(rowsPerBand, count - done);
     const band = new Uint8Array(rows * (rowBytes + 1));
     for (let r = 0; r < rows; r++) {
-      readRow(rgba, width, y + r, channels, current);
-      filterRow(current, y + r === 0 ? null : previous, channels, band, r * (rowBytes + 1));
+      const y = from + done + r;
+      readRow(rgba, width, y, channels, current);
+      filterRow(current, y === 0 ? null : previous, channels, band, r * (rowBytes + 1));
       [previous, current] = [current, previous];
     }
-    await sink.write(band);
+    yield band;
   }
-  const compressed = await sink.finish();
+}
 
+/**
+ * The PNG file of width × height pixels, 8 bits per channel, not interlaced, with no ancillary
+ * chunks, around the zlib stream of its filtered rows (given in pieces, in order).
+ */
+export function pngFile(width: number, height: number, channels: 3 | 4, zlibStream: readonly Uint8Array[]): Uint8Array {
   const header = new Uint8Array(13);
   const view = new DataView(header.buffer);
   view.setUint32(0, width);
@@ -187,7 +187,7 @@ export async function encodePng(
   header.set([8, channels === 4 ? RGBA : RGB, 0, 0, 0], 8);
   const ihdr = chunk('IHDR', header);
   const iend = chunk('IEND', new Uint8Array(0));
-  const dataLength = compressed.reduce((sum, piece) => sum + piece.length, 0);
+  const dataLength = zlibStream.reduce((sum, piece) => sum + piece.length, 0);
   const out = new Uint8Array(SIGNATURE.length + ihdr.length + 12 + dataLength + iend.length);
   const outView = new DataView(out.buffer);
   out.set(SIGNATURE, 0);
@@ -198,7 +198,7 @@ export async function encodePng(
   out.set([0x49, 0x44, 0x41, 0x54], at + 4);
   let crc = crc32(out.subarray(at + 4, at + 8));
   at += 8;
-  for (const piece of compressed) {
+  for (const piece of zlibStream) {
     out.set(piece, at);
     crc = crc32(piece, crc);
     at += piece.length;
@@ -206,31 +206,4 @@ export async function encodePng(
   outView.setUint32(at, crc);
   out.set(iend, at + 4);
   return out;
-}
-
-/** A sink on the platform's zlib compressor (CompressionStream "deflate"). */
-export function compressionSink(): ZlibSink {
-  const compressor = new CompressionStream('deflate');
-  const writer = compressor.writable.getWriter();
-  const reader = compressor.readable.getReader();
-  const pieces: Uint8Array[] = [];
-  // Read as the compressor produces, or its queue would hold the whole output and stall the writer.
-  const drained = (async () => {
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) return pieces;
-      pieces.push(value);
-    }
-  })();
-  drained.catch(() => undefined);
-  return {
-    async write(bytes) {
-      await writer.ready;
-      await writer.write(bytes as Uint8Array<ArrayBuffer>);
-    },
-    async finish() {
-      await writer.close();
-      return drained;
-    },
-  };
 }

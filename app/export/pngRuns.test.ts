@@ -1,0 +1,85 @@
+import { execFileSync } from 'node:child_process';
+import { inflateSync } from 'node:zlib';
+import { describe, expect, it } from 'vitest';
+import { adler32, adler32Combine, encodePngRun, pngFromRuns, pngRunJobs, splitRows } from './pngRuns';
+
+/** Decodes with ImageMagick, a decoder that is not ours, to 8-bit RGBA. */
+function decodeWithImageMagick(png: Uint8Array): { width: number; height: number; rgba: Uint8Array } {
+  const size = execFileSync('identify', ['-format', '%w %h', 'png:-'], { input: png }).toString().split(' ').map(Number);
+  const rgba = execFileSync('convert', ['png:-', '-depth', '8', 'rgba:-'], { input: png, maxBuffer: 1 << 26 });
+  return { width: size[0], height: size[1], rgba: new Uint8Array(rgba) };
+}
+
+/** Camera-like rows (shading with noise) over the top, screenshot-like rows (flat, repeated text marks) below. */
+function photoAndScreenshot(width: number, height: number, alpha: (x: number, y: number) => number): Uint8Array {
+  const rgba = new Uint8Array(width * height * 4);
+  let seed = 5;
+  const noise = () => (seed = (seed * 1103515245 + 12345) % 2147483648) >>> 27;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const photo = y < height / 2;
+      const mark = (x % 9 < 2 && y % 7 < 4) ? 30 : 250;
+      const values = photo ? [(x + y + noise()) & 0xff, (x * 3 + noise()) & 0xff, (y * 5 + noise()) & 0xff] : [mark, mark, mark];
+      rgba.set([...values, alpha(x, y)], (y * width + x) * 4);
+    }
+  }
+  return rgba;
+}
+
+/** Encodes as the workers do: one run per part, each from its own copy of the rows it reads. */
+function encodeInParts(rgba: Uint8Array, width: number, height: number, parts: number): Uint8Array {
+  const rowBytes = width * 4;
+  const { channels, jobs } = pngRunJobs((y, count) => rgba.slice(y * rowBytes, (y + count) * rowBytes), width, height, parts);
+  return pngFromRuns(width, height, channels, jobs.map(encodePngRun));
+}
+
+describe('a PNG compressed in runs of rows', () => {
+  it.each([
+    ['one run', 1, 64, 40, () => 255],
+    ['two runs', 2, 64, 40, () => 255],
+    ['three runs of uneven size', 3, 50, 41, () => 255],
+    ['more runs than rows', 4, 30, 3, () => 255],
+    ['transparency in one run only, so every run keeps alpha', 2, 40, 30, (_x: number, y: number) => (y > 25 ? 128 : 255)],
+    // Several 4 MB bands per run, so each run's compressor is fed more than once before it flushes.
+    ['runs of several bands each', 2, 1500, 2000, () => 255],
+  ])('%s: decodes to exactly the same pixels, and its stream and checksum are whole', (_name, parts, width, height, alpha) => {
+    const pixels = photoAndScreenshot(width, height, alpha);
+    const png = encodeInParts(pixels, width, height, parts);
+    const decoded = decodeWithImageMagick(png);
+    expect([decoded.width, decoded.height]).toEqual([width, height]);
+    expect(Buffer.from(decoded.rgba).equals(Buffer.from(pixels))).toBe(true);
+    // zlib's own inflate checks the joined stream's Adler-32, which ImageMagick may not.
+    const idat = 8 + 25;
+    const length = new DataView(png.buffer, png.byteOffset).getUint32(idat);
+    expect(() => inflateSync(png.subarray(idat + 8, idat + 8 + length))).not.toThrow();
+  });
+
+  it('refuses a run without rows', () => {
+    expect(() => encodePngRun({ rgba: new Uint8Array(16), width: 4, channels: 3, hasRowAbove: true, last: true })).toThrow(
+      'PNG size does not match the pixels',
+    );
+  });
+});
+
+describe('splitRows', () => {
+  it.each([
+    [10, 2, [[0, 5], [5, 5]]],
+    [7, 3, [[0, 2], [2, 2], [4, 3]]],
+    [2, 4, [[0, 1], [1, 1]]],
+    [1, 2, [[0, 1]]],
+  ])('%i rows in %i parts', (height, parts, expected) => {
+    expect(splitRows(height, parts).map(({ start, count }) => [start, count])).toEqual(expected);
+  });
+});
+
+describe('adler32Combine', () => {
+  const bytes = new Uint8Array(200_000).map((_, i) => (i * 7919) % 256);
+  it.each([0, 1, 65520, 65521, 131_072, 199_999, 200_000])('gives the checksum of the whole, split at %i', (at) => {
+    const whole = adler32(bytes);
+    expect(adler32Combine(adler32(bytes.subarray(0, at)), adler32(bytes.subarray(at)), bytes.length - at)).toBe(whole);
+  });
+
+  it('is the standard Adler-32', () => {
+    expect(adler32(new TextEncoder().encode('Wikipedia'))).toBe(0x11e60398);
+  });
+});
