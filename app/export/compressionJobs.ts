@@ -1,4 +1,5 @@
 /** The compression work the burn hands off: the same code runs on the worker or, without one, here. */
+import { releaseBuffer } from './bufferRelease';
 import { deflateBytes } from './nativeDeflate';
 import { packPixels } from './pixelPacking';
 import { encodePngRun, pngFromRuns, type PngRun, type PngRunJob } from './pngRuns';
@@ -31,25 +32,34 @@ export interface JobOutput {
   readonly transfer: ArrayBuffer[];
 }
 
-/** Runs one job; the result's buffers are listed for handing back without a copy. */
+/**
+ * Runs one job; the result's buffers are listed for handing back without a copy. The job's own
+ * buffers are freed once used: they were handed over, and nothing else reads them.
+ */
 export async function runCompressionJob(job: CompressionJob): Promise<JobOutput> {
   switch (job.kind) {
     case 'deflate': {
       const out = await deflateBytes(job.bytes);
+      releaseBuffer(job.bytes);
       return { result: out, transfer: [out.buffer as ArrayBuffer] };
     }
     case 'pack': {
       const packed = packPixels(job.rgba);
+      releaseBuffer(job.rgba);
       const [colour, alpha] = await Promise.all([deflateBytes(packed.colour), packed.alpha && deflateBytes(packed.alpha)]);
+      releaseBuffer(packed.colour);
+      releaseBuffer(packed.alpha);
       const transfer = [colour.buffer as ArrayBuffer, ...(alpha ? [alpha.buffer as ArrayBuffer] : [])];
       return { result: { components: packed.components, colour, alpha }, transfer };
     }
     case 'pngRun': {
       const run = encodePngRun(job);
+      releaseBuffer(job.rgba);
       return { result: run, transfer: [run.deflated.buffer as ArrayBuffer] };
     }
     case 'pngFile': {
       const out = pngFromRuns(job.width, job.height, job.channels, job.runs);
+      for (const run of job.runs) releaseBuffer(run.deflated);
       return { result: out, transfer: [out.buffer as ArrayBuffer] };
     }
   }
