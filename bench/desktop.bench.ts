@@ -167,6 +167,7 @@ it('desktop window against the native tools', async () => {
     // Memory first, in a web process of its own, so earlier runs do not lift its peak.
     if (PARTS.has('memory')) await withShell(async (env, session) => {
       const pid = await waitFor('the web process', () => descendantRunning(env.driver.process, WEB_PROCESS));
+      const empty = statusKb(pid, 'VmRSS');
       const samples: { at: number; rss: number }[] = [];
       const sampler = setInterval(() => samples.push({ at: Date.now(), rss: statusKb(pid, 'VmRSS') }), 100);
       let result: Awaited<ReturnType<typeof openAndBurn>>;
@@ -184,10 +185,17 @@ it('desktop window against the native tools', async () => {
       const opened = Math.max(...samples.filter((s) => s.at < start).map((s) => s.rss));
       const peak = upTo(end);
       console.log(
-        `desktop memory text-200: web process peak (VmHWM) ${mb(statusKb(pid, 'VmHWM'))}; RSS before the burn ${mb(opened)}; ` +
+        `desktop memory text-200: web process peak (VmHWM) ${mb(statusKb(pid, 'VmHWM'))}; RSS with no document ${mb(empty)}, ` +
+          `before the burn ${mb(opened)}; ` +
           `during the burn RSS up to page ~50 ${mb(atQuarter)}, ` +
           `up to page 200 ${mb(peak)}, growth ${((peak - atQuarter) / 1024 / 150).toFixed(2)} MB per page; burn ${ms(result.burn)}`,
       );
+      const tenths = Array.from({ length: 10 }, (_, i) => {
+        const from = start + ((end - start) * i) / 10;
+        const to = start + ((end - start) * (i + 1)) / 10;
+        return mb(Math.max(...samples.filter((s) => s.at >= from && s.at <= to).map((s) => s.rss)));
+      });
+      console.log(`desktop memory text-200: RSS peak in each tenth of the burn ${tenths.join(', ')}`);
     });
 
     await withShell(async (_env, session) => {
