@@ -45,13 +45,29 @@ export function isOpaque(rgba: Uint8Array | Uint8ClampedArray): boolean {
   return true;
 }
 
-/** Paeth's predictor: whichever of left, above and upper-left is nearest to left + above − upper-left. */
+/**
+ * Paeth's predictor: whichever of left (a), above (b) and upper-left (c) is nearest to
+ * a + b − c, ties going to a, then b. Written without branches: on a photo's pixels they go either
+ * way at random, and mispredicting them took most of the encoder's time (x >> 31 is all ones
+ * where x < 0).
+ */
 function paeth(a: number, b: number, c: number): number {
-  const p = a + b - c;
-  const pa = p > a ? p - a : a - p;
-  const pb = p > b ? p - b : b - p;
-  const pc = p > c ? p - c : c - p;
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+  const dbc = b - c;
+  const dac = a - c;
+  const dabc = dbc + dac;
+  const pa = (dbc ^ (dbc >> 31)) - (dbc >> 31);
+  const pb = (dac ^ (dac >> 31)) - (dac >> 31);
+  const pc = (dabc ^ (dabc >> 31)) - (dabc >> 31);
+  const takeB = (pb - pa) >> 31;
+  const best = (pa & ~takeB) | (pb & takeB);
+  const takeC = (pc - best) >> 31;
+  return (((a & ~takeB) | (b & takeB)) & ~takeC) | (c & takeC);
+}
+
+/** The size of a residual byte read as signed (200 counts as 56), without a branch. */
+function magnitude(residual: number): number {
+  const signed = (residual << 24) >> 24;
+  return (signed ^ (signed >> 31)) - (signed >> 31);
 }
 
 /**
@@ -86,17 +102,12 @@ export function filterRow(
       const a = i >= bpp ? row[i - bpp] : 0;
       const b = above ? above[i] : 0;
       const c = above && i >= bpp ? above[i - bpp] : 0;
-      // Residuals are bytes; a byte of 200 counts as −56, as the heuristic reads them signed.
-      const r0 = x;
-      const r1 = (x - a) & 0xff;
-      const r2 = (x - b) & 0xff;
-      const r3 = (x - ((a + b) >>> 1)) & 0xff;
-      const r4 = (x - paeth(a, b, c)) & 0xff;
-      none += r0 < 128 ? r0 : 256 - r0;
-      sub += r1 < 128 ? r1 : 256 - r1;
-      up += r2 < 128 ? r2 : 256 - r2;
-      avg += r3 < 128 ? r3 : 256 - r3;
-      pth += r4 < 128 ? r4 : 256 - r4;
+      // Residuals are bytes, which the heuristic reads as signed.
+      none += magnitude(x);
+      sub += magnitude(x - a);
+      up += magnitude(x - b);
+      avg += magnitude(x - ((a + b) >>> 1));
+      pth += magnitude(x - paeth(a, b, c));
     }
     let best = none;
     if (sub < best) [best, filter] = [sub, 1];
@@ -106,25 +117,31 @@ export function filterRow(
   }
   out[offset] = filter;
   const o = offset + 1;
+  // The first row of an image has zeros above it. Loops start past the first pixel, whose left
+  // neighbours are zeros too, so the per-byte loops need no tests (a camera photo has 70 M bytes).
+  const up = above ?? new Uint8Array(n);
+  const first = Math.min(bpp, n);
   switch (filter) {
     case 0:
       out.set(row, o);
       break;
     case 1:
-      for (let i = 0; i < n; i++) out[o + i] = row[i] - (i >= bpp ? row[i - bpp] : 0);
+      for (let i = 0; i < first; i++) out[o + i] = row[i];
+      for (let i = bpp; i < n; i++) out[o + i] = row[i] - row[i - bpp];
       break;
     case 2:
-      for (let i = 0; i < n; i++) out[o + i] = row[i] - (above ? above[i] : 0);
+      for (let i = 0; i < n; i++) out[o + i] = row[i] - up[i];
       break;
     case 3:
-      for (let i = 0; i < n; i++) out[o + i] = row[i] - (((i >= bpp ? row[i - bpp] : 0) + (above ? above[i] : 0)) >>> 1);
+      for (let i = 0; i < first; i++) out[o + i] = row[i] - (up[i] >>> 1);
+      for (let i = bpp; i < n; i++) out[o + i] = row[i] - ((row[i - bpp] + up[i]) >>> 1);
       break;
     default:
-      for (let i = 0; i < n; i++) {
-        const a = i >= bpp ? row[i - bpp] : 0;
-        const b = above ? above[i] : 0;
-        const c = above && i >= bpp ? above[i - bpp] : 0;
-        out[o + i] = row[i] - paeth(a, b, c);
+      // Paeth's predictor of a pixel with no left neighbours is the byte above.
+      for (let i = 0; i < first; i++) out[o + i] = row[i] - up[i];
+      for (let i = bpp; i < n; i++) {
+        const predicted = paeth(row[i - bpp], up[i], up[i - bpp]);
+        out[o + i] = row[i] - predicted;
       }
   }
   return filter;
