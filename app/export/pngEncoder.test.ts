@@ -1,15 +1,8 @@
-import { execFileSync } from 'node:child_process';
 import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
+import { decodeWithImageMagick } from './testing/pngDecode';
 import { crc32 } from './pngEncoder';
 import { encodePng } from './pngRuns';
-
-/** Decodes with ImageMagick, a decoder that is not ours, to 8-bit RGBA. */
-function decodeWithImageMagick(png: Uint8Array): { width: number; height: number; rgba: Uint8Array } {
-  const size = execFileSync('identify', ['-format', '%w %h', 'png:-'], { input: png }).toString().split(' ').map(Number);
-  const rgba = execFileSync('convert', ['png:-', '-depth', '8', 'rgba:-'], { input: png, maxBuffer: 1 << 26 });
-  return { width: size[0], height: size[1], rgba: new Uint8Array(rgba) };
-}
 
 /** The filter type byte of every row, read back from the zlib stream of the single IDAT chunk. */
 function rowFilters(png: Uint8Array, height: number): number[] {

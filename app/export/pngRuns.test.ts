@@ -1,14 +1,7 @@
-import { execFileSync } from 'node:child_process';
 import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
+import { decodeWithImageMagick } from './testing/pngDecode';
 import { adler32, adler32Combine, encodePngRun, pngFromRuns, pngRunJobs, splitRows } from './pngRuns';
-
-/** Decodes with ImageMagick, a decoder that is not ours, to 8-bit RGBA. */
-function decodeWithImageMagick(png: Uint8Array): { width: number; height: number; rgba: Uint8Array } {
-  const size = execFileSync('identify', ['-format', '%w %h', 'png:-'], { input: png }).toString().split(' ').map(Number);
-  const rgba = execFileSync('convert', ['png:-', '-depth', '8', 'rgba:-'], { input: png, maxBuffer: 1 << 26 });
-  return { width: size[0], height: size[1], rgba: new Uint8Array(rgba) };
-}
 
 /** Camera-like rows (shading with noise) over the top, screenshot-like rows (flat, repeated text marks) below. */
 function photoAndScreenshot(width: number, height: number, alpha: (x: number, y: number) => number): Uint8Array {
