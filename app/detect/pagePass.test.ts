@@ -85,6 +85,21 @@ describe('the page pass', () => {
     ]);
   });
 
+  // Lines are only joined where a value could run over the end: these wraps sit on the edges of that test.
+  it.each<[string, string, string, string]>([
+    ['after a closing bracket', 'call me on (020)', '7946 0958 today', 'Phone: (020) 7946 0958'],
+    ['before an opening bracket', 'Call +44', '(20) 7946 0321 now', 'Phone: +44 (20) 7946 0321'],
+    ['between capitals', 'Pay GB29', 'NWBK 6016 1331 9268 19 now', 'IBAN: GB29 NWBK ...'],
+    ['over spaces on both sides', 'Call 020 7946  ', ' 0958 today', 'Phone: 020 7946    0958'],
+    ['after a plus sign', 'Mobile: +44', '7700 900123', 'Phone: +44 7700 900123'],
+  ])('joins a value wrapped %s', (_name, head, tail, preview) => {
+    const boxes = found([run(head, 10, 10), run(tail, 10, 12)]);
+    expect(boxes.map((b) => [b.valuePreview, b.bbox.y])).toEqual([
+      [preview, 9.8],
+      [preview, 11.8],
+    ]);
+  });
+
   it('keeps a box within its value when the value starts inside a word', () => {
     const [box] = found([run('IBAN:GB29NWBK60161331926819', 10, 10)]);
     // The value starts 5 characters into the word: a quarter character of slack on the inner edge.

@@ -84,8 +84,10 @@ export function findPageValues(
     const next = lines[l + 1];
     if (next && next.top - line.bottom < (line.bottom - line.top) * 1.2) {
       const joined = joinWrap(line, next);
-      for (const m of findValues(joined.text)) {
-        if (WRAPPABLE.has(m.kind) && m.start < joined.seam && m.end > joined.seam + 1) emit(joined, m);
+      if (joined) {
+        for (const m of findValues(joined.text)) {
+          if (WRAPPABLE.has(m.kind) && m.start < joined.seam && m.end > joined.seam + 1) emit(joined, m);
+        }
       }
     }
   });
@@ -107,12 +109,25 @@ function labelAbove(lines: readonly PageLine[], l: number, left: number, right: 
   return undefined;
 }
 
-/** The last cell of a line and the first of the next, joined by a space at `seam`. */
-function joinWrap(line: PageLine, next: PageLine): Stretch & { seam: number } {
+/**
+ * What a wrappable value is written with besides spaces: digits, an IBAN's capitals, the separators
+ * and brackets of card, account and phone numbers. Such a value starts and ends with one of these,
+ * and its separators are single spaces but for a phone's, so one wrapped over a line end holds the
+ * last of these before the seam and the first after it.
+ */
+const WRAP_CHAR = /[0-9A-Z().+-]/;
+
+/**
+ * The last cell of a line and the first of the next, joined by a space at `seam`; none where no
+ * wrappable value can run across the seam, as at most line ends of prose (a word, a full stop),
+ * which spares matching every pair of lines a second time.
+ */
+function joinWrap(line: PageLine, next: PageLine): (Stretch & { seam: number }) | undefined {
   const last = line.cells[line.cells.length - 1];
   const first = next.cells[0];
   const head = line.text.slice(last.start, last.end);
   const tail = next.text.slice(first.start, first.end);
+  if (!WRAP_CHAR.test(head.trimEnd().at(-1) ?? '') || !WRAP_CHAR.test(tail.trimStart().charAt(0))) return undefined;
   return {
     text: `${head} ${tail}`,
     seam: head.length,
