@@ -63,6 +63,7 @@ describe('the page pass', () => {
       ],
     ],
     ['a card tail written "ending"', [run('paid by VISA ENDING 1881.', 10, 10)], [['credit_card', 'Card: •••• 1881']]],
+    ['an e-mail address on a line without a digit', [run('Write to jo@example.com with questions', 10, 10)], [['email', 'jo@example.com']]],
     ['a landline with a country code and no label', [run('Switchboard +44 20 7946 0321.', 10, 10)], [['phone', 'Phone: +44 20 7946 0321']]],
     [
       'US numbers in two forms',

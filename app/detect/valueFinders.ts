@@ -112,30 +112,36 @@ const overlaps = (a: ValueMatch, b: ValueMatch) => a.start < b.end && b.start < 
 export function findValues(text: string): ValueMatch[] {
   // In order of trust: a checked number outranks a pattern, a pattern outranks a phone parse.
   const found: ValueMatch[] = [];
-  findIbans(text, found);
-  findCards(text, found);
-  findWhole(SSN, 'ssn', text, found);
-  findWhole(NINO, 'nino', text, found);
-  findWhole(EMAIL, 'email', text, found);
-  if (MASK_CONTEXT.test(text)) {
-    for (const m of all(MASKED, text)) found.push({ kind: 'masked', start: m.index, end: m.index + m[0].length, preview: previewOf('masked', m[1] ?? '') });
+  // Every finder but the e-mail one needs a digit, and that one an "@": most lines of prose skip them all.
+  const digits = /\d/.test(text);
+  if (digits) {
+    findIbans(text, found);
+    findCards(text, found);
+    findWhole(SSN, 'ssn', text, found);
+    findWhole(NINO, 'nino', text, found);
   }
-  if (CARD_WORDS.test(text)) findGroup1(ENDING, 'masked', text, found);
-  findGroup1(LABELLED_BANK, 'bank', text, found, (v) => v.replace(/\D/g, '').length >= 6);
-  for (const m of all(SORT_AND_ACCOUNT, text)) {
-    const sortStart = m.index;
-    const accountStart = m.index + m[0].lastIndexOf(m[2]);
-    found.push({ kind: 'bank', start: sortStart, end: sortStart + m[1].length, preview: previewOf('bank', m[1]) });
-    found.push({ kind: 'bank', start: accountStart, end: accountStart + m[2].length, preview: previewOf('bank', m[2]) });
-  }
-  findWhole(MOBILE, 'phone', text, found);
-  // Cell by cell: a number never runs from one table column into the next.
-  let offset = 0;
-  for (const cell of text.split('\t')) {
-    for (const p of findPhoneNumbers(cell)) {
-      found.push({ kind: 'phone', start: offset + p.start, end: offset + p.end, preview: previewOf('phone', p.text) });
+  if (text.includes('@')) findWhole(EMAIL, 'email', text, found);
+  if (digits) {
+    if (MASK_CONTEXT.test(text)) {
+      for (const m of all(MASKED, text)) found.push({ kind: 'masked', start: m.index, end: m.index + m[0].length, preview: previewOf('masked', m[1] ?? '') });
     }
-    offset += cell.length + 1;
+    if (CARD_WORDS.test(text)) findGroup1(ENDING, 'masked', text, found);
+    findGroup1(LABELLED_BANK, 'bank', text, found, (v) => v.replace(/\D/g, '').length >= 6);
+    for (const m of all(SORT_AND_ACCOUNT, text)) {
+      const sortStart = m.index;
+      const accountStart = m.index + m[0].lastIndexOf(m[2]);
+      found.push({ kind: 'bank', start: sortStart, end: sortStart + m[1].length, preview: previewOf('bank', m[1]) });
+      found.push({ kind: 'bank', start: accountStart, end: accountStart + m[2].length, preview: previewOf('bank', m[2]) });
+    }
+    findWhole(MOBILE, 'phone', text, found);
+    // Cell by cell: a number never runs from one table column into the next.
+    let offset = 0;
+    for (const cell of text.split('\t')) {
+      for (const p of findPhoneNumbers(cell)) {
+        found.push({ kind: 'phone', start: offset + p.start, end: offset + p.end, preview: previewOf('phone', p.text) });
+      }
+      offset += cell.length + 1;
+    }
   }
 
   const kept: ValueMatch[] = [];
