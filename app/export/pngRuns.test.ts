@@ -1,6 +1,8 @@
 import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import { decodeWithImageMagick } from './testing/pngDecode';
+import { deflateRaw, Z_RLE } from 'pako';
+import { filteredBands } from './pngEncoder';
 import { adler32, adler32Combine, encodePngRun, pngFromRuns, pngRunJobs, splitRows } from './pngRuns';
 
 /** Camera-like rows (shading with noise) over the top, screenshot-like rows (flat, repeated text marks) below. */
@@ -45,6 +47,30 @@ describe('a PNG compressed in runs of rows', () => {
     const idat = 8 + 25;
     const length = new DataView(png.buffer, png.byteOffset).getUint32(idat);
     expect(() => inflateSync(png.subarray(idat + 8, idat + 8 + length))).not.toThrow();
+  });
+
+  it('matches strings where rows repeat themselves, and codes camera-like rows by runs alone', () => {
+    const width = 400;
+    const rows = 100;
+    let seed = 11;
+    // Sensor noise over shading (xorshift noise, which does not repeat): filtered, the residuals
+    // are spread wide, as a camera's are.
+    const camera = new Uint8Array(width * rows * 4).map((_, i) => {
+      seed ^= seed << 13;
+      seed ^= seed >>> 17;
+      seed ^= seed << 5;
+      return i % 4 === 3 ? 255 : ((i >> 4) + ((seed >>> 0) % 64)) & 0xff;
+    });
+    const screenshot = photoAndScreenshot(width, rows * 2, () => 255).subarray(width * 4 * rows);
+    for (const [name, rgba, smaller] of [
+      ['camera-like', camera, false],
+      ['screenshot-like', screenshot, true],
+    ] as const) {
+      const filtered = Buffer.concat([...filteredBands(rgba, width, 3, 0, rows)]);
+      const byRuns = deflateRaw(filtered, { level: 1, strategy: Z_RLE }).length;
+      const encoded = encodePngRun({ rgba, width, channels: 3, hasRowAbove: false, last: true }).deflated.length;
+      expect(encoded < 0.85 * byRuns, name).toBe(smaller);
+    }
   });
 
   it('refuses a run without rows', () => {
