@@ -62,9 +62,12 @@ describe('the window and its menus in the desktop shell', () => {
     await waitFor('undo and redo', async () => (await state()).commands.length === 3);
     expect((await state()).commands).toEqual(['open', 'undo', 'redo']);
 
-    // The first click after a menu closes only gives the view its focus back.
-    await clickOn('#w-text');
-    await clickOn('#w-text');
+    // The first click after a menu closes only gives the view its focus back, and on a busy
+    // machine that can take more than one: click until the field has the keyboard.
+    await waitFor('the text field to take the keyboard', async () => {
+      await clickOn('#w-text');
+      return shell.session.execute<boolean>(`return document.hasFocus() && document.activeElement?.id === 'w-text';`);
+    });
     await xdotool(display(), 'type', '--delay', '40', 'typed');
     await waitFor('typing', async () => (await state()).text === 'typed');
     await press('alt+e', 'u');
