@@ -13,7 +13,7 @@ import { type HiddenDataProof, type OutputExpectation, certificateCounts, proveH
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { sanitizedFileName } from './outputName';
 import { writeSanitizedPdfBytes } from './pdfWriter';
-import { clearStepTimes, timeStep } from '../intake/stepTimes';
+import { clearStepTimes, noteStep, stepStart, timeStep } from '../intake/stepTimes';
 
 export const PDF_BURN_TEXT = 'Destructively burning PDF vector streams & scrub metadata...';
 export const PHOTO_STRIP_TEXT = 'Overwriting image pixels & scrubbing EXIF GPS...';
@@ -58,6 +58,7 @@ export async function burnRedactions(
   if (!state.doc || state.isProcessing) return null;
   store.setState((s) => ({ ...s, isProcessing: true, burnFailure: null }));
   clearStepTimes();
+  const whole = stepStart();
   const start = env.now();
   const input: BurnInput = {
     doc: state.doc,
@@ -128,6 +129,8 @@ export async function burnRedactions(
       hiddenData,
     };
     assertSameDocument(store, input);
+    // The whole burn as measured here; the rest of what the user waits for is the screen updating.
+    noteStep('burn: all steps', whole);
     store.setState((s) => ({
       ...s,
       // Edits made while the burn ran are not in this output: it must not pass as current.
