@@ -1,15 +1,11 @@
-import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
-import { decodeWithImageMagick } from './testing/pngDecode';
+import { decodeWithImageMagick, encodeInParts, inflatedRows } from './testing/pngFiles';
 import { crc32 } from './pngEncoder';
-import { encodePng } from './pngRuns';
+import { encodePngRun } from './pngRuns';
 
 /** The filter type byte of every row, read back from the zlib stream of the single IDAT chunk. */
 function rowFilters(png: Uint8Array, height: number): number[] {
-  const view = new DataView(png.buffer, png.byteOffset);
-  const idatAt = 8 + 25;
-  expect(String.fromCharCode(...png.subarray(idatAt + 4, idatAt + 8))).toBe('IDAT');
-  const raw = inflateSync(png.subarray(idatAt + 8, idatAt + 8 + view.getUint32(idatAt)));
+  const raw = inflatedRows(png);
   const stride = raw.length / height;
   return Array.from({ length: height }, (_, y) => raw[y * stride]);
 }
@@ -35,7 +31,7 @@ function mixedPixels(width: number, height: number, alpha: (x: number, y: number
   return rgba;
 }
 
-describe('encodePng', () => {
+describe('a PNG in one run of rows', () => {
   it.each([
     ['opaque pixels, written as RGB', 73, 60, () => 255, 2],
     ['pixels with transparency, written as RGBA', 41, 50, (x: number, y: number) => (x + y) % 256, 6],
@@ -43,7 +39,7 @@ describe('encodePng', () => {
     ['a one-pixel-wide column', 1, 30, (_x: number, y: number) => y * 8, 6],
   ])('%s decode to exactly the same pixels', (_name, width, height, alpha, colourType) => {
     const pixels = mixedPixels(width, height, alpha);
-    const png = encodePng(pixels, width, height);
+    const png = encodeInParts(pixels, width, height, 1);
     expect(png[25]).toBe(colourType);
     const decoded = decodeWithImageMagick(png);
     expect([decoded.width, decoded.height]).toEqual([width, height]);
@@ -51,12 +47,14 @@ describe('encodePng', () => {
   });
 
   it('picks a filter per row, using every kind on mixed content', () => {
-    const png = encodePng(mixedPixels(120, 100, () => 255), 120, 100);
+    const png = encodeInParts(mixedPixels(120, 100, () => 255), 120, 100, 1);
     expect(new Set(rowFilters(png, 100))).toEqual(new Set([0, 1, 2, 3, 4]));
   });
 
   it('refuses pixels that do not match the size', () => {
-    expect(() => encodePng(new Uint8Array(12), 2, 2)).toThrow('PNG size does not match the pixels');
+    expect(() => encodePngRun({ rgba: new Uint8Array(12), width: 2, channels: 3, hasRowAbove: false, last: true })).toThrow(
+      'PNG size does not match the pixels',
+    );
   });
 
   it('computes the standard CRC-32, also continued over pieces', () => {

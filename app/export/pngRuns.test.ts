@@ -1,9 +1,8 @@
-import { inflateSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
-import { decodeWithImageMagick } from './testing/pngDecode';
+import { decodeWithImageMagick, encodeInParts, inflatedRows } from './testing/pngFiles';
 import { deflateRaw, Z_RLE } from 'pako';
 import { filteredBands } from './pngEncoder';
-import { adler32, adler32Combine, encodePngRun, pngFromRuns, pngRunJobs, splitRows } from './pngRuns';
+import { adler32, adler32Combine, encodePngRun, splitRows } from './pngRuns';
 
 /** Camera-like rows (shading with noise) over the top, screenshot-like rows (flat, repeated text marks) below. */
 function photoAndScreenshot(width: number, height: number, alpha: (x: number, y: number) => number): Uint8Array {
@@ -19,13 +18,6 @@ function photoAndScreenshot(width: number, height: number, alpha: (x: number, y:
     }
   }
   return rgba;
-}
-
-/** Encodes as the workers do: one run per part, each from its own copy of the rows it reads. */
-function encodeInParts(rgba: Uint8Array, width: number, height: number, parts: number): Uint8Array {
-  const rowBytes = width * 4;
-  const { channels, jobs } = pngRunJobs((y, count) => rgba.slice(y * rowBytes, (y + count) * rowBytes), width, height, parts);
-  return pngFromRuns(width, height, channels, jobs.map(encodePngRun));
 }
 
 describe('a PNG compressed in runs of rows', () => {
@@ -44,9 +36,8 @@ describe('a PNG compressed in runs of rows', () => {
     expect([decoded.width, decoded.height]).toEqual([width, height]);
     expect(Buffer.from(decoded.rgba).equals(Buffer.from(pixels))).toBe(true);
     // zlib's own inflate checks the joined stream's Adler-32, which ImageMagick may not.
-    const idat = 8 + 25;
-    const length = new DataView(png.buffer, png.byteOffset).getUint32(idat);
-    expect(() => inflateSync(png.subarray(idat + 8, idat + 8 + length))).not.toThrow();
+    const channels = png[25] === 6 ? 4 : 3;
+    expect(inflatedRows(png).length).toBe(height * (width * channels + 1));
   });
 
   it('matches strings where rows repeat themselves, and codes camera-like rows by runs alone', () => {

@@ -151,10 +151,3 @@ export function pngRunJobs(
   const jobs = reads.map(({ rgba, hasRowAbove }, i) => ({ rgba, width, channels, hasRowAbove, last: i === reads.length - 1 }) as const);
   return { channels, jobs };
 }
-
-/** The whole PNG of width × height RGBA pixels on this thread, as one run: RGB where every pixel is opaque. */
-export function encodePng(rgba: Uint8Array | Uint8ClampedArray, width: number, height: number): Uint8Array {
-  if (width <= 0 || height <= 0 || rgba.length !== width * height * 4) throw new Error('PNG size does not match the pixels');
-  const channels = isOpaque(rgba) ? 3 : 4;
-  return pngFromRuns(width, height, channels, [encodePngRun({ rgba, width, channels, hasRowAbove: false, last: true })]);
-}
