@@ -83,11 +83,6 @@ function multiply(a: readonly number[], b: readonly number[]): Matrix {
   ];
 }
 
-const apply = (m: readonly number[], x: number, y: number): [number, number] => [
-  m[0] * x + m[2] * y + m[4],
-  m[1] * x + m[3] * y + m[5],
-];
-
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
 function asMatrix(v: unknown): Matrix | undefined {
@@ -194,20 +189,27 @@ export function placeGlyphs(
       const x0 = s.x + x * hScale;
       const x1 = s.x + (x + advance) * hScale;
       const yBase = s.y + rise;
-      let left = Infinity;
-      let top = Infinity;
-      let right = -Infinity;
-      let bottom = -Infinity;
-      for (const gx of [x0, x1]) {
-        for (const gy of [yBase - descent, yBase + ascent]) {
-          const [dx, dy] = apply(toDisplay, gx, gy);
-          left = Math.min(left, dx);
-          right = Math.max(right, dx);
-          top = Math.min(top, dy);
-          bottom = Math.max(bottom, dy);
-        }
-      }
-      out.push({ text: glyph.unicode ?? '', left, top, right, bottom, annotation });
+      // The four corners mapped without arrays: a page has thousands of glyphs, and the garbage of
+      // a few small arrays each is what made reading a long document's words swell memory.
+      const yLow = yBase - descent;
+      const yHigh = yBase + ascent;
+      const [m0, m1, m2, m3, m4, m5] = toDisplay;
+      const ax = m0 * x0 + m2 * yLow + m4;
+      const bx = m0 * x0 + m2 * yHigh + m4;
+      const cx = m0 * x1 + m2 * yLow + m4;
+      const dx = m0 * x1 + m2 * yHigh + m4;
+      const ay = m1 * x0 + m3 * yLow + m5;
+      const by = m1 * x0 + m3 * yHigh + m5;
+      const cy = m1 * x1 + m3 * yLow + m5;
+      const dy = m1 * x1 + m3 * yHigh + m5;
+      out.push({
+        text: glyph.unicode ?? '',
+        left: Math.min(ax, bx, cx, dx),
+        top: Math.min(ay, by, cy, dy),
+        right: Math.max(ax, bx, cx, dx),
+        bottom: Math.max(ay, by, cy, dy),
+        annotation,
+      });
       x += advance;
     }
     s.x += x * hScale;

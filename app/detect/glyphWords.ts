@@ -17,6 +17,8 @@ interface GlyphChar {
   readonly glyph: number;
 }
 
+const ASCII = /^[\x00-\x7f]*$/;
+
 const WHITESPACE = /[\t\n\v\f\r \u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000\ufeff]/;
 
 /** The glyphs as one stream of non-whitespace characters, ligatures spelt out. */
@@ -24,7 +26,9 @@ function glyphChars(glyphs: readonly PlacedGlyph[], take: (g: PlacedGlyph) => bo
   const out: GlyphChar[] = [];
   glyphs.forEach((g, glyph) => {
     if (!take(g)) return;
-    for (const ch of g.text.normalize('NFKC')) if (!WHITESPACE.test(ch)) out.push({ ch, glyph });
+    // Plain ASCII is its own NFKC form; most glyphs are, and normalising each one costs a string.
+    const text = ASCII.test(g.text) ? g.text : g.text.normalize('NFKC');
+    for (const ch of text) if (!WHITESPACE.test(ch)) out.push({ ch, glyph });
   });
   return out;
 }
@@ -34,6 +38,21 @@ interface Rect {
   top: number;
   right: number;
   bottom: number;
+}
+
+/** Where a single character is next drawn, within the lookahead from `probe`; -1 where it is not. */
+function findChar(stream: readonly GlyphChar[], ch: string, probe: number): number {
+  const end = Math.min(stream.length, probe + LOOKAHEAD);
+  for (let q = probe; q < end; q += 1) if (stream[q].ch === ch) return q;
+  return -1;
+}
+
+/** Where the letters are next drawn one after another, within the lookahead from `probe`; -1 where they are not. */
+function findLetters(stream: readonly GlyphChar[], letters: readonly string[], probe: number): number {
+  for (let q = probe; q < Math.min(stream.length, probe + LOOKAHEAD); q += 1) {
+    if (letters.every((c, j) => stream[q + j]?.ch === c)) return q;
+  }
+  return -1;
 }
 
 /**
@@ -53,14 +72,8 @@ function align(t: string, stream: readonly GlyphChar[], cursor: number): { at: n
       continue;
     }
     // A ligature glyph may stand for several characters; each NFKC letter of this one must match.
-    const letters = [...ch.normalize('NFKC')].filter((c) => !WHITESPACE.test(c));
-    let found = -1;
-    for (let q = probe; q < Math.min(stream.length, probe + LOOKAHEAD); q += 1) {
-      if (letters.every((c, j) => stream[q + j]?.ch === c)) {
-        found = q;
-        break;
-      }
-    }
+    const letters = ASCII.test(ch) ? ch : [...ch.normalize('NFKC')].filter((c) => !WHITESPACE.test(c));
+    const found = typeof letters === 'string' ? findChar(stream, letters, probe) : findLetters(stream, letters, probe);
     if (found < 0) {
       // Keep matching the rest so the stream stays in step for the next runs.
       ok = false;
@@ -157,7 +170,9 @@ function wordBoxes(
       continue;
     }
     const glyph = glyphs[g];
-    if (![glyph.left, glyph.top, glyph.right, glyph.bottom].every(Number.isFinite)) return undefined;
+    if (!(Number.isFinite(glyph.left) && Number.isFinite(glyph.top) && Number.isFinite(glyph.right) && Number.isFinite(glyph.bottom))) {
+      return undefined;
+    }
     const cx = (glyph.left + glyph.right) / 2;
     const cy = (glyph.top + glyph.bottom) / 2;
     if (cx < runLeft - slack || cx > runRight + slack || cy < runTop - slack || cy > runBottom + slack) return undefined;
