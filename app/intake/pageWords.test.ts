@@ -1,6 +1,7 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { TextItem } from '../detect/textTypes';
-import { addPageWords } from './pageWords';
+import { WORDS_HANDOVER_MS, addPageWords, readPageWords } from './pageWords';
+import { createStore } from './store';
 import { createInitialState, type DocumentInfo, type LoadedPdf, type PageModel, type StudioState } from './studioState';
 
 const item = (str: string): TextItem => ({ str, leftPct: 10, topPct: 10, widthPct: 50, heightPct: 2 });
@@ -45,5 +46,74 @@ describe('addPageWords', () => {
     const { state, own } = opened();
     const start = before(state);
     expect(addPageWords(start, doc, 2, own, own)).toBe(start);
+  });
+});
+
+/** A document of `count` pages that each read their words on request; reading a page takes `step` ms of the clock. */
+function wordedDocument(count: number, clock: { t: number }, step: number, onRead: (page: number) => void = () => undefined) {
+  const pages: PageModel[] = Array.from({ length: count }, (_, i) => {
+    const own = [item(`page ${i + 1}`)];
+    return {
+      pageNumber: i + 1,
+      width: 612,
+      height: 792,
+      detectedBoxes: [],
+      textItems: own,
+      renderPage: () => Promise.reject(new Error('not drawn here')),
+      readWords: async () => {
+        onRead(i + 1);
+        clock.t += step;
+        return own.map((o) => ({ ...o, words: [{ start: 0, end: 4, x: 10, y: 10, w: 5, h: 2 }] }));
+      },
+    };
+  });
+  const pdf: LoadedPdf = { numPages: count, pages, engine: 'pdfjs', close: () => undefined };
+  const state: StudioState = { ...createInitialState('light'), doc, sourcePdf: pdf, openDocuments: [pdf], pdfPages: pdf.pages };
+  return { pdf, store: createStore(state) };
+}
+
+describe('readPageWords', () => {
+  it.each([
+    // [pages, ms to read one page, hand-overs expected]
+    [10, 1, 1],
+    [10, WORDS_HANDOVER_MS, 10],
+    [12, WORDS_HANDOVER_MS / 4, 3],
+  ])('hands the words of %i pages read in %f ms each over in %i state changes, every page worded', async (count, step, changes) => {
+    vi.useFakeTimers();
+    try {
+      const clock = { t: 0 };
+      const { pdf, store } = wordedDocument(count, clock, step);
+      let heard = 0;
+      store.subscribe(() => (heard += 1));
+      const done = readPageWords(store, doc, pdf, () => clock.t);
+      await vi.runAllTimersAsync();
+      await done;
+      const pages = store.getState().sourcePdf!.pages;
+      expect(pages.every((p) => p.readWords === undefined && p.textItems[0].words?.length === 1)).toBe(true);
+      expect(store.getState().pdfPages).toBe(pages);
+      expect(heard).toBe(changes);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('hands over what it has read before waiting for a burn, and reads the rest after it', async () => {
+    vi.useFakeTimers();
+    try {
+      const clock = { t: 0 };
+      // A burn starts while the second page is read.
+      const burnAt = (page: number) => page === 2 && store.setState((s) => ({ ...s, isProcessing: true }));
+      const { pdf, store } = wordedDocument(4, clock, 1, burnAt);
+      const done = readPageWords(store, doc, pdf, () => clock.t);
+      await vi.runAllTimersAsync();
+      const during = store.getState().sourcePdf!.pages;
+      expect(during.map((p) => p.readWords === undefined)).toEqual([true, true, false, false]);
+      store.setState((s) => ({ ...s, isProcessing: false }));
+      await vi.runAllTimersAsync();
+      await done;
+      expect(store.getState().sourcePdf!.pages.every((p) => p.readWords === undefined)).toBe(true);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

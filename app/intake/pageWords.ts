@@ -35,15 +35,43 @@ export function addPageWords(
   };
 }
 
+/**
+ * Pages' words are handed to the studio together at most this often: each hand-over redraws the
+ * studio, and one per page made the pass several times slower and held memory on long documents.
+ */
+export const WORDS_HANDOVER_MS = 250;
+
+interface ReadWords {
+  readonly pageNumber: number;
+  readonly own: readonly TextItem[];
+  readonly withWords: readonly TextItem[];
+}
+
 /** Reads the words of every page that offers to, until the document is closed or replaced. */
-export async function readPageWords(store: StudioStore, doc: DocumentInfo, pdf: LoadedPdf): Promise<void> {
+export async function readPageWords(
+  store: StudioStore,
+  doc: DocumentInfo,
+  pdf: LoadedPdf,
+  now: () => number = () => performance.now(),
+): Promise<void> {
   const controller = new AbortController();
   const stop = () => store.getState().doc !== doc && controller.abort();
   const unsubscribe = store.subscribe(stop);
+  let pending: ReadWords[] = [];
+  let handedOver = now();
+  const handOver = () => {
+    const read = pending;
+    pending = [];
+    handedOver = now();
+    if (read.length === 0) return;
+    store.setState((s) => read.reduce((state, r) => addPageWords(state, doc, r.pageNumber, r.own, r.withWords), s));
+  };
   try {
     if (pdf.pages.some((page) => page.readWords)) await untilQuiet(store, controller.signal);
     for (const page of pdf.pages) {
       if (!page.readWords) continue;
+      // Words already read are not held back while a load or burn makes the pass wait.
+      if (store.getState().isProcessing || now() - handedOver >= WORDS_HANDOVER_MS) handOver();
       await untilIdle(store, controller.signal);
       if (controller.signal.aborted) return;
       const own = page.textItems;
@@ -55,8 +83,9 @@ export async function readPageWords(store: StudioStore, doc: DocumentInfo, pdf: 
         console.warn('Word boxes could not be read, find and redact covers whole text runs:', error);
         continue;
       }
-      store.setState((s) => addPageWords(s, doc, page.pageNumber, own, withWords));
+      pending.push({ pageNumber: page.pageNumber, own, withWords });
     }
+    handOver();
   } finally {
     unsubscribe();
   }
