@@ -27,6 +27,8 @@ const run = promisify(execFile);
 const RUNS = Number(process.env.DESKTOP_BENCH_RUNS ?? 3);
 /** Parts to run (memory, text, photo-pages, photo), all by default: a busy machine may not have time for all. */
 const PARTS = new Set((process.env.DESKTOP_BENCH_PARTS ?? 'memory,text,photo-pages,photo').split(','));
+/** How long the second memory run leaves the open document before burning it. */
+const MEMORY_WAIT_MS = 15_000;
 const WEB_PROCESS = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess';
 
 /** Page times of the chosen file and of the workspace appearing, which happens once every page is read and detected. */
@@ -104,12 +106,15 @@ async function openAndBurn(
   session: WebDriverSession,
   path: string,
   timeoutMs: number,
+  /** Time left between the open and the burn, as a user reading the findings would. */
+  waitMs = 0,
 ): Promise<{ open: number; burn: number; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
   await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
   await session.sendKeys(await session.findElement('#file-input'), path);
   await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), timeoutMs);
   const openSteps = await session.execute<StepTotals>(STEP_TOTALS);
+  if (waitMs > 0) await new Promise((resolve) => setTimeout(resolve, waitMs));
   await waitFor('the Burn button', () => session.execute<boolean>(PRESS_BURN), timeoutMs);
   const times = await waitFor(
     `${path} burnt`,
@@ -164,15 +169,17 @@ it('desktop window against the native tools', async () => {
     }
     console.log(`load: ${(await readFile('/proc/loadavg', 'utf8')).trim()}`);
 
-    // Memory first, in a web process of its own, so earlier runs do not lift its peak.
-    if (PARTS.has('memory')) await withShell(async (env, session) => {
+    // Memory first, in a web process of its own, so earlier runs do not lift its peak: burnt at once,
+    // then after the background passes over the open document (words, ink) have had their time.
+    for (const waitMs of PARTS.has('memory') ? [0, MEMORY_WAIT_MS] : []) await withShell(async (env, session) => {
+      const label = waitMs ? `text-200 burnt after ${waitMs / 1000} s` : 'text-200';
       const pid = await waitFor('the web process', () => descendantRunning(env.driver.process, WEB_PROCESS));
       const empty = statusKb(pid, 'VmRSS');
       const samples: { at: number; rss: number }[] = [];
       const sampler = setInterval(() => samples.push({ at: Date.now(), rss: statusKb(pid, 'VmRSS') }), 100);
       let result: Awaited<ReturnType<typeof openAndBurn>>;
       try {
-        result = await openAndBurn(session, join(folder, 'text-200.pdf'), 600_000);
+        result = await openAndBurn(session, join(folder, 'text-200.pdf'), 600_000, waitMs);
       } finally {
         clearInterval(sampler);
       }
@@ -185,7 +192,7 @@ it('desktop window against the native tools', async () => {
       const opened = Math.max(...samples.filter((s) => s.at < start).map((s) => s.rss));
       const peak = upTo(end);
       console.log(
-        `desktop memory text-200: web process peak (VmHWM) ${mb(statusKb(pid, 'VmHWM'))}; RSS with no document ${mb(empty)}, ` +
+        `desktop memory ${label}: web process peak (VmHWM) ${mb(statusKb(pid, 'VmHWM'))}; RSS with no document ${mb(empty)}, ` +
           `before the burn ${mb(opened)}; ` +
           `during the burn RSS up to page ~50 ${mb(atQuarter)}, ` +
           `up to page 200 ${mb(peak)}, growth ${((peak - atQuarter) / 1024 / 150).toFixed(2)} MB per page; burn ${ms(result.burn)}`,
@@ -195,7 +202,7 @@ it('desktop window against the native tools', async () => {
         const to = start + ((end - start) * (i + 1)) / 10;
         return mb(Math.max(...samples.filter((s) => s.at >= from && s.at <= to).map((s) => s.rss)));
       });
-      console.log(`desktop memory text-200: RSS peak in each tenth of the burn ${tenths.join(', ')}`);
+      console.log(`desktop memory ${label}: RSS peak in each tenth of the burn ${tenths.join(', ')}`);
     });
 
     await withShell(async (_env, session) => {
