@@ -188,6 +188,9 @@ export function makeHome(display: string): Home {
     XDG_RUNTIME_DIR: runtime,
     NO_AT_BRIDGE: '1',
     GTK_A11Y: 'none',
+    // The engine's own switches (WEBKIT_*, JSC_*) set for a run reach the shell; nothing else of
+    // the caller's environment does.
+    ...Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_/.test(name))),
   };
   // A web process of a shell that has just quit may still be writing its shader cache for a moment.
   const remove = async () => {
