@@ -42,6 +42,15 @@ Result<Unit> GtkPlatform::build_application(ShellConfig const& config, CommandRe
     g_set_prgname("murkel-studio");
     g_set_application_name(config.product_name.c_str());
 
+    // Ctrl+C in the terminal of `make run` quits like the Quit item: downloads finish, status 0.
+    // Taken over before the window can be seen, so a signal sent as soon as it shows is handled.
+    for (int signal_number : { SIGINT, SIGTERM, SIGHUP }) {
+        m_signal_sources.push_back(g_unix_signal_add(signal_number, +[](gpointer data) -> gboolean {
+            static_cast<GtkPlatform*>(data)->request_quit();
+            return G_SOURCE_CONTINUE;
+        }, this));
+    }
+
     // Persistent storage under the application identifier, so local storage survives a restart.
     g_autofree char* data_dir = g_build_filename(g_get_user_data_dir(), config.identifier.c_str(), nullptr);
     g_autofree char* cache_dir = g_build_filename(g_get_user_cache_dir(), config.identifier.c_str(), nullptr);
@@ -77,14 +86,6 @@ Result<Unit> GtkPlatform::build_application(ShellConfig const& config, CommandRe
     if (!m_window->view())
         return Error { "the web view cannot be created" };
     m_window->load_start_page();
-
-    // Ctrl+C in the terminal of `make run` quits like the Quit item: downloads finish, status 0.
-    for (int signal_number : { SIGINT, SIGTERM, SIGHUP }) {
-        m_signal_sources.push_back(g_unix_signal_add(signal_number, +[](gpointer data) -> gboolean {
-            static_cast<GtkPlatform*>(data)->request_quit();
-            return G_SOURCE_CONTINUE;
-        }, this));
-    }
     return Unit {};
 }
 
