@@ -8,8 +8,10 @@ import {
   killTree,
   openSession,
   SHELL_BINARY,
+  sleep,
   SHELL_TITLE,
   startShellEnvironment,
+  waitFor,
   X11_HELPER,
   xdotool,
 } from './support/shellHarness';
@@ -55,12 +57,24 @@ describe('the product binary', () => {
   it('shows the product name in the about item of the application menu', async () => {
     launch();
     const window = await findWindow(env.screen.display, SHELL_TITLE);
-    // The application menu is the first one of the menu bar; its first item is the about item.
-    await xdotool(env.screen.display, 'mousemove', '--sync', String(window.x + 40), String(window.y + 10));
-    await xdotool(env.screen.display, 'click', '1');
-    await xdotool(env.screen.display, 'mousemove', '--sync', String(window.x + 70), String(window.y + 36));
-    await xdotool(env.screen.display, 'click', '1');
-    const about = await findWindow(env.screen.display, '^About Murkel Studio$');
+    const display = env.screen.display;
+    const shown = async (title: string) => (await xdotool(display, 'search', '--onlyvisible', '--name', title).catch(() => '')).trim() !== '';
+    // The window can show before its menu bar takes clicks, so the menu is opened again (after
+    // Escape closes what a try left open) until the about window answers.
+    await waitFor('the about window', async () => {
+      await xdotool(display, 'key', 'Escape');
+      // The application menu is the first one of the menu bar; its first item is the about item.
+      await xdotool(display, 'mousemove', '--sync', String(window.x + 40), String(window.y + 10));
+      await xdotool(display, 'click', '1');
+      await xdotool(display, 'mousemove', '--sync', String(window.x + 70), String(window.y + 36));
+      await xdotool(display, 'click', '1');
+      for (let wait = 0; wait < 10; wait++) {
+        if (await shown('^About Murkel Studio$')) return true;
+        await sleep(150);
+      }
+      return false;
+    });
+    const about = await findWindow(display, '^About Murkel Studio$');
     expect(about.width).toBeGreaterThan(100);
   });
 
