@@ -44,8 +44,8 @@ export function BurnStatus(props: BurnStatusProps) {
           aria-valuenow={percent ?? undefined}
           className={`h-2 min-w-16 flex-1 overflow-hidden rounded-full ${dark ? 'bg-white/10' : 'bg-amber-200/60'}`}
         >
-          {/* No width transition: the bar steps once a page, and a sliding bar is repainted every
-              frame of a burn, on the page's own thread where the window has no GPU. */}
+          {/* No width transition: the bar steps once a page, and a sliding bar is redrawn every
+              frame of a burn, which without a GPU takes CPU the burn itself needs. */}
           <div
             className={`h-full rounded-full bg-amber-500 ${percent === null ? 'w-1/3 animate-pulse' : ''}`}
             style={percent === null ? undefined : { width: `${percent}%` }}
