@@ -60,7 +60,8 @@ describe('the product binary', () => {
     const display = env.screen.display;
     const shown = async (title: string) => (await xdotool(display, 'search', '--onlyvisible', '--name', title).catch(() => '')).trim() !== '';
     // The window can show before its menu bar takes clicks, so the menu is opened again (after
-    // Escape closes what a try left open) until the about window answers.
+    // Escape closes what a try left open) until the about window answers. Each try waits long
+    // enough for a busy machine: an Escape sent while the window is still being built would close it.
     await waitFor('the about window', async () => {
       await xdotool(display, 'key', 'Escape');
       // The application menu is the first one of the menu bar; its first item is the about item.
@@ -68,7 +69,7 @@ describe('the product binary', () => {
       await xdotool(display, 'click', '1');
       await xdotool(display, 'mousemove', '--sync', String(window.x + 70), String(window.y + 36));
       await xdotool(display, 'click', '1');
-      for (let wait = 0; wait < 10; wait++) {
+      for (let wait = 0; wait < 25; wait++) {
         if (await shown('^About Murkel Studio$')) return true;
         await sleep(150);
       }
