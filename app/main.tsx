@@ -2,7 +2,10 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { StudioController } from './ui/StudioController';
 import { subscribeToShellFileDrops } from './bridge/shellDrops';
+import { warmFallbackEngine } from './intake/fallbackPdf';
 import './styles.css';
+
+const ENGINE_WARM_DELAY_MS = 500;
 
 const root = document.getElementById('root');
 if (root) {
@@ -11,4 +14,6 @@ if (root) {
       <StudioController subscribeToWindowDrops={subscribeToShellFileDrops} />
     </StrictMode>,
   );
+  // Once the landing screen is up, while the user picks a file.
+  setTimeout(warmFallbackEngine, ENGINE_WARM_DELAY_MS);
 }

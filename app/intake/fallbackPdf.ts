@@ -48,6 +48,14 @@ export function readyFallbackEngine(): Promise<Engine> {
 }
 
 /**
+ * Makes the engine ready ahead of need: loading pdf.js and starting its worker is a good part of a
+ * session's first open. A failure is left for that open to meet and report.
+ */
+export function warmFallbackEngine(): void {
+  readyFallbackEngine().catch(() => undefined);
+}
+
+/**
  * Opens bytes with pdf.js. Nothing is fetched from elsewhere: CMaps come from our own assets, there
  * is no standard font data and no eval; fonts that are not embedded are drawn with the system's faces. A file that needs a password fails
  * with "PDF_LOCKED", as the native engine does, so the user gets the same alert.
