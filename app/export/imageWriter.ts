@@ -4,7 +4,8 @@ import type { RedactionBox } from '../workspace/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { encodePngOffThread } from './deflate';
 import { noteStep, stepStart, timeStep } from '../intake/stepTimes';
-import { createRaster, readableContext, releaseRaster, type Context2D } from './rasterSurface';
+import { releaseRaster } from '../intake/rasters';
+import { createRaster, readableContext, type Context2D } from './rasterSurface';
 
 export type ImageOutputType = 'image/png' | 'image/jpeg';
 export const IMAGE_QUALITY = 0.95;

@@ -25,9 +25,3 @@ export function createRaster(width: number, height: number): Raster {
   }
   return new OffscreenCanvas(width, height);
 }
-
-/** Gives the raster's memory back at once; the surface stays usable but empty. */
-export function releaseRaster(raster: Raster): void {
-  raster.width = 0;
-  raster.height = 0;
-}

@@ -9,6 +9,12 @@ export interface DrawableRaster {
   readonly context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 }
 
+/** Gives a raster we were handed back at once: zeroing its size frees its pixels; the surface stays usable but empty. */
+export function releaseRaster(raster: Raster): void {
+  raster.width = 0;
+  raster.height = 0;
+}
+
 /** A new raster of whole-pixel size with its 2D context, kept on the CPU for reading back. */
 export function createRaster(width: number, height: number): DrawableRaster {
   const w = Math.max(0, Math.round(width));

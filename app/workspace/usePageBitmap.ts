@@ -1,13 +1,8 @@
 /** Draws the current PDF page or the photo into the page's drawing surface. */
 import { useEffect, useRef, type RefObject } from 'react';
 import type { DecodedImage, DocumentInfo, PageModel, Raster } from '../intake/studioState';
+import { releaseRaster } from '../intake/rasters';
 import type { PageSize } from './pageLayout';
-
-/** A raster we were handed is ours to free: zeroing its size releases its pixels at once. */
-export function releaseRaster(raster: Raster): void {
-  raster.width = 0;
-  raster.height = 0;
-}
 
 interface PageBitmapInputs {
   readonly doc: DocumentInfo;
