@@ -3,6 +3,7 @@
  * holds every text-showing operation with each glyph's advance width, beside the text state and the
  * matrices; replaying them the way its canvas renderer does gives each glyph's rectangle on the page.
  */
+import { type AffineMatrix as Matrix, compose } from './affine';
 
 /** The operator codes this replay reads, as the engine numbers them (checked against it in a browser test). */
 export const TEXT_OPS = {
@@ -60,8 +61,6 @@ interface GlyphLike {
   readonly isSpace?: boolean;
 }
 
-type Matrix = [number, number, number, number, number, number];
-
 const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0];
 const FONT_IDENTITY: readonly number[] = [0.001, 0, 0, 0.001, 0, 0];
 // Glyph extents above and below the baseline, in font sizes: at least what the run boxes use, more where
@@ -70,18 +69,6 @@ const MIN_ASCENT = 0.92;
 const MIN_DESCENT = 0.25;
 const MAX_ASCENT = 1.3;
 const MAX_DESCENT = 0.6;
-
-/** a × b: apply b first, then a (the engine's convention for transform composition). */
-function multiply(a: readonly number[], b: readonly number[]): Matrix {
-  return [
-    a[0] * b[0] + a[2] * b[1],
-    a[1] * b[0] + a[3] * b[1],
-    a[0] * b[2] + a[2] * b[3],
-    a[1] * b[2] + a[3] * b[3],
-    a[0] * b[4] + a[2] * b[5] + a[4],
-    a[1] * b[4] + a[3] * b[5] + a[5],
-  ];
-}
 
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 
@@ -138,7 +125,7 @@ export function placeGlyphs(
 ): PlacedGlyph[] {
   const out: PlacedGlyph[] = [];
   const stack: TextState[] = [];
-  let s = freshState(multiply(viewport, IDENTITY));
+  let s = freshState(compose(IDENTITY, viewport));
   let annotation: string | undefined;
 
   const setFont = (name: unknown, size: unknown) => {
@@ -173,7 +160,7 @@ export function placeGlyphs(
     const ascent = Math.min(MAX_ASCENT, Math.max(MIN_ASCENT, finite(font.ascent) ? font.ascent : 0)) * fontSize;
     const descent = Math.min(MAX_DESCENT, Math.max(MIN_DESCENT, finite(font.descent) ? -font.descent : 0)) * fontSize;
     // Text space to display: the engine scales x by the horizontal scale and runs on the text matrix.
-    const toDisplay = multiply(s.ctm, s.textMatrix);
+    const toDisplay = compose(s.textMatrix, s.ctm);
     const rise = type3 ? 0 : s.rise;
     let x = 0;
     for (const g of glyphs) {
@@ -225,7 +212,7 @@ export function placeGlyphs(
         stack.push(s);
         const transform = asMatrix(args[2]) ?? IDENTITY;
         const matrix = asMatrix(args[3]) ?? IDENTITY;
-        s = freshState(multiply(multiply(viewport, transform), matrix));
+        s = freshState(compose(matrix, compose(transform, viewport)));
         annotation = typeof args[0] === 'string' ? args[0] : String(args[0]);
         break;
       }
@@ -239,7 +226,7 @@ export function placeGlyphs(
         s = { ...s };
         if (fn === TEXT_OPS.paintFormXObjectBegin) {
           const m = asMatrix(args[0]);
-          if (m) s.ctm = multiply(s.ctm, m);
+          if (m) s.ctm = compose(m, s.ctm);
         }
         break;
       }
@@ -249,7 +236,7 @@ export function placeGlyphs(
         break;
       case TEXT_OPS.transform: {
         const m = asMatrix(args);
-        if (m) s.ctm = multiply(s.ctm, m);
+        if (m) s.ctm = compose(m, s.ctm);
         break;
       }
       case TEXT_OPS.beginText:

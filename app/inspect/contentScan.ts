@@ -3,6 +3,7 @@
  * white on the white page, placed outside the page, or painted over by an image drawn after it.
  * Positions are the start of each text run in page space; that is enough to tell where a run lies.
  */
+import { applyTo, compose } from '../detect/affine';
 
 export type Matrix = readonly [number, number, number, number, number, number];
 const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0];
@@ -21,21 +22,6 @@ export interface HiddenTextCounts {
 }
 
 type Token = number | string | { readonly op: string } | Token[] | { readonly dict: true };
-
-function multiply(a: Matrix, b: Matrix): Matrix {
-  return [
-    a[0] * b[0] + a[1] * b[2],
-    a[0] * b[1] + a[1] * b[3],
-    a[2] * b[0] + a[3] * b[2],
-    a[2] * b[1] + a[3] * b[3],
-    a[4] * b[0] + a[5] * b[2] + b[4],
-    a[4] * b[1] + a[5] * b[3] + b[5],
-  ];
-}
-
-function apply(m: Matrix, x: number, y: number): [number, number] {
-  return [m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]];
-}
 
 const WHITESPACE = new Set([0, 9, 10, 12, 13, 32]);
 const DELIMITERS = new Set([...'()<>[]{}/%'].map((c) => c.charCodeAt(0)));
@@ -157,7 +143,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
     let operands: Token[] = [];
     const nums = () => operands.filter((o): o is number => typeof o === 'number');
     const show = () => {
-      const [x, y] = apply(multiply(tm, gs.ctm), 0, 0);
+      const [x, y] = applyTo(compose(tm, gs.ctm), 0, 0);
       const invisible = gs.mode === 3 || gs.mode === 7;
       const filled = !invisible && (gs.mode === 0 || gs.mode === 2 || gs.mode === 4 || gs.mode === 6);
       if (invisible) counts.invisibleMode++;
@@ -166,7 +152,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
       runs.push({ seq: seq++, x, y });
     };
     const nextLine = () => {
-      tlm = multiply([1, 0, 0, 1, 0, -gs.leading], tlm);
+      tlm = compose([1, 0, 0, 1, 0, -gs.leading], tlm);
       tm = tlm;
     };
     const arrays: Token[][] = [];
@@ -190,7 +176,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
         switch (op) {
           case 'q': stack.push({ ...gs }); break;
           case 'Q': gs = stack.pop() ?? gs; break;
-          case 'cm': if (n.length >= 6) gs.ctm = multiply(n.slice(-6) as unknown as Matrix, gs.ctm); break;
+          case 'cm': if (n.length >= 6) gs.ctm = compose(n.slice(-6) as unknown as Matrix, gs.ctm); break;
           case 'g': case 'rg': case 'k': case 'sc': case 'scn': gs.white = isWhite(n); break;
           case 'Tr': if (n.length) gs.mode = n[n.length - 1]; break;
           case 'TL': if (n.length) gs.leading = n[n.length - 1]; break;
@@ -199,7 +185,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
           case 'Td': case 'TD':
             if (n.length >= 2) {
               if (op === 'TD') gs.leading = -n[n.length - 1];
-              tlm = multiply([1, 0, 0, 1, n[n.length - 2], n[n.length - 1]], tlm);
+              tlm = compose([1, 0, 0, 1, n[n.length - 2], n[n.length - 1]], tlm);
               tm = tlm;
             }
             break;
@@ -211,7 +197,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
             const target = name ? resolve(name.slice(1)) : null;
             if (target?.kind === 'image') images.push({ seq: seq++, corners: unitSquare(gs.ctm) });
             else if (target?.kind === 'form' && depth < MAX_FORM_DEPTH) {
-              walk(target.content, target.lookup, { ...gs, ctm: multiply(target.matrix, gs.ctm) }, depth + 1);
+              walk(target.content, target.lookup, { ...gs, ctm: compose(target.matrix, gs.ctm) }, depth + 1);
             }
             break;
           }
@@ -235,7 +221,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
 }
 
 function unitSquare(ctm: Matrix): [number, number][] {
-  return [apply(ctm, 0, 0), apply(ctm, 1, 0), apply(ctm, 1, 1), apply(ctm, 0, 1)];
+  return [applyTo(ctm, 0, 0), applyTo(ctm, 1, 0), applyTo(ctm, 1, 1), applyTo(ctm, 0, 1)];
 }
 
 /** Whether the point lies in the convex quadrilateral (an image's unit square under its matrix). */
