@@ -88,7 +88,9 @@ describe('downloads in the desktop shell', () => {
       document.body.appendChild(link);
       link.click();
       return null;`, size);
-    await waitFor('the download to be under way', () => listing().includes('.large.bin.part'), 30_000);
+    await waitFor('the download to be under way', () => listing().includes('.large.bin.part'), 30_000).catch((error: Error) => {
+      throw new Error(`${error.message}; the folder holds ${JSON.stringify(listing())}`);
+    });
     const window = await findWindow(shell.env.screen.display, SHELL_TITLE);
     await promisify(execFile)(X11_HELPER, ['close', window.id], { env: shell.env.home.env, timeout: 10_000 });
     await waitFor('the shell to end', () => !isRunning(shellPid ?? 0), 60_000);
