@@ -1,5 +1,5 @@
 /** Downloads started by the page land complete in the XDG download folder, never over an existing file. */
-import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, watch, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { execFile } from 'node:child_process';
@@ -11,6 +11,7 @@ import {
   findWindow,
   isRunning,
   SHELL_TITLE,
+  sleep,
   waitFor,
   X11_HELPER,
   useShellSession,
@@ -77,9 +78,21 @@ describe('downloads in the desktop shell', () => {
 
   // Last: it ends the shell.
   it('finishes a running download before the closed window lets the process end', async () => {
-    const size = 200 * 1024 * 1024;
+    // Big enough to take a good part of a second: a download that is over before the window is
+    // closed would prove nothing.
+    const size = 600 * 1024 * 1024;
     const shellPid = descendantRunning(shell.env.driver.process, AUTOMATION_BINARY);
     expect(shellPid).toBeDefined();
+    const window = await findWindow(shell.env.screen.display, SHELL_TITLE);
+    mkdirSync(shell.env.home.downloads, { recursive: true });
+    // Watched rather than polled: the partial file can come and go between two looks at the folder.
+    const underWay = new Promise<void>((resolve) => {
+      const watcher = watch(shell.env.home.downloads, (_event, name) => {
+        if (name !== '.large.bin.part') return;
+        watcher.close();
+        resolve();
+      });
+    });
     await shell.session.execute(`
       const bytes = new Uint8Array(arguments[0]).fill(0x5a);
       const link = document.createElement('a');
@@ -88,10 +101,8 @@ describe('downloads in the desktop shell', () => {
       document.body.appendChild(link);
       link.click();
       return null;`, size);
-    await waitFor('the download to be under way', () => listing().includes('.large.bin.part'), 30_000).catch((error: Error) => {
-      throw new Error(`${error.message}; the folder holds ${JSON.stringify(listing())}`);
-    });
-    const window = await findWindow(shell.env.screen.display, SHELL_TITLE);
+    await Promise.race([underWay, sleep(30_000).then(() => Promise.reject(new Error(`the download never started; the folder holds ${JSON.stringify(listing())}`)))]);
+    expect(listing(), 'the download was over before the window could be closed').not.toContain('large.bin');
     await promisify(execFile)(X11_HELPER, ['close', window.id], { env: shell.env.home.env, timeout: 10_000 });
     await waitFor('the shell to end', () => !isRunning(shellPid ?? 0), 60_000);
     expect(listing()).toContain('large.bin');
