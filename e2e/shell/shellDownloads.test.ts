@@ -11,7 +11,6 @@ import {
   findWindow,
   isRunning,
   SHELL_TITLE,
-  sleep,
   waitFor,
   X11_HELPER,
   useShellSession,
@@ -86,13 +85,20 @@ describe('downloads in the desktop shell', () => {
     const window = await findWindow(shell.env.screen.display, SHELL_TITLE);
     mkdirSync(shell.env.home.downloads, { recursive: true });
     // Watched rather than polled: the partial file can come and go between two looks at the folder.
-    const underWay = new Promise<void>((resolve) => {
+    const underWay = new Promise<void>((resolve, reject) => {
       const watcher = watch(shell.env.home.downloads, (_event, name) => {
         if (name !== '.large.bin.part') return;
+        clearTimeout(timer);
         watcher.close();
         resolve();
       });
+      const timer = setTimeout(() => {
+        watcher.close();
+        reject(new Error(`the download never started; the folder holds ${JSON.stringify(listing())}`));
+      }, 30_000);
     });
+    // Nobody waits for it until the download is started below.
+    underWay.catch(() => undefined);
     await shell.session.execute(`
       const bytes = new Uint8Array(arguments[0]).fill(0x5a);
       const link = document.createElement('a');
@@ -101,7 +107,7 @@ describe('downloads in the desktop shell', () => {
       document.body.appendChild(link);
       link.click();
       return null;`, size);
-    await Promise.race([underWay, sleep(30_000).then(() => Promise.reject(new Error(`the download never started; the folder holds ${JSON.stringify(listing())}`)))]);
+    await underWay;
     expect(listing(), 'the download was over before the window could be closed').not.toContain('large.bin');
     await promisify(execFile)(X11_HELPER, ['close', window.id], { env: shell.env.home.env, timeout: 10_000 });
     await waitFor('the shell to end', () => !isRunning(shellPid ?? 0), 60_000);
