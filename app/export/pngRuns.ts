@@ -3,10 +3,9 @@
  * raw deflate that each end on a byte boundary (a sync flush) join into one stream, whose checksum
  * is combined from the runs' own. Pure code: it runs the same on a worker or here.
  */
-import { Deflate, Z_DEFAULT_STRATEGY, Z_FINISH, Z_NO_FLUSH, Z_RLE, Z_SYNC_FLUSH } from 'pako';
+import { Deflate, Z_FINISH, Z_NO_FLUSH, Z_SYNC_FLUSH } from 'pako';
 import { filteredBands, isOpaque, pngFile } from './pngEncoder';
-
-type Strategy = typeof Z_DEFAULT_STRATEGY | typeof Z_RLE;
+import { HuffmanDeflater } from './huffmanDeflate';
 
 /** One run of rows to encode: its RGBA pixels, with the row above it first where it has one. */
 export interface PngRunJob {
@@ -64,18 +63,38 @@ export function adler32Combine(first: number, second: number, secondLength: numb
   return (b * 65536 + a) >>> 0;
 }
 
+/** The compressor of a run: it takes bands of filtered rows and gives the run's raw deflate data. */
+interface RunCompressor {
+  push(band: Uint8Array): void;
+  end(last: boolean): Uint8Array;
+}
+
+/** zlib's fastest level, matching strings, for rows that repeat themselves. */
+function matchingCompressor(): RunCompressor {
+  const pieces: Uint8Array[] = [];
+  const deflate = new Deflate({ level: 1, raw: true, chunkSize: 1 << 20 });
+  deflate.onData = (piece: Uint8Array) => pieces.push(piece);
+  return {
+    push: (band) => deflate.push(band, Z_NO_FLUSH),
+    end: (last) => {
+      deflate.push(new Uint8Array(0), last ? Z_FINISH : Z_SYNC_FLUSH);
+      if (deflate.err) throw new Error(`PNG compression failed: ${deflate.msg}`);
+      return joined(pieces);
+    },
+  };
+}
+
 /**
- * Camera pixels, filtered, are close to noise: runs and a Huffman code win, and matching strings
+ * Camera pixels, filtered, are close to noise: a Huffman code and runs win, and matching strings
  * costs several times as long for a bigger result. Screenshots and scans repeat themselves, and
  * there matching halves the size. A sample of the run decides which one it is.
  */
-function strategyFor(sample: Uint8Array): Strategy {
-  const size = (strategy: Strategy) => {
-    const trial = new Deflate({ level: 1, strategy, raw: true });
-    trial.push(sample, Z_FINISH);
-    return trial.result.length;
-  };
-  return size(Z_DEFAULT_STRATEGY) < MATCHING_PAYS * size(Z_RLE) ? Z_DEFAULT_STRATEGY : Z_RLE;
+function compressorFor(sample: Uint8Array): RunCompressor {
+  const matched = new Deflate({ level: 1, raw: true });
+  matched.push(sample, Z_FINISH);
+  const coded = new HuffmanDeflater();
+  coded.push(sample);
+  return matched.result.length < MATCHING_PAYS * coded.end(true).length ? matchingCompressor() : new HuffmanDeflater();
 }
 
 /** Filters and compresses one run of rows. */
@@ -83,23 +102,17 @@ export function encodePngRun(job: PngRunJob): PngRun {
   const { rgba, width, channels, hasRowAbove, last } = job;
   const rows = rgba.length / (width * 4) - (hasRowAbove ? 1 : 0);
   if (!Number.isInteger(rows) || rows < 1) throw new Error('PNG size does not match the pixels');
-  const pieces: Uint8Array[] = [];
-  let deflate: Deflate | null = null;
+  let compressor: RunCompressor | null = null;
   let adler = 1;
   let length = 0;
   for (const band of filteredBands(rgba, width, channels, hasRowAbove ? 1 : 0, rows)) {
-    if (!deflate) {
-      deflate = new Deflate({ level: 1, strategy: strategyFor(band.subarray(0, SAMPLE_BYTES)), raw: true, chunkSize: 1 << 20 });
-      deflate.onData = (piece: Uint8Array) => pieces.push(piece);
-    }
+    compressor ??= compressorFor(band.subarray(0, SAMPLE_BYTES));
     adler = adler32(band, adler);
     length += band.length;
-    deflate.push(band, Z_NO_FLUSH);
+    compressor.push(band);
   }
-  if (!deflate) throw new Error('PNG size does not match the pixels');
-  deflate.push(new Uint8Array(0), last ? Z_FINISH : Z_SYNC_FLUSH);
-  if (deflate.err) throw new Error(`PNG compression failed: ${deflate.msg}`);
-  return { deflated: joined(pieces), adler, length };
+  if (!compressor) throw new Error('PNG size does not match the pixels');
+  return { deflated: compressor.end(last), adler, length };
 }
 
 function joined(pieces: readonly Uint8Array[]): Uint8Array {
