@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { decodeWithImageMagick, encodeInParts, inflatedRows } from './testing/pngFiles';
 import { crc32 } from './pngEncoder';
+import { crc32 as zlibCrc32 } from 'node:zlib';
 import { encodePngRun } from './pngRuns';
 
 /** The filter type byte of every row, read back from the zlib stream of the single IDAT chunk. */
@@ -61,5 +62,11 @@ describe('a PNG in one run of rows', () => {
     const bytes = new TextEncoder().encode('123456789');
     expect(crc32(bytes)).toBe(0xcbf43926);
     expect(crc32(bytes.subarray(4), crc32(bytes.subarray(0, 4)))).toBe(0xcbf43926);
+    // Eight bytes go at a step: lengths and splits either side of a step agree with zlib's.
+    const noise = new Uint8Array(1001).map((_, i) => (i * 2654435761) >>> 23);
+    for (const [length, at] of [[0, 0], [7, 3], [8, 8], [17, 9], [1001, 500]]) {
+      const piece = noise.subarray(0, length);
+      expect(crc32(piece.subarray(at), crc32(piece.subarray(0, at))), `${length} bytes split at ${at}`).toBe(zlibCrc32(piece));
+    }
   });
 });

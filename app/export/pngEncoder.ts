@@ -12,20 +12,42 @@ const BAND_BYTES = 4 * 1024 * 1024;
 
 export type RowFilter = 0 | 1 | 2 | 3 | 4;
 
-const CRC_TABLE = (() => {
-  const table = new Uint32Array(256);
+/**
+ * CRC-32 tables for eight bytes at a step ("slicing by 8"): table k gives the CRC of a byte
+ * followed by k zero bytes. A photo's file is tens of megabytes, and a byte at a time took 100 ms.
+ */
+const CRC_TABLES = (() => {
+  const tables = Array.from({ length: 8 }, () => new Uint32Array(256));
   for (let n = 0; n < 256; n++) {
     let c = n;
     for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    table[n] = c >>> 0;
+    tables[0][n] = c >>> 0;
   }
-  return table;
+  for (let k = 1; k < 8; k++) {
+    for (let n = 0; n < 256; n++) tables[k][n] = (tables[k - 1][n] >>> 8) ^ tables[0][tables[k - 1][n] & 0xff];
+  }
+  return tables;
 })();
 
 /** Continues a CRC-32 (as PNG and zlib's crc32 compute it) over more bytes; start from 0. */
 export function crc32(bytes: Uint8Array, previous = 0): number {
-  let c = ~previous >>> 0;
-  for (let i = 0; i < bytes.length; i++) c = CRC_TABLE[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+  const [t0, t1, t2, t3, t4, t5, t6, t7] = CRC_TABLES;
+  let c = ~previous;
+  const n = bytes.length;
+  let i = 0;
+  for (; i + 8 <= n; i += 8) {
+    c ^= bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (bytes[i + 3] << 24);
+    c =
+      t7[c & 0xff] ^
+      t6[(c >>> 8) & 0xff] ^
+      t5[(c >>> 16) & 0xff] ^
+      t4[c >>> 24] ^
+      t3[bytes[i + 4]] ^
+      t2[bytes[i + 5]] ^
+      t1[bytes[i + 6]] ^
+      t0[bytes[i + 7]];
+  }
+  for (; i < n; i++) c = t0[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
   return ~c >>> 0;
 }
 
@@ -77,9 +99,17 @@ function magnitude(residual: number): number {
 const HEURISTIC_STRIDE = 7;
 
 /**
+ * Paeth's filter is chosen only where it beats the others by a tenth. It costs the most to apply,
+ * and decoders pay for it too: on a smooth 24 MP photo, where its sums were within a few per cent
+ * of the average filter's, avoiding it made the file 2 % smaller and its decoding 250 ms faster,
+ * while on a drawing, where it clearly wins, nearly every row kept it.
+ */
+const PAETH_BIAS = 1.1;
+
+/**
  * Writes one row filtered (type byte first) into out at offset. The filter is the one whose
  * output has the smallest sum of magnitudes over a sample of the row, the usual heuristic for
- * picking a PNG filter; `forced` picks one instead.
+ * picking a PNG filter, with Paeth's held back as above; `forced` picks one instead.
  */
 export function filterRow(
   row: Uint8Array,
@@ -113,7 +143,7 @@ export function filterRow(
     if (sub < best) [best, filter] = [sub, 1];
     if (up < best) [best, filter] = [up, 2];
     if (avg < best) [best, filter] = [avg, 3];
-    if (pth < best) filter = 4;
+    if (pth * PAETH_BIAS < best) filter = 4;
   }
   out[offset] = filter;
   const o = offset + 1;
