@@ -2,6 +2,7 @@
 import { jobTransfer, runCompressionJob, type CompressedPixels, type CompressionJob, type JobResult } from './compressionJobs';
 import { pngRunJobs, type PngRun } from './pngRuns';
 import { deflateBytes } from './nativeDeflate';
+import { timeStep } from '../intake/stepTimes';
 
 export { deflateBytes };
 export type { CompressedPixels };
@@ -104,6 +105,6 @@ export async function encodePngOffThread(
   const workers = typeof Worker === 'function' ? (await Promise.all([compressionWorker(0), compressionWorker(1)])).filter((w) => w !== null) : [];
   const { channels, jobs } = pngRunJobs(readRows, width, height, Math.max(1, workers.length));
   const run = (job: CompressionJob, i: number) => (workers[i] ? postJob(workers[i], job) : runCompressionJob(job).then((out) => out.result));
-  const runs = (await Promise.all(jobs.map((job, i) => run({ kind: 'pngRun', ...job }, i)))) as PngRun[];
-  return (await run({ kind: 'pngFile', width, height, channels, runs }, 0)) as Uint8Array;
+  const runs = (await timeStep('burn: png runs', () => Promise.all(jobs.map((job, i) => run({ kind: 'pngRun', ...job }, i))))) as PngRun[];
+  return (await timeStep('burn: png file', () => run({ kind: 'pngFile', width, height, channels, runs }, 0))) as Uint8Array;
 }
