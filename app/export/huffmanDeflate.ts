@@ -2,7 +2,8 @@
  * Raw deflate of literals and runs of one byte (matches at distance 1), each block with its own
  * Huffman code. A photo's filtered rows are close to noise: matching strings buys little there,
  * and a general compressor in JavaScript spends most of a camera photo's burn looking for them.
- * Two passes over each block, one to count and one to write, are several times faster.
+ * Counting each block's bytes and then writing their codes is several times faster, for a file
+ * no bigger.
  */
 import { codeLengths, reversedCodes } from './huffmanCodes';
 
