@@ -16,8 +16,8 @@ export function codeLengths(frequencies: ArrayLike<number>, limit: number): Uint
     }
   }
   for (;;) {
-    const lengths = treeDepths(freq);
-    if (lengths.every((length) => length <= limit)) return lengths;
+    const depths = treeDepths(freq);
+    if (depths.every((depth) => depth <= limit)) return Uint8Array.from(depths);
     for (let s = 0; s < n; s++) if (freq[s] > 0) freq[s] = (freq[s] >>> 1) | 1;
   }
 }
@@ -30,7 +30,7 @@ const SYMBOL_BITS = 9;
  * the merged nodes, which come out in order, are two queues, so no heap is needed. Typed arrays
  * and a numeric sort keep it cheap enough to run for every block.
  */
-function treeDepths(freq: readonly number[]): Uint8Array {
+function treeDepths(freq: readonly number[]): Uint16Array {
   const keys = new Float64Array(freq.length);
   let leafCount = 0;
   for (let symbol = 0; symbol < freq.length; symbol++) if (freq[symbol] > 0) keys[leafCount++] = freq[symbol] * (1 << SYMBOL_BITS) + symbol;
@@ -51,7 +51,7 @@ function treeDepths(freq: readonly number[]): Uint8Array {
   }
   const nodeDepth = new Uint16Array(nodes);
   for (let i = nodes - 2; i >= 0; i--) nodeDepth[i] = nodeDepth[parent[i]] + 1;
-  const depth = new Uint8Array(freq.length);
+  const depth = new Uint16Array(freq.length);
   for (let i = 0; i < leafCount; i++) depth[sorted[i] % (1 << SYMBOL_BITS)] = nodeDepth[i];
   return depth;
 }
