@@ -1,6 +1,6 @@
 /** Greyscale pixels of a raster or a photo, as the text reader takes them; browser only. */
 import type { GreyImage } from '../detect/ocr';
-import { createRaster } from './rasters';
+import { createRaster, releaseRaster } from './rasters';
 import type { Raster } from './studioState';
 
 /** Luma of RGBA pixels (Rec. 601 weights, integer arithmetic). */
@@ -29,7 +29,6 @@ export function greyOfImage(image: CanvasImageSource, width: number, height: num
   context.imageSmoothingQuality = 'high';
   context.drawImage(image, 0, 0, raster.width, raster.height);
   const grey = greyOfRaster(raster);
-  raster.width = 0;
-  raster.height = 0;
+  releaseRaster(raster);
   return grey;
 }

@@ -1,6 +1,6 @@
 /** HEIC and HEIF photos decoded by libheif's WebAssembly build; this module is loaded only for such files. */
 import createLibheif, { type LibHeif } from 'libheif-js/libheif-wasm/libheif-bundle.mjs';
-import { createRaster, encodeJpeg } from './rasters';
+import { createRaster, encodeJpeg, releaseRaster } from './rasters';
 
 export const HEIC_JPEG_QUALITY = 0.94;
 
@@ -39,8 +39,7 @@ export async function decodeHeicToJpeg(file: Blob): Promise<Blob> {
     context.putImageData(pixels, 0, 0);
     const jpeg = await encodeJpeg(raster, HEIC_JPEG_QUALITY);
     // The decoded pixels are large: give the raster back at once.
-    raster.width = 0;
-    raster.height = 0;
+    releaseRaster(raster);
     return jpeg;
   } finally {
     for (const image of images) image.free();

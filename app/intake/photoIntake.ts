@@ -1,7 +1,7 @@
 /** Photos in: HEIC conversion, the metadata scan, upright re-encoding without metadata, decoding. */
 import { CLEAN_FINDING, readExifOrientation, scanSegmentsForMetadata } from './exifSegments';
 import { bitmapsApplyOrientation, imageElementsApplyOrientation } from './orientationProbe';
-import { type DrawableRaster, EMPTY_JPEG, NO_CONTEXT, createRaster, encodeJpeg } from './rasters';
+import { type DrawableRaster, EMPTY_JPEG, NO_CONTEXT, createRaster, encodeJpeg, releaseRaster } from './rasters';
 import type { DecodedImage } from './studioState';
 
 export const CLEAN_JPEG_QUALITY = 0.94;
@@ -84,8 +84,7 @@ async function reencodeWithPlatformOrientation(bytes: Blob): Promise<Blob | null
     const { raster, context } = createRaster(bitmap.width, bitmap.height);
     context.drawImage(bitmap, 0, 0);
     const out = await encodeJpeg(raster, CLEAN_JPEG_QUALITY);
-    raster.width = 0;
-    raster.height = 0;
+    releaseRaster(raster);
     return out;
   } catch {
     // No drawing context or an empty encoding: the manual route below may still work.
@@ -136,8 +135,7 @@ async function reencodeByHand(bytes: Blob, orientation: number): Promise<Blob> {
     if (error instanceof Error && error.message === EMPTY_JPEG) return bytes;
     throw error;
   } finally {
-    raster.width = 0;
-    raster.height = 0;
+    releaseRaster(raster);
   }
 }
 

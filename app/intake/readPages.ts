@@ -19,6 +19,7 @@ import {
 } from './readingOperations';
 import { fitRenderScale } from './renderScale';
 import { untilIdle, untilQuiet } from './backgroundTurn';
+import { releaseRaster } from './rasters';
 import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
 import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, Raster } from './studioState';
@@ -63,11 +64,6 @@ function finish(store: StudioStore, doc: DocumentInfo, controller: AbortControll
 
 const isAbort = (error: unknown) => (error as { name?: unknown } | null)?.name === 'AbortError';
 
-function release(raster: Raster): void {
-  raster.width = 0;
-  raster.height = 0;
-}
-
 const overlapShare = (a: PctBox, b: PctBox): number => {
   const w = Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x);
   const h = Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y);
@@ -94,7 +90,7 @@ async function pageNeedsReading(page: PageModel): Promise<boolean> {
   try {
     return needsReading(inkCoverage(greyOfRaster(raster), page.textItems));
   } finally {
-    release(raster);
+    releaseRaster(raster);
   }
 }
 
@@ -105,7 +101,7 @@ async function readPage(store: StudioStore, doc: DocumentInfo, page: PageModel, 
   try {
     grey = greyOfRaster(raster);
   } finally {
-    release(raster);
+    releaseRaster(raster);
   }
   const read = await reader.read(grey, { dpi: scale * 72, signal });
   const items = newReadLines(readPageTextItems(read), page.textItems);
