@@ -213,53 +213,24 @@ function writeLiterals(writer: BitWriter, data: Uint8Array, table: Uint32Array):
 
 /**
  * The block's bytes and runs in their codes. Looking for runs at every byte costs three times as
- * much as the codes themselves, so only blocks where one byte dominates are written this way.
+ * much as the codes themselves, so only blocks where one byte dominates are written this way; they
+ * are few, and hold few symbols, so the writer's own method does the packing.
  */
 function writeSymbolsAndRuns(writer: BitWriter, data: Uint8Array, table: Uint32Array): void {
-  const out = writer.out;
-  let at = writer.at;
-  let bits = writer.bits;
-  let count = writer.count;
-  // Distance 1 is the first distance code, a single zero bit.
-  const distanceLength = DISTANCE_LENGTHS[0];
   const n = data.length;
   for (let i = 0; i < n; ) {
-    // Fewer than 16 bits wait here, and no code is longer than 15, so 31 bits hold them all.
-    let entry = table[data[i]];
-    bits |= (entry & 0xffff) << count;
-    count += entry >>> 16;
+    const literal = table[data[i]];
+    writer.write(literal & 0xffff, literal >>> 16);
     const j = runEnd(data, i, n);
     const run = j - i - 1;
     if (run > 0) {
-      if (count >= 16) {
-        out[at++] = bits;
-        out[at++] = bits >>> 8;
-        bits >>>= 16;
-        count -= 16;
-      }
-      entry = table[257 + RUN_SYMBOL[run]];
-      bits |= (entry & 0xffff) << count;
-      count += entry >>> 16;
-      if (count >= 16) {
-        out[at++] = bits;
-        out[at++] = bits >>> 8;
-        bits >>>= 16;
-        count -= 16;
-      }
-      bits |= RUN_EXTRA[run] << count;
-      count += RUN_EXTRA_BITS[run] + distanceLength;
+      const length = table[257 + RUN_SYMBOL[run]];
+      writer.write(length & 0xffff, length >>> 16);
+      // Distance 1 is the first distance code: zero bits, after the length's extra bits.
+      writer.write(RUN_EXTRA[run], RUN_EXTRA_BITS[run] + DISTANCE_LENGTHS[0]);
     }
     i = j;
-    if (count >= 16) {
-      out[at++] = bits;
-      out[at++] = bits >>> 8;
-      bits >>>= 16;
-      count -= 16;
-    }
   }
-  writer.at = at;
-  writer.bits = bits;
-  writer.count = count;
 }
 
 function writeStoredBlocks(writer: BitWriter, data: Uint8Array): void {
