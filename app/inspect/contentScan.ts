@@ -176,7 +176,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
         switch (op) {
           case 'q': stack.push({ ...gs }); break;
           case 'Q': gs = stack.pop() ?? gs; break;
-          case 'cm': if (n.length >= 6) gs.ctm = compose(n.slice(-6) as unknown as Matrix, gs.ctm); break;
+          case 'cm': if (n.length >= 6) gs.ctm = compose(n.slice(-6), gs.ctm); break;
           case 'g': case 'rg': case 'k': case 'sc': case 'scn': gs.white = isWhite(n); break;
           case 'Tr': if (n.length) gs.mode = n[n.length - 1]; break;
           case 'TL': if (n.length) gs.leading = n[n.length - 1]; break;
