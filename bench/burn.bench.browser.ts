@@ -7,7 +7,7 @@ import { commands } from 'vitest/browser';
 import { writeSanitizedPdf } from '../app/export/pdfWriter';
 import { base64ToBytes } from '../app/export/testing/browserCommands';
 import { openWithPdfjs } from '../app/export/testing/pdfjsSource';
-import type { RedactionBox } from '../app/workspace/redactionBox';
+import type { RedactionBox } from '../app/model/redactionBox';
 import type { BenchInput } from './burn.commands';
 
 declare module 'vitest/browser' {

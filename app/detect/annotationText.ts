@@ -3,7 +3,7 @@
  * burn draws their appearances into the page, so they are read as text items at their rectangles and
  * are detected, searched and boxed like the page's own text.
  */
-import type { TextItem } from './textTypes';
+import type { TextItem } from '../model/textTypes';
 
 /** What is read of one annotation as the fallback engine reports it (`getAnnotations`). */
 export interface AnnotationLike {

@@ -1,5 +1,5 @@
 /** The margin rule and the word locator, shared by detection and find. */
-import type { PctBox, WordBox, WordLocator } from './textTypes';
+import type { PctBox, WordBox, WordLocator } from '../model/textTypes';
 
 /** Margin around text boxes, in percentage points of the page. */
 const MARGIN = 0.2;

@@ -1,6 +1,6 @@
 /** The eight text detectors, run in a fixed order over one text item; the first that fires wins. */
-import type { BoxCategory, BoxStyle, BoxType, RedactionBox } from '../workspace/redactionBox';
-import type { PctBox } from './textTypes';
+import type { BoxCategory, BoxStyle, BoxType, RedactionBox } from '../model/redactionBox';
+import type { PctBox } from '../model/textTypes';
 import { type DetectionInput, type IdSource, randomSuffix, systemIdSource, wholeMillis } from './detectionTypes';
 import {
   BANK_PATTERN,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { TextItem } from './textTypes';
+import type { TextItem } from '../model/textTypes';
 import { detectPageBoxes } from './detectPageBoxes';
 import { coveredText, fixedIds, wordsOf } from './detectTestKit';
 

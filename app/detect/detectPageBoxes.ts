@@ -1,6 +1,6 @@
 /** Detection over one page's text items: widen, detect per item, merge. */
-import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
-import type { TextItem, WordLocator } from './textTypes';
+import type { BoxStyle, RedactionBox } from '../model/redactionBox';
+import type { TextItem, WordLocator } from '../model/textTypes';
 import { type IdSource, systemIdSource } from './detectionTypes';
 import { makeWordLocator, padBox } from './boxGeometry';
 import { detectInTextItem } from './detectInTextItem';

@@ -1,5 +1,5 @@
 /** Test helpers: items with one word box per run of non-whitespace, one percentage point per character. */
-import type { PctBox, WordBox } from './textTypes';
+import type { PctBox, WordBox } from '../model/textTypes';
 import type { DetectionInput, IdSource } from './detectionTypes';
 import { makeWordLocator } from './boxGeometry';
 

@@ -1,5 +1,5 @@
 /** Records handed between page detection, the per-item detectors and the id makers. */
-import type { WordLocator } from './textTypes';
+import type { WordLocator } from '../model/textTypes';
 
 /** What page detection hands to `detectInTextItem` for one text item. */
 export interface DetectionInput {

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { BoxStyle } from '../workspace/redactionBox';
+import type { BoxStyle } from '../model/redactionBox';
 import { detectFaces, type DetectedFaceLike, type FaceDetectorFactory } from './faces';
 
 const face = (x: number, y: number, width: number, height: number): DetectedFaceLike => ({ boundingBox: { x, y, width, height } });

@@ -1,5 +1,5 @@
 /** Faces in a photo become blur boxes a fixed margin larger than the face. */
-import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
+import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 
 /** A face as a detector reports it: top-left corner and size in the image's pixels. */
 export interface DetectedFaceLike {

@@ -1,5 +1,5 @@
 /** The kinds of finding, with the record fields a box of each kind carries (the same as the per-item rules give). */
-import type { BoxCategory, BoxType } from '../workspace/redactionBox';
+import type { BoxCategory, BoxType } from '../model/redactionBox';
 
 export type FindingKind = 'ssn' | 'nino' | 'card' | 'masked' | 'iban' | 'bank' | 'email' | 'phone';
 

@@ -6,9 +6,9 @@ import { describe, expect, it } from 'vitest';
 import { burnRedactions } from '../export/burnRedactions';
 import { base64ToBytes, runTool } from '../export/testing/browserCommands';
 import { handleLoadFile, type LoadEnvironment } from '../intake/loadFile';
-import { searchText } from '../intake/searchOperations';
+import { searchText } from '../workspace/searchOperations';
 import { createStore } from '../intake/store';
-import { createInitialState } from '../intake/studioState';
+import { createInitialState } from '../model/studioState';
 
 const loadEnv = {
   alert: () => undefined,

@@ -3,7 +3,7 @@
  * holds every text-showing operation with each glyph's advance width, beside the text state and the
  * matrices; replaying them the way its canvas renderer does gives each glyph's rectangle on the page.
  */
-import { type AffineMatrix as Matrix, compose } from './affine';
+import { type AffineMatrix as Matrix, compose } from '../model/affine';
 
 /** The operator codes this replay reads, as the engine numbers them (checked against it in a browser test). */
 export const TEXT_OPS = {

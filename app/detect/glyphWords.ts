@@ -7,7 +7,7 @@
  */
 import type { PdfTextContentLike } from './pageText';
 import type { PlacedGlyph } from './glyphGeometry';
-import type { TextItem, WordBox } from './textTypes';
+import type { TextItem, WordBox } from '../model/textTypes';
 
 /** How far ahead of the last matched glyph a run's character is looked for. */
 const LOOKAHEAD = 48;

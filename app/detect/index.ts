@@ -1,7 +1,7 @@
 /** Sensitive-data detection in page text, text geometry, merging and find. */
 export type { DetectionInput, IdSource } from './detectionTypes';
 export { systemIdSource } from './detectionTypes';
-export type { PctBox, TextItem, WordBox, WordLocator } from './textTypes';
+export type { PctBox, TextItem, WordBox, WordLocator } from '../model/textTypes';
 export { detectInTextItem } from './detectInTextItem';
 export { isServiceNumber, isValidCardNumber, isValidIban } from './validators';
 export { makeWordLocator, padBox } from './boxGeometry';

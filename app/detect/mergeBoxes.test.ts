@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { mergeOverlappingBoxes } from './mergeBoxes';
 
 function box(id: string, x: number, y: number, w: number, h: number, page = 1): RedactionBox {

@@ -1,5 +1,5 @@
 /** Merging of a page's overlapping candidates into one box per finding area. */
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 
 /** Share of the smaller box that must be covered before two boxes merge. */
 const OVERLAP_THRESHOLD = 0.35;

@@ -2,7 +2,7 @@
  * Reading text from pixels: the shape every text reader gives (words with pixel boxes and
  * confidences, grouped in lines), and the step that turns a read page into ordinary text items.
  */
-import type { TextItem, WordBox } from './textTypes';
+import type { TextItem, WordBox } from '../model/textTypes';
 
 /** A pixel rectangle: left, top, right and bottom edges, right and bottom excluded. */
 export interface PixelBox {

@@ -3,7 +3,7 @@
  * line set apart by a wide gap, as table columns are), with a map from every character of a line back
  * to the item it came from, so that a value found on a line is boxed from its own characters.
  */
-import type { PctBox, TextItem } from './textTypes';
+import type { PctBox, TextItem } from '../model/textTypes';
 
 /** Where one character of a line comes from: item `item`, UTF-16 offset `offset` of its `str`. */
 export interface CharSource {

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { detectPage, findPageValues } from './pagePass';
 import { findValues } from './valueFinders';
-import type { TextItem, WordBox } from './textTypes';
+import type { TextItem, WordBox } from '../model/textTypes';
 
 // A 1000 × 1000 point page set in a monospaced face: each character 1 % wide, lines 1.5 % high.
 const PAGE = { pageNumber: 1, width: 1000, height: 1000 };

@@ -5,14 +5,14 @@
  * one line's end onto the next line's start. Scanned pages read by OCR come through here too: any
  * list of text items with word boxes will do.
  */
-import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
+import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 import { padBox } from './boxGeometry';
 import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './detectionTypes';
 import { detectPageBoxes } from './detectPageBoxes';
 import { KIND_RECORDS } from './findingKinds';
 import { mergeOverlappingBoxes } from './mergeBoxes';
 import { type CharSource, type PageLine, assembleLines, charBox } from './pageLines';
-import type { PctBox, TextItem } from './textTypes';
+import type { PctBox, TextItem } from '../model/textTypes';
 import { type ValueMatch, endsWithBankLabel, findValues } from './valueFinders';
 
 /** The page as detection needs it: its number and its displayed size in points. */

@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { beginText, degrees, endText, PDFDocument, type PDFFont, setFontAndSize, setTextMatrix, showText, StandardFonts } from 'pdf-lib';
 import { getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
-import type { TextItem } from './textTypes';
+import type { TextItem } from '../model/textTypes';
 import { extractPageText, type PdfTextRun } from './pageText';
 import { detectPageBoxes } from './detectPageBoxes';
 

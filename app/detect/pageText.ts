@@ -1,5 +1,5 @@
 /** Positioned page text from the fallback PDF engine's text runs. */
-import type { TextItem } from './textTypes';
+import type { TextItem } from '../model/textTypes';
 
 /** What is needed of the engine's viewport at scale 1 (pdf.js `PageViewport`). */
 export interface PageViewportLike {

@@ -4,10 +4,10 @@
  * no more than a character (plus the margin) beyond them.
  */
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { BoxType } from '../workspace/redactionBox';
+import type { BoxType } from '../model/redactionBox';
 import { runTool } from '../export/testing/browserCommands';
 import { openFallbackPdf } from '../intake/fallbackPdf';
-import type { LoadedPdf } from '../intake/studioState';
+import type { LoadedPdf } from '../model/studioState';
 import { type ReferencePage, parseBboxLayout } from './testing/referenceWords';
 import { coverage, locateValue, toPoints } from './testing/plantedValues';
 import { TEXT_OPS } from './glyphGeometry';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { RedactionBox } from '../workspace/redactionBox';
-import type { TextItem, WordBox } from './textTypes';
+import type { RedactionBox } from '../model/redactionBox';
+import type { TextItem, WordBox } from '../model/textTypes';
 import { addSearchBoxes, type SearchMatch, searchText } from './search';
 import { coveredText, wordsOf } from './detectTestKit';
 

@@ -1,6 +1,6 @@
 /** Find and redact: the phrase search over page text and the boxes it adds. */
-import type { RedactionBox } from '../workspace/redactionBox';
-import type { PctBox, TextItem } from './textTypes';
+import type { RedactionBox } from '../model/redactionBox';
+import type { PctBox, TextItem } from '../model/textTypes';
 import { padBox } from './boxGeometry';
 import { itemLocator } from './detectPageBoxes';
 

@@ -1,6 +1,6 @@
 /** Whether a page's text could be read and placed, so that detection and search saw what it shows. */
 import type { PdfTextContentLike } from './pageText';
-import type { TextItem } from './textTypes';
+import type { TextItem } from '../model/textTypes';
 
 /**
  * "missing": the page has no text at all (a scan, or a page of drawings); "unplaced": it has text, but

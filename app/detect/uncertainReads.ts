@@ -5,14 +5,14 @@
  * are: this pass hands them a corrected copy of the text, and checks the two kinds that carry a
  * checksum (card numbers and IBANs) for a failure that an unsure character explains.
  */
-import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
+import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 import { makeWordLocator } from './boxGeometry';
 import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './detectionTypes';
 import { mergeOverlappingBoxes } from './mergeBoxes';
 import { type PageGeometry, detectPage } from './pagePass';
 import { type ReadTextItem, isReadTextItem } from './ocr';
 import { isValidCardNumber, isValidIban } from './validators';
-import type { PctBox, TextItem } from './textTypes';
+import type { PctBox, TextItem } from '../model/textTypes';
 
 /** Characters read with less confidence than this (0 to 100) may be wrong. */
 export const UNSURE_CONFIDENCE = 80;

@@ -4,10 +4,10 @@ import { handleLoadFile, type LoadEnvironment } from '../intake/loadFile';
 import { resetStudio } from '../intake/studioOperations';
 import { openPdf } from '../intake/openPdf';
 import { createStore, type StudioStore } from '../intake/store';
-import { createInitialState, type LoadedPdf } from '../intake/studioState';
-import type { RedactionBox } from '../workspace/redactionBox';
+import { createInitialState, type LoadedPdf } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
 import { burnRedactions, type BurnEnvironment, PDF_BURN_TEXT, PHOTO_KEEP_TEXT, PHOTO_STRIP_TEXT } from './burnRedactions';
-import { fallbackSha256 } from './fingerprint';
+import { fallbackSha256 } from '../intake/fingerprint';
 import { base64ToBytes, runTool } from './testing/browserCommands';
 import { busyPattern, paintedCanvas, pixelAt, readPixels } from './testing/rasterFixtures';
 

@@ -1,13 +1,13 @@
 /** The burn: the open document and its active boxes turned into the sanitized output and its certificate. */
-import { injectExifChunk } from '../intake/exifSegments';
+import { injectExifChunk } from '../inspect/exifSegments';
 import { type PdfInput, openPdf } from '../intake/openPdf';
 import type { StudioStore } from '../intake/store';
-import type { DecodedImage, DocumentInfo, LoadedPdf } from '../intake/studioState';
-import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
-import type { BurnOptions, BurnResult } from './burnTypes';
+import type { DecodedImage, DocumentInfo, LoadedPdf } from '../model/studioState';
+import type { BoxStyle, RedactionBox } from '../model/redactionBox';
+import type { BurnOptions, BurnResult } from '../model/burnTypes';
 import { cleanCameraSegment } from './cameraSegment';
-import { serializeCertificate } from './certificate';
-import { sha256Hex } from './fingerprint';
+import { serializeCertificate } from '../model/certificate';
+import { sha256Hex } from '../intake/fingerprint';
 import { writeSanitizedImageFile } from './imageWriter';
 import { type HiddenDataProof, type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';

@@ -1,6 +1,6 @@
 /** Burns redaction boxes into a raster's pixels: the one place where redaction really happens. */
-import type { Raster } from '../intake/studioState';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { Raster } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
 import { averageCells, blurChain, blurTarget, mosaicBlock } from './mosaicCells';
 import { createRaster, readableContext, type Context2D } from './rasterSurface';
 

@@ -3,7 +3,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import { extractExifChunk, insertSegmentAfterSoi } from '../intake/exifSegments';
+import { extractExifChunk, insertSegmentAfterSoi } from '../inspect/exifSegments';
 import { cleanCameraSegment } from './cameraSegment';
 
 const dir = mkdtempSync(join(tmpdir(), 'murkel-exif-'));

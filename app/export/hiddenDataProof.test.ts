@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { type HiddenCategory, type HiddenDetail, type HiddenKind, type HiddenReport, PDF_CATEGORIES, PHOTO_CATEGORIES } from '../inspect/hiddenData';
+import { type HiddenCategory, type HiddenDetail, type HiddenKind, type HiddenReport, PDF_CATEGORIES, PHOTO_CATEGORIES } from '../model/hiddenData';
 import { certificateCounts, checkHiddenDataGone, removedItems } from './hiddenDataProof';
 import { SANITIZED_CREATOR, SANITIZED_PRODUCER } from './pdfWriter';
 

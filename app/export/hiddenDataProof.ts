@@ -2,7 +2,7 @@
  * The proof that a burn left the source's hidden data behind: the same inspection run on the
  * output, checked against what the output may hold, and the difference put in words.
  */
-import { type HiddenCategory, type HiddenFinding, type HiddenReport, countNoun, countsOf, findingOf } from '../inspect/hiddenData';
+import { type HiddenCategory, type HiddenFinding, type HiddenReport, countNoun, countsOf, findingOf } from '../model/hiddenData';
 import { inspectData, inspectFileOnce } from '../inspect/inspectFile';
 import { SANITIZED_CREATOR, SANITIZED_PRODUCER } from './pdfWriter';
 

@@ -3,7 +3,7 @@ import { burnBoxesIntoRaster } from './burnRenderer';
 import { writeSanitizedImage } from './imageWriter';
 import { runTool } from './testing/browserCommands';
 import { box, busyPattern, paintedCanvas, pixelAt, readPixels } from './testing/rasterFixtures';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 
 const W = 61;
 const H = 43;

@@ -1,6 +1,6 @@
 /** Re-encodes a decoded photo from its pixels alone, with the boxes burnt in. */
-import type { DecodedImage, Raster } from '../intake/studioState';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { DecodedImage, Raster } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { encodePngOffThread } from './deflate';
 import { noteStep, stepStart, timeStep } from '../intake/stepTimes';

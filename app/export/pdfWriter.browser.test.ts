@@ -1,7 +1,7 @@
 import { PDFDocument, PDFHexString, PDFName, PDFString, PDFDict } from 'pdf-lib';
 import { describe, expect, it } from 'vitest';
-import type { LoadedPdf, PageModel, Raster } from '../intake/studioState';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { writeSanitizedPdf } from './pdfWriter';
 import { base64ToBytes, runTool } from './testing/browserCommands';

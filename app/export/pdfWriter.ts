@@ -9,8 +9,8 @@ import {
   popGraphicsState,
   pushGraphicsState,
 } from 'pdf-lib';
-import type { LoadedPdf, PageModel, Raster } from '../intake/studioState';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { packAndDeflateOffThread } from './deflate';
 import { packPixels } from './pixelPacking';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { serializeCertificate } from './certificate';
-import { fallbackSha256 } from './fingerprint';
+import { serializeCertificate } from '../model/certificate';
+import { fallbackSha256 } from '../intake/fingerprint';
 import { judge, readCertificate, verifySanitizedFile } from './verifyCertificate';
 
 const output = new TextEncoder().encode('%PDF-1.7 sanitized output bytes');

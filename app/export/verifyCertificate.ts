@@ -1,5 +1,5 @@
 /** Checks a file against a certificate of destruction: is this the very output the certificate describes? */
-import { sha256Hex } from './fingerprint';
+import { sha256Hex } from '../intake/fingerprint';
 
 export interface CertificateFacts {
   readonly sanitizedSha256: string;

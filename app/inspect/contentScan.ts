@@ -3,7 +3,7 @@
  * white on the white page, placed outside the page, or painted over by an image drawn after it.
  * Positions are the start of each text run in page space; that is enough to tell where a run lies.
  */
-import { type AffineMatrix, applyTo, compose } from '../detect/affine';
+import { type AffineMatrix, applyTo, compose } from '../model/affine';
 
 export type Matrix = Readonly<AffineMatrix>;
 const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0];

@@ -2,7 +2,7 @@
  * HEIC and HEIF items read from the file's boxes: the EXIF and XMP items, ICC profiles, and the
  * thumbnails and auxiliary images (depth maps, alpha planes) that ride along with the main image.
  */
-import { type ReportBuilder } from './hiddenData';
+import { type ReportBuilder } from '../model/hiddenData';
 import { addXmp } from './xmpPacket';
 import { readExifBlock } from './tiffReader';
 

@@ -1,5 +1,5 @@
 /** The description and size of an embedded ICC colour profile. */
-import { type ReportBuilder, shortValue } from './hiddenData';
+import { type ReportBuilder, shortValue } from '../model/hiddenData';
 
 function utf16be(bytes: Uint8Array): string {
   let out = '';

@@ -1,5 +1,5 @@
 /** The reader for a file's bytes: the PDF reader or the photo reader. */
-import type { HiddenReport } from './hiddenData';
+import type { HiddenReport } from '../model/hiddenData';
 import { inspectPdfBytes } from './pdfInspect';
 import { inspectPhotoBytes } from './photoInspect';
 

@@ -1,6 +1,6 @@
 /** One entry for the studio: the hidden-data report of a file, PDF or photo, read once per file and off the page thread where it can be. */
-import { HEAD_BYTES, sniffFileKind } from '../intake/fileKind';
-import { type HiddenReport } from './hiddenData';
+import { HEAD_BYTES, sniffFileKind } from './fileKind';
+import { type HiddenReport } from '../model/hiddenData';
 import { inspectBytes } from './inspectBytes';
 
 interface Reply {

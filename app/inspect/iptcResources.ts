@@ -1,5 +1,5 @@
 /** IPTC data inside a Photoshop resource block (APP13): counted, with the author, caption and place named. */
-import { type ReportBuilder, shortValue } from './hiddenData';
+import { type ReportBuilder, shortValue } from '../model/hiddenData';
 import { bytesToText } from './xmpPacket';
 
 const IPTC_RESOURCE = 0x0404;

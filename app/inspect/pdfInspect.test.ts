@@ -3,7 +3,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { type HiddenReport, countsOf, findingOf } from './hiddenData';
+import { type HiddenReport, countsOf, findingOf } from '../model/hiddenData';
 import { inspectPdfBytes } from './pdfInspect';
 import { countEarlierRevisions } from './pdfRevisions';
 import { BROKEN_XMP_PACKET, EARLIER_REVISIONS, FIXTURE_AUTHOR, FIXTURE_LINK, makeHiddenPdf, qpdfAccepts } from './testing/hiddenFixtures';

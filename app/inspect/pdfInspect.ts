@@ -4,7 +4,7 @@
  */
 import { PDFDict, PDFDocument, PDFName, PDFObject, PDFRef } from 'pdf-lib';
 import { scanPageContent, type Matrix, type XObjectLookup } from './contentScan';
-import { type HiddenCategory, type HiddenReport, PDF_CATEGORIES, ReportBuilder, shortValue } from './hiddenData';
+import { type HiddenCategory, type HiddenReport, PDF_CATEGORIES, ReportBuilder, shortValue } from '../model/hiddenData';
 import { MAX_NODES, PdfObjects, readablePdfDate } from './pdfObjects';
 import { countEarlierRevisions } from './pdfRevisions';
 import { addXmp } from './xmpPacket';

@@ -3,7 +3,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { type HiddenReport, countsOf, findingOf } from './hiddenData';
+import { type HiddenReport, countsOf, findingOf } from '../model/hiddenData';
 import { inspectPhotoBytes } from './photoInspect';
 import { FIXTURE_AUTHOR, ICC_DESCRIPTION, makeHiddenHeic, makeHiddenJpeg, makeIccProfile, withBadExifOffset } from './testing/hiddenFixtures';
 

@@ -1,6 +1,6 @@
 /** What a photo carries besides its pixels: JPEG segments, PNG chunks or HEIF items, read without decoding the image. */
-import { isJpeg, walkSegments } from '../intake/exifSegments';
-import { type HiddenReport, ReportBuilder, shortValue } from './hiddenData';
+import { isJpeg, walkSegments } from './exifSegments';
+import { type HiddenReport, ReportBuilder, shortValue } from '../model/hiddenData';
 import { isHeif, readHeifItems } from './heifBoxes';
 import { readIccProfile } from './iccProfile';
 import { readIptcResources } from './iptcResources';

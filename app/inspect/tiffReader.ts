@@ -3,7 +3,7 @@
  * and the thumbnail. Every offset is checked against the data, so a bad offset fails the part it
  * points from, never reads outside the block, and never loops.
  */
-import { type ReportBuilder, shortValue } from './hiddenData';
+import { type ReportBuilder, shortValue } from '../model/hiddenData';
 
 const TYPE_SIZES: Record<number, number> = { 1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8, 13: 4 };
 

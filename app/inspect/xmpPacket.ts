@@ -1,5 +1,5 @@
 /** Reads the readable facts of an XMP packet (author, creator tool, dates, location) and checks it is well formed. */
-import { type HiddenDetail, type ReportBuilder, shortValue } from './hiddenData';
+import { type HiddenDetail, type ReportBuilder, shortValue } from '../model/hiddenData';
 
 /** Properties worth naming, in display order, with the label the user reads. */
 const PROPERTIES: readonly (readonly [string, string])[] = [

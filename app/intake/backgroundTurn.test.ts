@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { untilIdle, untilQuiet } from './backgroundTurn';
 import { createStore } from './store';
-import { createInitialState } from './studioState';
+import { createInitialState } from '../model/studioState';
 
 describe('untilIdle', () => {
   const settledYet = async (promise: Promise<void>) => {

@@ -1,5 +1,5 @@
 /** Closing every PDF the studio opened. */
-import type { StudioState } from './studioState';
+import type { StudioState } from '../model/studioState';
 
 /** Closes every open PDF (the sanitized one is among them) and forgets them. */
 export function closeAllDocuments(state: StudioState): StudioState {

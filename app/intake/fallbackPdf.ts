@@ -1,19 +1,19 @@
 /** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
 import { type PageText, detectPage, extractPageText } from '../detect';
-import type { TextItem } from '../detect/textTypes';
+import type { TextItem } from '../model/textTypes';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
 import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
 import { type TextLayerStatus, textLayerStatus } from '../detect/textLayer';
 import { type AnnotationItem, type AnnotationLike, annotationItems } from '../detect/annotationText';
-import type { BoxStyle } from '../workspace/redactionBox';
+import type { BoxStyle } from '../model/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
 import { mapWithLimit } from './boundedPool';
 import { holdTaskFrames } from './renderPacing';
 import { createRaster } from './rasters';
 import { fitRenderScale } from './renderScale';
 import { noteStep, stepStart, timeStep } from './stepTimes';
-import type { LoadedPdf, PageModel, Raster } from './studioState';
+import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
 
 export const FALLBACK_ENGINE = 'pdfjs';
 

@@ -4,7 +4,7 @@
  * misses most of what is printed, has most of its ink outside any text box. Pure.
  */
 import type { GreyImage } from '../detect/ocr';
-import type { TextItem } from '../detect/textTypes';
+import type { TextItem } from '../model/textTypes';
 
 /** A pixel darker than this counts as ink. */
 const INK_LEVEL = 150;

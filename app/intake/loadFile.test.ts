@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { LoadedPdf, StudioState } from './studioState';
+import type { LoadedPdf, StudioState } from '../model/studioState';
 
 const mocks = vi.hoisted(() => ({ openPdf: vi.fn(), loadPhoto: vi.fn() }));
 vi.mock('./openPdf', () => ({ openPdf: mocks.openPdf }));
@@ -8,7 +8,7 @@ vi.mock('../detect/facesDetector', () => ({ createFaceDetector: async () => null
 
 import { LOCKED_PDF_ALERT, PROGRESS_HASHING, handleLoadFile, isPdfFile, type LoadEnvironment } from './loadFile';
 import { createStore } from './store';
-import { createInitialState } from './studioState';
+import { createInitialState } from '../model/studioState';
 
 const box = (id: string, page: number) => ({
   id, refCode: 'R', category: 'contact', type: 'email', label: 'L', valuePreview: 'V',

@@ -2,9 +2,9 @@
 import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
 import { sharedTextReader } from '../detect/tesseractReader';
-import { sha256Hex } from '../export/fingerprint';
+import { sha256Hex } from './fingerprint';
 import { closeAllDocuments } from './closeDocuments';
-import { HEAD_BYTES, loadFailureText, routeFile, type FileKind } from './fileKind';
+import { HEAD_BYTES, loadFailureText, routeFile, type FileKind } from '../inspect/fileKind';
 import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
 import { readPageWords } from './pageWords';
@@ -13,7 +13,7 @@ import type { StudioStore } from './store';
 import { clearStepTimes, timeStep } from './stepTimes';
 import { releaseBurnedPhotoUrl } from './studioOperations';
 import { markBoxesSaved } from './unsavedWork';
-import type { StudioState } from './studioState';
+import type { StudioState } from '../model/studioState';
 
 export const PROGRESS_HASHING = 'Computing cryptographic hash & scanning for sensitive data...';
 export const LOCKED_PDF_ALERT = 'This PDF is password-protected. Please remove the password and try again.';

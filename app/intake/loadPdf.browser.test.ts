@@ -3,9 +3,9 @@ import { PDFDocument, StandardFonts, degrees } from 'pdf-lib';
 import { runTool } from '../export/testing/browserCommands';
 import { LOCKED_PDF_ALERT, handleLoadFile, type LoadEnvironment } from './loadFile';
 import { openPdf } from './openPdf';
-import { searchText } from './searchOperations';
+import { searchText } from '../workspace/searchOperations';
 import { createStore } from './store';
-import { createInitialState } from './studioState';
+import { createInitialState } from '../model/studioState';
 
 async function makePdf(pages: { lines: string[]; rotate?: number }[]): Promise<Uint8Array> {
   const pdf = await PDFDocument.create();

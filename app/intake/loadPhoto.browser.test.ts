@@ -4,10 +4,10 @@ import facesPhotoUrl from '@vladmandic/face-api/demo/sample1.jpg?url';
 import { runTool } from '../export/testing/browserCommands';
 import { createFaceDetector } from '../detect/facesDetector';
 import { handleLoadFile, type LoadEnvironment } from './loadFile';
-import { CLEAN_FINDING } from './exifSegments';
+import { CLEAN_FINDING } from '../inspect/exifSegments';
 import { scanPhotoMetadata } from './photoIntake';
 import { createStore } from './store';
-import { createInitialState, type StudioState } from './studioState';
+import { createInitialState, type StudioState } from '../model/studioState';
 
 const base64ToBytes = (b64: string) => Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
 

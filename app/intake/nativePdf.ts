@@ -2,13 +2,13 @@
 import { invokeNative, toBase64 } from '../bridge';
 import { detectPage } from '../detect';
 import { textLayerStatus } from '../detect/textLayer';
-import type { TextItem } from '../detect/textTypes';
-import type { BoxStyle } from '../workspace/redactionBox';
+import type { TextItem } from '../model/textTypes';
+import type { BoxStyle } from '../model/redactionBox';
 import { checkNativeText, type PageShape } from './pdfTextCheck';
 import { rasterFromPngBase64 } from './rasters';
 import { RenderCache, renderCacheKey } from './renderCache';
 import { fitRenderScale } from './renderScale';
-import type { LoadedPdf, PageModel, Raster } from './studioState';
+import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
 
 export const NATIVE_ENGINE = 'native';
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { TextItem } from '../detect/textTypes';
+import type { TextItem } from '../model/textTypes';
 
 const bridge = vi.hoisted(() => ({
   invokeNative: vi.fn(),

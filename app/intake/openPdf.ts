@@ -1,9 +1,9 @@
 /** Opens a PDF once: with the native engine when the bridge offers it, else with pdf.js. */
 import { errorText, nativeAvailability } from '../bridge';
-import type { BoxStyle } from '../workspace/redactionBox';
+import type { BoxStyle } from '../model/redactionBox';
 import { openFallbackPdf } from './fallbackPdf';
 import { openNativePdf } from './nativePdf';
-import type { LoadedPdf } from './studioState';
+import type { LoadedPdf } from '../model/studioState';
 
 export { fitRenderScale } from './renderScale';
 

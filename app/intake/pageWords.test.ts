@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { TextItem } from '../detect/textTypes';
+import type { TextItem } from '../model/textTypes';
 import { WORDS_HANDOVER_MS, addPageWords, readPageWords } from './pageWords';
 import { createStore } from './store';
-import { createInitialState, type DocumentInfo, type LoadedPdf, type PageModel, type StudioState } from './studioState';
+import { createInitialState, type DocumentInfo, type LoadedPdf, type PageModel, type StudioState } from '../model/studioState';
 
 const item = (str: string): TextItem => ({ str, leftPct: 10, topPct: 10, widthPct: 50, heightPct: 2 });
 const doc = { type: 'pdf', name: 'lease.pdf' } as DocumentInfo;

@@ -2,10 +2,10 @@
  * Word boxes for the pages that opened without them: read one page at a time after the open, giving
  * way to loads and burns, so that find and redact boxes cover only the words on every page.
  */
-import type { TextItem } from '../detect/textTypes';
+import type { TextItem } from '../model/textTypes';
 import { untilIdle, untilQuiet } from './backgroundTurn';
 import type { StudioStore } from './store';
-import type { DocumentInfo, LoadedPdf, StudioState } from './studioState';
+import type { DocumentInfo, LoadedPdf, StudioState } from '../model/studioState';
 
 /**
  * The page's own items swapped for the same items with word boxes (text read from pixels since

@@ -1,5 +1,5 @@
 /** Page text for a native document that offers none: taken from the fallback engine where page shapes agree. */
-import type { TextItem } from '../detect/textTypes';
+import type { TextItem } from '../model/textTypes';
 import { openPdfjsDocument, readPdfjsPageText } from './fallbackPdf';
 
 export interface PageShape {

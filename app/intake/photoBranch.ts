@@ -1,9 +1,9 @@
 /** The photo branch of a load: metadata scan, upright clean photo, decoding, faces or sample presets. */
 import { detectFaces, type FaceDetectorFactory } from '../detect/faces';
 import type { TextReader } from '../detect/ocr';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { closeAllDocuments } from './closeDocuments';
-import { extractExifChunk } from './exifSegments';
+import { extractExifChunk } from '../inspect/exifSegments';
 import { exifSegmentOf, heifExifTiff } from './heifExif';
 import { type PhotoFacts, readJpegFacts, readTiffFacts } from './photoFacts';
 import { type MetadataScanResult, decodeImage, scanPhotoMetadata } from './photoIntake';
@@ -11,7 +11,7 @@ import { readPhoto } from './readPages';
 import { samplePresetBoxes } from './samplePresets';
 import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
-import type { DecodedImage } from './studioState';
+import type { DecodedImage } from '../model/studioState';
 
 export const PROGRESS_SCANNING_METADATA = 'Scanning EXIF & GPS metadata (on-device)...';
 export const PROGRESS_RENDERING_PHOTO = 'Rendering photo onto canvas...';

@@ -1,8 +1,8 @@
 /** Photos in: HEIC conversion, the metadata scan, upright re-encoding without metadata, decoding. */
-import { CLEAN_FINDING, readExifOrientation, scanSegmentsForMetadata } from './exifSegments';
+import { CLEAN_FINDING, readExifOrientation, scanSegmentsForMetadata } from '../inspect/exifSegments';
 import { bitmapsApplyOrientation, imageElementsApplyOrientation } from './orientationProbe';
 import { type DrawableRaster, EMPTY_JPEG, NO_CONTEXT, createRaster, encodeJpeg, releaseRaster } from './rasters';
-import type { DecodedImage } from './studioState';
+import type { DecodedImage } from '../model/studioState';
 
 export const CLEAN_JPEG_QUALITY = 0.94;
 /** How long a decoded photo's temporary locator outlives the decode. */

@@ -4,7 +4,7 @@ import type { GreyImage, ReadOptions, ReadPage, TextReader } from '../detect/ocr
 import { handleLoadFile, type LoadEnvironment } from './loadFile';
 import { createStore, type StudioStore } from './store';
 import { resetStudio } from './studioOperations';
-import { createInitialState } from './studioState';
+import { createInitialState } from '../model/studioState';
 
 /** Page 1 carries typed text; page 2 is a picture of print with no text at all, as a scan is. */
 async function typedAndScannedPdf(): Promise<File> {

@@ -5,8 +5,8 @@
  */
 import { detectReadPage } from '../detect/uncertainReads';
 import { type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
-import type { PctBox, TextItem } from '../detect/textTypes';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { PctBox, TextItem } from '../model/textTypes';
+import type { RedactionBox } from '../model/redactionBox';
 import { greyOfImage, greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
 import {
@@ -22,7 +22,7 @@ import { untilIdle, untilQuiet } from './backgroundTurn';
 import { releaseRaster } from './rasters';
 import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
-import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, Raster } from './studioState';
+import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, Raster } from '../model/studioState';
 
 /** Pages are read at 300 dots per inch (a page's unit is 1/72 inch), within the render caps. */
 export const READ_DPI = 300;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { addReadPage, endReading, setReadingStatus } from './readingOperations';
-import { createInitialState, type DocumentInfo, type LoadedPdf, type PageModel, type StudioState } from './studioState';
+import { createInitialState, type DocumentInfo, type LoadedPdf, type PageModel, type StudioState } from '../model/studioState';
 
 const doc: DocumentInfo = { type: 'pdf', file: new File([], 'scan.pdf'), name: 'scan.pdf', sizeBytes: 0, totalPages: 2, originalSha256: 'ab'.repeat(32) };
 

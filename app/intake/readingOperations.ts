@@ -2,9 +2,9 @@
  * Studio operations for text read from pixels: a read page's text and findings join the open
  * document, and the reading's progress line. Plain functions, no browser needed.
  */
-import type { TextItem } from '../detect/textTypes';
-import type { RedactionBox } from '../workspace/redactionBox';
-import type { DocumentInfo, LoadedPdf, PageModel, StudioState } from './studioState';
+import type { TextItem } from '../model/textTypes';
+import type { RedactionBox } from '../model/redactionBox';
+import type { DocumentInfo, LoadedPdf, PageModel, StudioState } from '../model/studioState';
 
 export const readingProgressText = (page: number, pageCount: number): string =>
   `Reading scanned page ${page} of ${pageCount}\u2026`;

@@ -1,5 +1,5 @@
 /** The preset boxes of the two sample files; face detection does not run for them. */
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { SAMPLE_PHOTO_NAME, SAMPLE_STATEMENT_EMAIL, SAMPLE_STATEMENT_NAME } from './sampleFiles';
 
 /** A rectangle in pixels of the sample as a percent box. */

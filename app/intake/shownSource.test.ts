@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { shownPdfPages, shownPhoto } from './shownSource';
-import type { DecodedImage, LoadedPdf, PageModel } from './studioState';
+import type { DecodedImage, LoadedPdf, PageModel } from '../model/studioState';
 
 const page = (n: number): PageModel => ({ pageNumber: n, width: 1, height: 1, detectedBoxes: [], textItems: [], renderPage: async () => { throw new Error('unused'); } });
 const sourcePages = [page(1)];

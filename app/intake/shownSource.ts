@@ -3,7 +3,7 @@
  * edit makes that output stale the canvas must go back to the source, so that the boxes are drawn
  * over what the next burn will read and no stale blur or black hides a face or a line.
  */
-import type { DecodedImage, PageModel, StudioState } from './studioState';
+import type { DecodedImage, PageModel, StudioState } from '../model/studioState';
 
 type ShownInputs = Pick<StudioState, 'isBurned' | 'pdfPages' | 'sourcePdf' | 'photoImageElement' | 'sourcePhoto'>;
 

@@ -1,5 +1,5 @@
 /** A small store holding the current studio record; React reads it with useSyncExternalStore. */
-import type { StudioState } from './studioState';
+import type { StudioState } from '../model/studioState';
 
 export type StateUpdate = (state: StudioState) => StudioState;
 

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { SearchMatch } from '../detect';
 import { addCustomBox } from '../workspace/boxOperations';
-import { addSearchBoxes, redactAllMatches, searchText } from './searchOperations';
+import { addSearchBoxes, redactAllMatches, searchText } from '../workspace/searchOperations';
 import { createStore } from './store';
 import {
   resetStudio,
@@ -12,7 +12,7 @@ import {
   setZoom,
   toggleStripExifGps,
 } from './studioOperations';
-import { createInitialState, type LoadedPdf, type StudioState } from './studioState';
+import { createInitialState, type LoadedPdf, type StudioState } from '../model/studioState';
 
 const base = () => createInitialState('light');
 

@@ -1,6 +1,6 @@
 /** The studio's plain setters, the metadata choice and reset. */
 import { closeAllDocuments } from './closeDocuments';
-import type { StudioState, Theme, Tool } from './studioState';
+import type { StudioState, Theme, Tool } from '../model/studioState';
 
 export function setCurrentPage(state: StudioState, page: number): StudioState {
   return state.currentPage === page ? state : { ...state, currentPage: page };

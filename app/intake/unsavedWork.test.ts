@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { addCustomBox, pushHistorySnapshot, undo, updateBoxBBox } from '../workspace/boxOperations';
-import { createInitialState, type StudioState } from './studioState';
+import { createInitialState, type StudioState } from '../model/studioState';
 import { hasUnexportedEdits, markBoxesSaved, markExported } from './unsavedWork';
 
 const loaded = (): StudioState =>

@@ -3,7 +3,7 @@
  * The boxes as loaded (detection's own findings) are no work of the user's; an edit after that,
  * up to a successful export of an output that holds it, is.
  */
-import type { StudioState } from './studioState';
+import type { StudioState } from '../model/studioState';
 
 type WorkInputs = Pick<StudioState, 'doc' | 'boxes' | 'savedBoxes'>;
 

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act } from 'react';
 import { page, userEvent } from 'vitest/browser';
 import '../styles.css';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { AssistantSidebar, type AssistantSidebarProps } from './AssistantSidebar';
 import { byText, byTitle, click, mountView, recordCallbacks, unmountAll, type Call } from './viewTestKit';
 

@@ -1,8 +1,8 @@
 /** The "Redaction Assistant" panel: every box by category, docked from 768 px and a drawer below. */
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { MapPin, MapPinOff, Shield, Sparkles, TriangleAlert, X } from 'lucide-react';
-import type { BoxCategory, BoxStyle, RedactionBox } from '../workspace/redactionBox';
-import type { Theme } from '../intake/studioState';
+import type { BoxCategory, BoxStyle, RedactionBox } from '../model/redactionBox';
+import type { Theme } from '../model/studioState';
 import { CATEGORY_TABLE, SidebarCategoryCard } from './SidebarCategoryCard';
 import type { SidebarRowCallbacks } from './SidebarBoxRow';
 import { WIDE_LAYOUT_PX, useMinWidth } from './useMinWidth';

@@ -1,6 +1,6 @@
 /** The workspace's word on a burn: its progress with a Cancel while it runs, and why it failed. */
 import { Flame, TriangleAlert, X } from 'lucide-react';
-import type { BurnProgress, Theme } from '../intake/studioState';
+import type { BurnProgress, Theme } from '../model/studioState';
 
 export interface BurnStatusProps {
   readonly isProcessing: boolean;

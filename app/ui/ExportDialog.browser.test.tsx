@@ -2,7 +2,7 @@ import '../styles.css';
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { page, userEvent } from 'vitest/browser';
-import type { BurnResult } from '../export/burnTypes';
+import type { BurnResult } from '../model/burnTypes';
 import type { DownloadOutcome } from '../bridge/downloadOutcome';
 import type { DeliveryOutcome } from '../bridge';
 import { ExportDialog, type ExportDialogProps } from './ExportDialog';

@@ -1,8 +1,8 @@
 /** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
 import { useRef } from 'react';
 import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
-import type { BurnResult } from '../export/burnTypes';
-import type { Theme } from '../intake/studioState';
+import type { BurnResult } from '../model/burnTypes';
+import type { Theme } from '../model/studioState';
 import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
 import { createOutcomeWaiter } from '../bridge/downloadOutcome';
 import { idleSaveLabel } from './exportNames';

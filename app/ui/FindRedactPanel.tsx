@@ -1,7 +1,7 @@
 /** "Find & Redact": type a phrase, see how often it occurs, and cover every occurrence at once. */
 import { useEffect, useState } from 'react';
 import { Search, X } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 import { announce } from './announcer';
 import { FIND_SETTLE_MS, addedText, firstMatchPage, isSearchable, matchCountText, type FindMatch } from './findSummary';
 

@@ -1,7 +1,7 @@
 /** A small header popover where the user sets the firm name printed on certificates. */
 import { useId, useRef, useState } from 'react';
 import { Building } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 import { useModalDialog } from './useModalDialog';
 
 export interface FirmNameSettingProps {

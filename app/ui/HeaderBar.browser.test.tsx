@@ -1,7 +1,7 @@
 import '../styles.css';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { page, userEvent } from 'vitest/browser';
-import type { DocumentInfo } from '../intake/studioState';
+import type { DocumentInfo } from '../model/studioState';
 import { HeaderBar, type HeaderBarProps } from './HeaderBar';
 import { button, cleanup, click, render } from './renderForTest';
 

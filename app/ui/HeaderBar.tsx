@@ -1,6 +1,6 @@
 /** The strip across the top of the window: mark, document, zoom, theme, signature and "New File". */
 import { Expand, Lock, Moon, RotateCcw, Sun, ZoomIn, ZoomOut } from 'lucide-react';
-import type { DocumentInfo, Theme } from '../intake/studioState';
+import type { DocumentInfo, Theme } from '../model/studioState';
 import { FirmNameSetting } from './FirmNameSetting';
 import { formatSizeMb, zoomIn, zoomOut, zoomPercent } from './headerZoom';
 

@@ -1,5 +1,5 @@
 /** In the export dialog: what the original hid beside what the output holds, and the line "Removed: …". */
-import { CATEGORY_HEADINGS, findingOf } from '../inspect/hiddenData';
+import { CATEGORY_HEADINGS, findingOf } from '../model/hiddenData';
 import type { HiddenDataProof } from '../export/hiddenDataProof';
 import { residue } from '../export/hiddenDataProof';
 

@@ -1,6 +1,6 @@
 /** The categories a file hides, each with its count and short readable values, and the parts that could not be read. */
 import { TriangleAlert } from 'lucide-react';
-import { CATEGORY_HEADINGS, type HiddenReport } from '../inspect/hiddenData';
+import { CATEGORY_HEADINGS, type HiddenReport } from '../model/hiddenData';
 
 export function HiddenFindingList({ report }: { readonly report: HiddenReport }) {
   const found = report.findings.filter((f) => f.count > 0);

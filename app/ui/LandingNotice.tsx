@@ -1,6 +1,6 @@
 /** The landing screen's one line about what just went wrong: a file that did not open, or a crash. */
 import { TriangleAlert } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 
 export const CRASH_NOTICE = 'The studio stopped while working on your file. Nothing was saved.';
 

@@ -1,7 +1,7 @@
 /** What the window shows with no document open: the drop zone, the samples and the progress of a load. */
 import { useEffect, useRef, useState, type DragEvent } from 'react';
 import { CloudUpload, Lock, MapPinOff, Sparkles, Zap } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 import { makeSamplePhoto, makeSampleStatement } from '../intake/sampleFiles';
 import { sampleFromQuery, START_SAMPLE_DELAY_MS } from './startParameters';
 import { VerifyAction } from './VerifyAction';

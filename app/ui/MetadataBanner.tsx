@@ -1,6 +1,6 @@
 /** The strip under the toolbar that says what happens to a photo's camera metadata on export. */
 import { MapPin, MapPinOff } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 import type { PhotoFacts } from '../intake/photoFacts';
 import { metadataBannerText } from './bannerText';
 

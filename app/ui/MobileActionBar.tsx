@@ -1,6 +1,6 @@
 /** The bottom command bar of narrow windows: history, the assistant drawer, clear, burn and export. */
 import { Redo2, Share2, Sparkles, Trash, Undo2 } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 import { BurnButton } from './BurnButton';
 
 export interface MobileActionBarProps {

@@ -3,7 +3,7 @@
  * inert; Escape and Cancel call onCancel; focus goes back to what had it before.
  */
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 
 export interface ModalDialogProps {
   readonly id: string;

@@ -1,6 +1,6 @@
 /** The pill over the canvas that pages through a document of several pages. */
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 
 export interface PageNavigatorProps {
   readonly currentPage: number;

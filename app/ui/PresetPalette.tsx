@@ -2,8 +2,8 @@
 import { useId, useRef, useState, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { Check, ChevronDown } from 'lucide-react';
-import type { BoxStyle } from '../workspace/redactionBox';
-import type { Theme } from '../intake/studioState';
+import type { BoxStyle } from '../model/redactionBox';
+import type { Theme } from '../model/studioState';
 import { PALETTE_WIDTH, PRESET_COLORS, chooserValue, paletteOrigin } from './palettePlacement';
 import { useModalDialog } from './useModalDialog';
 

@@ -3,7 +3,7 @@
  * runs (the document stays usable meanwhile), and for a photo the control that reads its text on request.
  */
 import { Loader2, ScanText } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 
 export interface ReadingBarProps {
   /** The reading's status line; empty when nothing is being read. */

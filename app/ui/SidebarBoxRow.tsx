@@ -1,7 +1,7 @@
 /** One box in the assistant's list: activity, name, page, preview, style and delete. */
 import { memo, type MouseEvent } from 'react';
 import { CircleCheck, Trash } from 'lucide-react';
-import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
+import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 import { customFill, nextCycledStyle } from '../workspace/boxStyleCycle';
 import { StyleSwatch } from '../workspace/StyleSwatch';
 

@@ -1,7 +1,7 @@
 /** One category of the assistant's list: header with counts and bulk actions, then its rows. */
 import type { ReactNode } from 'react';
 import { ChevronDown, ChevronRight, CreditCard, FingerprintPattern, Phone, SquareDashed, User } from 'lucide-react';
-import type { BoxCategory, RedactionBox } from '../workspace/redactionBox';
+import type { BoxCategory, RedactionBox } from '../model/redactionBox';
 import { SidebarBoxRow, type SidebarRowCallbacks } from './SidebarBoxRow';
 
 export const CATEGORY_TABLE: readonly { key: BoxCategory; heading: string; icon: ReactNode }[] = [

@@ -1,8 +1,8 @@
 import { act } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { StudioStore } from '../intake/store';
-import type { DocumentInfo } from '../intake/studioState';
-import type { BurnResult } from '../export/burnTypes';
+import type { DocumentInfo } from '../model/studioState';
+import type { BurnResult } from '../model/burnTypes';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import { StudioController } from './StudioController';
 import { THEME_KEY, type PreferenceStorage } from './preferences';

@@ -1,7 +1,7 @@
 /** The root of the studio: owns the one state, keeps the preferences and arranges the views. */
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { createStore, type StudioStore } from '../intake/store';
-import { createInitialState } from '../intake/studioState';
+import { createInitialState } from '../model/studioState';
 import { ExportDialog } from './ExportDialog';
 import { HeaderBar } from './HeaderBar';
 import { CHOOSER_ACCEPT, LandingScreen } from './LandingScreen';

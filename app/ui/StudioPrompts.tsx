@@ -1,7 +1,7 @@
 /** The two questions the studio asks: a locked PDF's password, and whether to discard unexported boxes. */
 import { useState } from 'react';
 import { KeyRound, TriangleAlert } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 import type { PasswordAttempt } from '../intake/loadFile';
 import { ModalDialog } from './ModalDialog';
 

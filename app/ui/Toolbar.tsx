@@ -1,8 +1,8 @@
 /** The command bar under the header: tools, history, styles with the palette, apply, clear, burn, export. */
 import type { ReactNode } from 'react';
 import { Download, Droplets, Grid3x3, Hand, MousePointer2, Redo2, SquareDashed, Trash, Undo2 } from 'lucide-react';
-import type { BoxStyle } from '../workspace/redactionBox';
-import type { Theme, Tool } from '../intake/studioState';
+import type { BoxStyle } from '../model/redactionBox';
+import type { Theme, Tool } from '../model/studioState';
 import { PresetPalette } from './PresetPalette';
 import { BurnButton } from './BurnButton';
 

@@ -1,7 +1,7 @@
 /** "Verify a sanitized file": a recipient checks a file against its certificate of destruction, in a modal dialog. */
 import { useEffect, useRef, useState } from 'react';
 import { FileCheck, ShieldCheck, ShieldX, X } from 'lucide-react';
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 import { type Verdict, verifySanitizedFile } from '../export/verifyCertificate';
 
 export interface VerifyActionProps {

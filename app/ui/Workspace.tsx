@@ -1,5 +1,5 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
-import type { StudioState } from '../intake/studioState';
+import type { StudioState } from '../model/studioState';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';

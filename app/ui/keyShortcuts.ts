@@ -1,6 +1,6 @@
 /** The keyboard table: one list of key tests and the commands they run, first match wins. */
-import type { BoxStyle } from '../workspace/redactionBox';
-import type { Tool } from '../intake/studioState';
+import type { BoxStyle } from '../model/redactionBox';
+import type { Tool } from '../model/studioState';
 
 export interface KeyPress {
   readonly key: string;

@@ -1,5 +1,5 @@
 /** The two preferences the studio keeps in the view's local storage. */
-import type { Theme } from '../intake/studioState';
+import type { Theme } from '../model/studioState';
 
 export const THEME_KEY = 'murkel_theme';
 export const FIRM_NAME_KEY = 'murkel_firm_name_v1';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { createInitialState, type DocumentInfo, type StudioState } from '../intake/studioState';
-import type { RedactionBox } from '../workspace/redactionBox';
+import { createInitialState, type DocumentInfo, type StudioState } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
 import { boxChangeText, burnOutcomeText, studioChangeText } from './studioAnnouncements';
 
 const doc: DocumentInfo = {

@@ -1,7 +1,7 @@
 /** The texts the live region reads when the studio changes in ways a screen-reader user cannot see. */
-import type { StudioState } from '../intake/studioState';
-import type { RedactionBox } from '../workspace/redactionBox';
-import type { BurnResult } from '../export/burnTypes';
+import type { StudioState } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
+import type { BurnResult } from '../model/burnTypes';
 import { boxSpokenName } from '../workspace/boxSpokenName';
 
 const plural = (n: number, one: string, many = `${one}s`) => `${n} ${n === 1 ? one : many}`;

@@ -1,8 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
 import { createStore } from '../intake/store';
-import { createInitialState, type DocumentInfo, type StudioState } from '../intake/studioState';
-import type { BurnOptions, BurnResult } from '../export/burnTypes';
-import type { RedactionBox } from '../workspace/redactionBox';
+import { createInitialState, type DocumentInfo, type StudioState } from '../model/studioState';
+import type { BurnOptions, BurnResult } from '../model/burnTypes';
+import type { RedactionBox } from '../model/redactionBox';
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { FIRM_NAME_KEY, type PreferenceStorage } from './preferences';
 

@@ -1,8 +1,8 @@
 /** Maps every view callback to a studio operation; the controller hands these to its views. */
 import type { StudioStore } from '../intake/store';
-import type { StudioState, Tool } from '../intake/studioState';
-import type { BurnOptions, BurnResult } from '../export/burnTypes';
-import type { BBox, BoxCategory, BoxStyle } from '../workspace/redactionBox';
+import type { StudioState, Tool } from '../model/studioState';
+import type { BurnOptions, BurnResult } from '../model/burnTypes';
+import type { BBox, BoxCategory, BoxStyle } from '../model/redactionBox';
 import {
   addCustomBox,
   applyStyleToAll,

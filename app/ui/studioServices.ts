@@ -4,7 +4,7 @@ import { burnRedactions } from '../export/burnRedactions';
 import { sharedTextReader } from '../detect/tesseractReader';
 import { readPhoto } from '../intake/readPages';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
-import { redactAllMatches, searchText } from '../intake/searchOperations';
+import { redactAllMatches, searchText } from '../workspace/searchOperations';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
 import type { StudioServices } from './studioCommands';

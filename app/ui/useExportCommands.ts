@@ -1,6 +1,6 @@
 /** The export dialog's commands and their small state machine (copy, save progress and confirmations). */
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { BurnResult } from '../export/burnTypes';
+import type { BurnResult } from '../model/burnTypes';
 import { certificateFileName, isImageOutput } from './exportNames';
 import type { DeliveryReport } from './deliveryReport';
 import { deliverWithReport, type ReportingDelivery } from './deliverWithReport';

@@ -1,6 +1,6 @@
 /** The hidden-data report of the open file, read in the background once the file is open. */
 import { useEffect, useState } from 'react';
-import type { HiddenReport } from '../inspect/hiddenData';
+import type { HiddenReport } from '../model/hiddenData';
 import { inspectFileOnce } from '../inspect/inspectFile';
 
 export type HiddenReportState =

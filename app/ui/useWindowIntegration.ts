@@ -5,7 +5,7 @@
  */
 import { useEffect, useRef } from 'react';
 import type { StudioStore } from '../intake/store';
-import type { DocumentInfo } from '../intake/studioState';
+import type { DocumentInfo } from '../model/studioState';
 import { hasUnexportedEdits } from '../intake/unsavedWork';
 import { isEntryTarget } from './keyShortcuts';
 

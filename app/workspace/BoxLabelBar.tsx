@@ -1,7 +1,7 @@
 /** The dark bar above a selected or hovered box: reference, style cycle, rotation and removal. */
 import type { KeyboardEvent as ReactKeyboardEvent, MouseEvent as ReactMouseEvent, PointerEvent as ReactPointerEvent } from 'react';
 import { RotateCw, X } from 'lucide-react';
-import type { RedactionBox } from './redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { customFill } from './boxStyleCycle';
 import { StyleSwatch } from './StyleSwatch';
 

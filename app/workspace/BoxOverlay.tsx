@@ -10,7 +10,7 @@ import {
   type MouseEvent as ReactMouseEvent,
   type PointerEvent as ReactPointerEvent,
 } from 'react';
-import type { BBox, BoxStyle, RedactionBox } from './redactionBox';
+import type { BBox, BoxStyle, RedactionBox } from '../model/redactionBox';
 import { nextCycledStyle } from './boxStyleCycle';
 import { rotatedByStep, type ResizeHandle } from './boxGeometry';
 import { boxGestureBBox, startRotation, type BoxGesture, type BoxGestureKind } from './boxGesture';

@@ -1,7 +1,7 @@
 /** The central view: the page or photo at the current zoom with its boxes, and the page's gestures. */
 import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import type { DecodedImage, DocumentInfo, PageModel, Theme, Tool } from '../intake/studioState';
-import type { BBox, BoxStyle, RedactionBox } from './redactionBox';
+import type { DecodedImage, DocumentInfo, PageModel, Theme, Tool } from '../model/studioState';
+import type { BBox, BoxStyle, RedactionBox } from '../model/redactionBox';
 import { INITIAL_PAGE_SIZE, fitZoom, photoPageSize, samePageSize, type PageSize } from './pageLayout';
 import { finishedZone } from './boxGeometry';
 import { drawingTo, panScroll, startDrawing, type DrawingGesture, type PanningGesture } from './boxGesture';

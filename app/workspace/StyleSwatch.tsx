@@ -1,6 +1,6 @@
 /** The small square or icon that stands for a redaction style in bars, rows and buttons. */
 import { Droplets, Grid3x3 } from 'lucide-react';
-import type { BoxStyle } from './redactionBox';
+import type { BoxStyle } from '../model/redactionBox';
 
 interface StyleSwatchProps {
   readonly style: BoxStyle;

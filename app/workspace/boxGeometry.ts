@@ -1,5 +1,5 @@
 /** Pure geometry of box gestures: every result is computed from the bbox frozen at the press. */
-import type { BBox } from './redactionBox';
+import type { BBox } from '../model/redactionBox';
 
 export const RESIZE_HANDLES = ['nw', 'n', 'ne', 'e', 'se', 's', 'sw', 'w'] as const;
 export type ResizeHandle = (typeof RESIZE_HANDLES)[number];

@@ -2,7 +2,7 @@
  * The gesture phases of the page view as plain records. Each record is frozen at the press and
  * every pointer movement is computed from it alone, never from the previous movement.
  */
-import type { BBox } from './redactionBox';
+import type { BBox } from '../model/redactionBox';
 import {
   angleAbout,
   movedBBox,

@@ -1,5 +1,5 @@
 /** Undo and redo over whole box lists: snapshots share unchanged boxes because boxes are values. */
-import type { StudioState } from '../intake/studioState';
+import type { StudioState } from '../model/studioState';
 
 /** Entries kept before the new one is appended, so the stack holds at most 31. */
 export const HISTORY_KEEP = 30;

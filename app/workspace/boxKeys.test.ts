@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { boxKeyAction, type BoxKeyPress } from './boxKeys';
-import type { BBox } from './redactionBox';
+import type { BBox } from '../model/redactionBox';
 
 const press = (key: string, mods: Partial<BoxKeyPress> = {}): BoxKeyPress => ({
   key,

@@ -1,5 +1,5 @@
 /** What a key does to a focused box on the canvas: move, resize, remove or open its label bar. */
-import type { BBox } from './redactionBox';
+import type { BBox } from '../model/redactionBox';
 import { movedBBox, resizedBBox } from './boxGeometry';
 
 /** Arrow steps in percent of the page; Shift takes the larger one. */

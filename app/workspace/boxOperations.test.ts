@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { createInitialState, type StudioState } from '../intake/studioState';
-import type { RedactionBox } from './redactionBox';
+import { createInitialState, type StudioState } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
 import {
   BOX_OPERATION_EFFECTS,
   type BoxOperationName,

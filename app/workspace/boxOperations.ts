@@ -1,6 +1,6 @@
 /** Every operation on the studio's box list, as pure functions that return the same state when nothing changes. */
-import type { StudioState } from '../intake/studioState';
-import type { BBox, BoxCategory, BoxStyle, RedactionBox } from './redactionBox';
+import type { StudioState } from '../model/studioState';
+import type { BBox, BoxCategory, BoxStyle, RedactionBox } from '../model/redactionBox';
 import { pushHistorySnapshot } from './boxHistory';
 import { type IdSource, randomSuffix, systemIdSource, twoDigits, wholePercent } from './idSource';
 

@@ -1,6 +1,6 @@
 /** Inline looks of a box's live preview per style; the burn itself is done elsewhere. */
 import type { CSSProperties } from 'react';
-import type { RedactionBox } from './redactionBox';
+import type { RedactionBox } from '../model/redactionBox';
 import { customFill } from './boxStyleCycle';
 import { mosaicCellPx } from './pageLayout';
 

@@ -1,5 +1,5 @@
 /** The quick style cycle shared by the canvas's label bar and the sidebar's rows. */
-import { DEFAULT_CUSTOM_COLOR, type BoxStyle, type RedactionBox } from './redactionBox';
+import { DEFAULT_CUSTOM_COLOR, type BoxStyle, type RedactionBox } from '../model/redactionBox';
 
 /** "blackout" to "whiteout", "whiteout" to "blur", anything else back to "blackout". */
 export function nextCycledStyle(style: BoxStyle): BoxStyle {

@@ -3,7 +3,7 @@
  * are covered, and the burn stays tight when no box covering it reaches more than a character (plus
  * the margin) beyond them.
  */
-import type { PctBox } from '../textTypes';
+import type { PctBox } from '../../model/textTypes';
 import type { ReferencePage, ReferenceWord } from './referenceWords';
 
 /** One piece of a value on the page: part [from, to) of a reference word, in points. */

@@ -1,5 +1,5 @@
 /** Known rasters for the burn tests, drawn pixel by pixel. */
-import type { BBox, BoxStyle } from '../../workspace/redactionBox';
+import type { BBox, BoxStyle } from '../../model/redactionBox';
 import type { BurnBox } from '../burnRenderer';
 
 export type Rgba = readonly [number, number, number, number];

@@ -1,6 +1,6 @@
 /** The certificate of destruction: what was burnt, from which input into which output. */
-import { BOX_CATEGORIES, type BoxCategory, type RedactionBox } from '../workspace/redactionBox';
-import type { HiddenDataCounts } from './hiddenDataProof';
+import { BOX_CATEGORIES, type BoxCategory, type RedactionBox } from './redactionBox';
+import type { HiddenDataCounts } from '../export/hiddenDataProof';
 
 export const CERTIFICATE_PRODUCT = 'Murkel Studio';
 export const CERTIFICATE_TYPE = 'Cryptographic Certificate of Destruction (100% On-Device)';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { RedactionBox } from '../workspace/redactionBox';
+import type { RedactionBox } from './redactionBox';
 import { findAndRedactTerms, serializeCertificate, type CertificateInput } from './certificate';
 
 function finding(id: string, category: RedactionBox['category'], type: RedactionBox['type'], valuePreview = ''): RedactionBox {

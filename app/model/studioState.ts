@@ -1,9 +1,9 @@
 /** The one studio state of the window: what is open, its pages, the boxes and the view state. */
-import type { RedactionBox, BoxStyle } from '../workspace/redactionBox';
-import type { TextItem } from '../detect/textTypes';
+import type { RedactionBox, BoxStyle } from './redactionBox';
+import type { TextItem } from './textTypes';
 import type { TextLayerStatus } from '../detect/textLayer';
-import type { BurnResult } from '../export/burnTypes';
-import type { PhotoFacts } from './photoFacts';
+import type { BurnResult } from './burnTypes';
+import type { PhotoFacts } from '../intake/photoFacts';
 
 export type Tool = 'select' | 'draw' | 'pan';
 export type Theme = 'light' | 'dark';

@@ -1,5 +1,5 @@
 /** What a burn takes and what it leaves in the studio. */
-import type { HiddenDataProof } from './hiddenDataProof';
+import type { HiddenDataProof } from '../export/hiddenDataProof';
 
 export interface BurnOptions {
   /** Printed as `certified_by` in the certificate when not empty. */

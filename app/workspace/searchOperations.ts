@@ -1,8 +1,8 @@
 /** Find and redact on the studio: searching the source PDF's text and adding boxes for the matches. */
 import { addSearchBoxes as appendSearchBoxes, searchText as searchPages, type SearchMatch } from '../detect';
-import { pushHistorySnapshot } from '../workspace/boxOperations';
-import type { StudioStore } from './store';
-import type { StudioState } from './studioState';
+import { pushHistorySnapshot } from './boxOperations';
+import type { StudioStore } from '../intake/store';
+import type { StudioState } from '../model/studioState';
 
 /** Matches of the phrase in the PDF opened from the user's file; none for a photo. Changes nothing. */
 export function searchText(state: StudioState, phrase: string): SearchMatch[] {
