@@ -1,12 +1,6 @@
 /** Whether a page's text could be read and placed, so that detection and search saw what it shows. */
 import type { PdfTextContentLike } from './pageText';
-import type { TextItem } from '../model/textTypes';
-
-/**
- * "missing": the page has no text at all (a scan, or a page of drawings); "unplaced": it has text, but
- * none of it could be put on the page. Absent where text was read and placed.
- */
-export type TextLayerStatus = 'missing' | 'unplaced';
+import type { TextItem, TextLayerStatus } from '../model/textTypes';
 
 const onPage = (item: TextItem): boolean =>
   [item.leftPct, item.topPct, item.widthPct, item.heightPct].every(Number.isFinite) &&

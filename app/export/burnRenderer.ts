@@ -1,5 +1,5 @@
 /** Burns redaction boxes into a raster's pixels: the one place where redaction really happens. */
-import type { Raster } from '../model/studioState';
+import type { Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
 import { averageCells, blurChain, blurTarget, mosaicBlock } from './mosaicCells';
 import { createRaster, readableContext, type Context2D } from './rasterSurface';

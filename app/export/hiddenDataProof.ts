@@ -4,14 +4,9 @@
  */
 import { type HiddenCategory, type HiddenFinding, type HiddenReport, countNoun, countsOf, findingOf } from '../model/hiddenData';
 import { inspectData, inspectFileOnce } from '../inspect/inspectFile';
+import type { HiddenDataProof } from '../model/burnTypes';
+import type { HiddenDataCounts } from '../model/certificate';
 import { SANITIZED_CREATOR, SANITIZED_PRODUCER } from './pdfWriter';
-
-export interface HiddenDataProof {
-  readonly before: HiddenReport;
-  readonly after: HiddenReport;
-  /** "1 attachment", "3 earlier revisions", "author", …: what the source had and the output has not. */
-  readonly removed: readonly string[];
-}
 
 /** The information entries our PDF writer sets, as the inspector reads them back. */
 const FIXED_INFO: ReadonlyMap<string, string> = new Map([
@@ -76,7 +71,7 @@ export function removedItems(before: HiddenReport, after: HiddenReport): string[
 }
 
 /** The counts the certificate records: found in the source, left in the output (fixed entries aside), parts not read. */
-export function certificateCounts(proof: HiddenDataProof, expectation: OutputExpectation) {
+export function certificateCounts(proof: HiddenDataProof, expectation: OutputExpectation): HiddenDataCounts {
   const left = Object.fromEntries(proof.after.findings.map((f) => [f.category, 0]));
   for (const finding of residue(proof.after, expectation === 'photoWithCamera' ? 'photo' : expectation)) left[finding.category] = finding.count;
   return {
@@ -85,8 +80,6 @@ export function certificateCounts(proof: HiddenDataProof, expectation: OutputExp
     unreadable_in_original: [...new Set(proof.before.unreadable.map((u) => u.category))],
   };
 }
-
-export type HiddenDataCounts = ReturnType<typeof certificateCounts>;
 
 /** Inspects the output's bytes, checks them and compares them with the source's report. */
 export async function proveHiddenDataGone(

@@ -1,5 +1,6 @@
 /** Re-encodes a decoded photo from its pixels alone, with the boxes burnt in. */
-import type { DecodedImage, Raster } from '../model/studioState';
+import type { DecodedImage } from '../model/studioState';
+import type { Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { encodePngOffThread } from './deflate';

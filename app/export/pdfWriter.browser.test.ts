@@ -1,6 +1,7 @@
 import { PDFDocument, PDFHexString, PDFName, PDFString, PDFDict } from 'pdf-lib';
 import { describe, expect, it } from 'vitest';
-import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
+import type { LoadedPdf, PageModel } from '../model/studioState';
+import type { Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { writeSanitizedPdf } from './pdfWriter';

@@ -9,7 +9,8 @@ import {
   popGraphicsState,
   pushGraphicsState,
 } from 'pdf-lib';
-import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
+import type { LoadedPdf, PageModel } from '../model/studioState';
+import type { Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { packAndDeflateOffThread } from './deflate';

@@ -1,5 +1,5 @@
 /** Small helpers around the 2D surfaces the burn draws on. */
-import type { Raster } from '../model/studioState';
+import type { Raster } from '../model/raster';
 
 export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 

@@ -4,7 +4,8 @@ import { type PageText, detectPage, extractPageText } from '../detect';
 import type { TextItem } from '../model/textTypes';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
 import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
-import { type TextLayerStatus, textLayerStatus } from '../detect/textLayer';
+import { textLayerStatus } from '../detect/textLayer';
+import type { TextLayerStatus } from '../model/textTypes';
 import { type AnnotationItem, type AnnotationLike, annotationItems } from '../detect/annotationText';
 import type { BoxStyle } from '../model/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
@@ -13,7 +14,8 @@ import { holdTaskFrames } from './renderPacing';
 import { createRaster } from './rasters';
 import { fitRenderScale } from './renderScale';
 import { noteStep, stepStart, timeStep } from './stepTimes';
-import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
+import type { LoadedPdf, PageModel } from '../model/studioState';
+import type { Raster } from '../model/raster';
 
 export const FALLBACK_ENGINE = 'pdfjs';
 

@@ -1,7 +1,7 @@
 /** Greyscale pixels of a raster or a photo, as the text reader takes them; browser only. */
 import type { GreyImage } from '../detect/ocr';
 import { createRaster, releaseRaster } from './rasters';
-import type { Raster } from '../model/studioState';
+import type { Raster } from '../model/raster';
 
 /** Luma of RGBA pixels (Rec. 601 weights, integer arithmetic). */
 export function rgbaToGrey(rgba: Uint8ClampedArray, width: number, height: number): GreyImage {

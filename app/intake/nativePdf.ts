@@ -8,7 +8,8 @@ import { checkNativeText, type PageShape } from './pdfTextCheck';
 import { rasterFromPngBase64 } from './rasters';
 import { RenderCache, renderCacheKey } from './renderCache';
 import { fitRenderScale } from './renderScale';
-import type { LoadedPdf, PageModel, Raster } from '../model/studioState';
+import type { LoadedPdf, PageModel } from '../model/studioState';
+import type { Raster } from '../model/raster';
 
 export const NATIVE_ENGINE = 'native';
 

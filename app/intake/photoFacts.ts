@@ -4,14 +4,7 @@
  * photo rather than the same sentence for all. Pure, and tolerant: whatever cannot be read is
  * simply not reported.
  */
-
-export interface PhotoFacts {
-  /** Decimal degrees, north and east positive. */
-  readonly gps?: { readonly latitude: number; readonly longitude: number };
-  readonly camera?: string;
-  /** The day it was taken, as YYYY-MM-DD. */
-  readonly takenOn?: string;
-}
+import type { PhotoFacts } from '../model/studioState';
 
 const XMP_HEADER = 'http://ns.adobe.com/xap/1.0/\0';
 

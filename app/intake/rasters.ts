@@ -1,5 +1,5 @@
 /** Creating rasters and turning encoded images into them; browser only. */
-import type { Raster } from '../model/studioState';
+import type { Raster } from '../model/raster';
 
 export const NO_CONTEXT = 'Could not get canvas context';
 export const EMPTY_JPEG = 'JPEG encoding gave nothing';

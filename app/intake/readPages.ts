@@ -22,7 +22,8 @@ import { untilIdle, untilQuiet } from './backgroundTurn';
 import { releaseRaster } from './rasters';
 import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
-import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, Raster } from '../model/studioState';
+import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel } from '../model/studioState';
+import type { Raster } from '../model/raster';
 
 /** Pages are read at 300 dots per inch (a page's unit is 1/72 inch), within the render caps. */
 export const READ_DPI = 300;

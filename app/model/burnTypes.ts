@@ -1,5 +1,5 @@
 /** What a burn takes and what it leaves in the studio. */
-import type { HiddenDataProof } from '../export/hiddenDataProof';
+import type { HiddenReport } from './hiddenData';
 
 export interface BurnOptions {
   /** Printed as `certified_by` in the certificate when not empty. */
@@ -20,4 +20,15 @@ export interface BurnResult {
   readonly timestamp: string;
   /** What the source hid and the output no longer holds; absent when the source could not be inspected. */
   readonly hiddenData?: HiddenDataProof;
+}
+
+/**
+ * The proof that a burn left the source's hidden data behind: what the source held, what the output
+ * holds, and the difference in words. Made by export/hiddenDataProof.ts.
+ */
+export interface HiddenDataProof {
+  readonly before: HiddenReport;
+  readonly after: HiddenReport;
+  /** "1 attachment", "3 earlier revisions", "author", …: what the source had and the output has not. */
+  readonly removed: readonly string[];
 }

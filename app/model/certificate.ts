@@ -1,10 +1,17 @@
 /** The certificate of destruction: what was burnt, from which input into which output. */
 import { BOX_CATEGORIES, type BoxCategory, type RedactionBox } from './redactionBox';
-import type { HiddenDataCounts } from '../export/hiddenDataProof';
+import type { HiddenCategory } from './hiddenData';
 
 export const CERTIFICATE_PRODUCT = 'Murkel Studio';
 export const CERTIFICATE_TYPE = 'Cryptographic Certificate of Destruction (100% On-Device)';
 export const PRIVACY_GUARANTEE = 'Processed 100% on-device. The document was never uploaded to any server.';
+
+/** Hidden data by category, counted in the source and in the output: never the values themselves. */
+export interface HiddenDataCounts {
+  readonly found_in_original: Record<string, number>;
+  readonly remaining_in_output: Record<string, number>;
+  readonly unreadable_in_original: readonly HiddenCategory[];
+}
 
 export interface CertificateInput {
   readonly issuedAt: Date;

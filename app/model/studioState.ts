@@ -1,18 +1,23 @@
 /** The one studio state of the window: what is open, its pages, the boxes and the view state. */
 import type { RedactionBox, BoxStyle } from './redactionBox';
-import type { TextItem } from './textTypes';
-import type { TextLayerStatus } from '../detect/textLayer';
+import type { TextItem, TextLayerStatus } from './textTypes';
 import type { BurnResult } from './burnTypes';
-import type { PhotoFacts } from '../intake/photoFacts';
+import type { Raster } from './raster';
 
 export type Tool = 'select' | 'draw' | 'pan';
 export type Theme = 'light' | 'dark';
 
-/** A 2D RGBA drawing surface of whole-pixel size, owned by whoever asked for it. */
-export type Raster = HTMLCanvasElement | OffscreenCanvas;
-
 /** A decoded photo as the page shows it. */
 export type DecodedImage = HTMLImageElement;
+
+/** Where, with what and when a photo says it was taken; intake/photoFacts.ts reads it. */
+export interface PhotoFacts {
+  /** Decimal degrees, north and east positive. */
+  readonly gps?: { readonly latitude: number; readonly longitude: number };
+  readonly camera?: string;
+  /** The day it was taken, as YYYY-MM-DD. */
+  readonly takenOn?: string;
+}
 
 export interface DocumentInfo {
   readonly type: 'pdf' | 'image';

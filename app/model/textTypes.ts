@@ -29,3 +29,10 @@ export interface PctBox {
 }
 
 export type WordLocator = (start: number, length: number) => PctBox | undefined;
+
+/** Whether a page's text could be read and placed; detect/textLayer.ts tells it from the page's items. */
+/**
+ * "missing": the page has no text at all (a scan, or a page of drawings); "unplaced": it has text, but
+ * none of it could be put on the page. Absent where text was read and placed.
+ */
+export type TextLayerStatus = 'missing' | 'unplaced';

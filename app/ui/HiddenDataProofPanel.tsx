@@ -1,6 +1,6 @@
 /** In the export dialog: what the original hid beside what the output holds, and the line "Removed: …". */
 import { CATEGORY_HEADINGS, findingOf } from '../model/hiddenData';
-import type { HiddenDataProof } from '../export/hiddenDataProof';
+import type { HiddenDataProof } from '../model/burnTypes';
 import { residue } from '../export/hiddenDataProof';
 
 export function HiddenDataProofPanel({ proof, keptCamera }: { readonly proof: HiddenDataProof; readonly keptCamera: boolean }) {

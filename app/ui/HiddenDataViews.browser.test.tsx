@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { act } from 'react';
 import { page } from 'vitest/browser';
 import '../styles.css';
-import type { HiddenDataProof } from '../export/hiddenDataProof';
+import type { HiddenDataProof } from '../model/burnTypes';
 import type { HiddenDetail, HiddenReport } from '../model/hiddenData';
 import { PDF_CATEGORIES } from '../model/hiddenData';
 import type { Theme } from '../model/studioState';

@@ -1,7 +1,7 @@
 /** The strip under the toolbar that says what happens to a photo's camera metadata on export. */
 import { MapPin, MapPinOff } from 'lucide-react';
 import type { Theme } from '../model/studioState';
-import type { PhotoFacts } from '../intake/photoFacts';
+import type { PhotoFacts } from '../model/studioState';
 import { metadataBannerText } from './bannerText';
 
 export interface MetadataBannerProps {

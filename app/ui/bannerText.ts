@@ -1,5 +1,6 @@
 /** The photo banner's sentence: what this photo carries, and what the export does with it. */
-import { describePhotoFacts, type PhotoFacts } from '../intake/photoFacts';
+import { describePhotoFacts } from '../intake/photoFacts';
+import type { PhotoFacts } from '../model/studioState';
 
 export const NOTHING_FOUND = 'No location or camera data found';
 

@@ -1,5 +1,5 @@
 /** The sidebar's notice about pages whose text could not be read or placed, so nothing on them was checked. */
-import type { TextLayerStatus } from '../detect/textLayer';
+import type { TextLayerStatus } from '../model/textTypes';
 
 export interface UnreadPage {
   readonly page: number;

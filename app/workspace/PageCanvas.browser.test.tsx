@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act } from 'react';
 import { page, userEvent } from 'vitest/browser';
 import '../styles.css';
-import type { Raster } from '../model/studioState';
+import type { Raster } from '../model/raster';
 import { center, drag, fakeDoc, fakePage, firePointer, makeBox, mountCanvas, solidRaster, type Mounted } from './canvasTestHarness';
 
 let mounted: Mounted | null = null;

@@ -1,7 +1,8 @@
 /** Test-only helpers: a stateful host for the page view, fake documents and pointer events. */
 import { act, useState } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import type { DocumentInfo, PageModel, Raster, Tool } from '../model/studioState';
+import type { DocumentInfo, PageModel, Tool } from '../model/studioState';
+import type { Raster } from '../model/raster';
 import type { BBox, RedactionBox } from '../model/redactionBox';
 import { PageCanvas, type PageCanvasProps } from './PageCanvas';
 

@@ -1,6 +1,7 @@
 /** Draws the current PDF page or the photo into the page's drawing surface. */
 import { useEffect, useRef, type RefObject } from 'react';
-import type { DecodedImage, DocumentInfo, PageModel, Raster } from '../model/studioState';
+import type { DecodedImage, DocumentInfo, PageModel } from '../model/studioState';
+import type { Raster } from '../model/raster';
 import { releaseRaster } from '../intake/rasters';
 import type { PageSize } from './pageLayout';
 

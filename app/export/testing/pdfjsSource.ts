@@ -3,7 +3,8 @@ import * as pdfjs from 'pdfjs-dist';
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 import { PDFDocument, PDFName, StandardFonts, degrees, rgb } from 'pdf-lib';
 import { fitRenderScale } from '../../intake/renderScale';
-import type { LoadedPdf, PageModel, Raster } from '../../model/studioState';
+import type { LoadedPdf, PageModel } from '../../model/studioState';
+import type { Raster } from '../../model/raster';
 
 pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
 
