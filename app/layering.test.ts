@@ -1,5 +1,6 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join, relative } from 'node:path';
+import { existsSync } from 'node:fs';
+import { dirname, join, posix, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
 
 const appDir = new URL('.', import.meta.url).pathname;
@@ -47,5 +48,90 @@ describe('layering', () => {
       .filter((f) => f.imports.some((specifier) => /^\.\.\/(intake|export|ui|bridge)(\/|$)/.test(specifier)))
       .map((f) => f.path);
     expect(offenders).toEqual([]);
+  });
+});
+
+/** Every app file that a relative import, re-export, dynamic import or worker URL of the module names, type-only ones included. */
+function dependenciesOf(path: string): string[] {
+  const code = readFileSync(join(appDir, path), 'utf8');
+  const specifiers = [...code.matchAll(/(?:from|import)\s*\(?\s*'(\.[^'?]*)|new URL\(\s*'(\.[^'?]*)/g)].map((m) => m[1] ?? m[2]);
+  return specifiers.flatMap((specifier) => {
+    const target = posix.normalize(posix.join(dirname(path), specifier));
+    const found = ['', '.ts', '.tsx', '/index.ts'].map((end) => target + end).find((candidate) => isFile(candidate));
+    // Style sheets and fixtures are not modules of any floor.
+    return found && /\.tsx?$/.test(found) ? [found] : [];
+  });
+}
+
+const isFile = (path: string) => existsSync(join(appDir, path)) && statSync(join(appDir, path)).isFile();
+
+/** Floors from the ground up: a folder imports its own files and those of lower floors, never a neighbour's or a higher one's. */
+const FLOORS: Readonly<Record<string, number>> = {
+  model: 0,
+  bridge: 1,
+  detect: 1,
+  inspect: 1,
+  intake: 2,
+  workspace: 3,
+  export: 4,
+  ui: 5,
+  'main.tsx': 6,
+};
+
+const graph = new Map(files.map((f) => [f.path, dependenciesOf(f.path)]));
+
+/** The first circle of imports found, as the files around it with the first repeated at the end; null when there is none. */
+function firstCircle(edges: ReadonlyMap<string, readonly string[]>): string[] | null {
+  const done = new Set<string>();
+  const path: string[] = [];
+  const onPath = new Set<string>();
+  const visit = (file: string): string[] | null => {
+    if (onPath.has(file)) return [...path.slice(path.indexOf(file)), file];
+    if (done.has(file)) return null;
+    path.push(file);
+    onPath.add(file);
+    for (const next of edges.get(file) ?? []) {
+      const circle = visit(next);
+      if (circle) return circle;
+    }
+    path.pop();
+    onPath.delete(file);
+    done.add(file);
+    return null;
+  };
+  for (const file of edges.keys()) {
+    const circle = visit(file);
+    if (circle) return circle;
+  }
+  return null;
+}
+
+describe('floors', () => {
+  it('puts every folder of the app on a floor', () => {
+    expect([...new Set(files.map((f) => layer(f.path)))].filter((name) => !(name in FLOORS))).toEqual([]);
+  });
+
+  it('has no import that runs up a floor or across to a neighbour', () => {
+    const offenders = [...graph].flatMap(([path, targets]) =>
+      targets
+        .filter((target) => layer(target) !== layer(path) && !(FLOORS[layer(target)] < FLOORS[layer(path)]))
+        .map((target) => `${path} -> ${target}`),
+    );
+    expect(offenders).toEqual([]);
+  });
+
+  it('has no files that import each other in a circle', () => {
+    expect(firstCircle(graph)).toBeNull();
+  });
+
+  it('finds a circle that runs through several files', () => {
+    const edges = new Map([
+      ['a.ts', ['b.ts']],
+      ['b.ts', ['c.ts', 'd.ts']],
+      ['c.ts', []],
+      ['d.ts', ['b.ts']],
+    ]);
+    expect(firstCircle(edges)).toEqual(['b.ts', 'd.ts', 'b.ts']);
+    expect(firstCircle(new Map([['a.ts', ['b.ts']], ['b.ts', []]]))).toBeNull();
   });
 });
