@@ -1,8 +1,8 @@
 /** Burns redaction boxes into a raster's pixels: the one place where redaction really happens. */
-import type { Raster } from '../model/raster';
+import type { Context2D, Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
 import { averageCells, blurChain, blurTarget, mosaicBlock } from './mosaicCells';
-import { createRaster, readableContext, type Context2D } from './rasterSurface';
+import { blankRaster, readableContext } from '../intake/rasters';
 
 export const WHITEOUT_COLOR = '#FFFFFF';
 export const BLACKOUT_COLOR = '#000000';
@@ -113,7 +113,7 @@ function copyRect(ctx: Context2D, rect: PixelRect): ImageData {
 }
 
 function drawMosaic(ctx: Context2D, rect: PixelRect, block: number): void {
-  const scratch = createRaster(rect.width, rect.height);
+  const scratch = blankRaster(rect.width, rect.height);
   const scratchCtx = readableContext(scratch);
   if (!scratchCtx) return;
   const pixels = copyRect(ctx, rect);
@@ -124,7 +124,7 @@ function drawMosaic(ctx: Context2D, rect: PixelRect, block: number): void {
 }
 
 function drawBlur(ctx: Context2D, rect: PixelRect, target: { width: number; height: number }): void {
-  const scratch = createRaster(rect.width, rect.height);
+  const scratch = blankRaster(rect.width, rect.height);
   const scratchCtx = readableContext(scratch);
   if (!scratchCtx) return;
   scratchCtx.putImageData(copyRect(ctx, rect), 0, 0);
@@ -140,7 +140,7 @@ function drawBlur(ctx: Context2D, rect: PixelRect, target: { width: number; heig
 
 /** A new raster of the given size holding the source scaled to fill it, smoothed at the highest quality. */
 export function resampleRaster(source: Raster, width: number, height: number): Raster {
-  const target = createRaster(width, height);
+  const target = blankRaster(width, height);
   const ctx = readableContext(target);
   if (!ctx) return target;
   ctx.imageSmoothingEnabled = true;

@@ -1,12 +1,11 @@
 /** Re-encodes a decoded photo from its pixels alone, with the boxes burnt in. */
 import type { DecodedImage } from '../model/studioState';
-import type { Raster } from '../model/raster';
+import type { Context2D, Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { encodePngOffThread } from './deflate';
 import { noteStep, stepStart, timeStep } from '../intake/stepTimes';
-import { releaseRaster } from '../intake/rasters';
-import { createRaster, readableContext, type Context2D } from './rasterSurface';
+import { blankRaster, readableContext, releaseRaster } from '../intake/rasters';
 
 export type ImageOutputType = 'image/png' | 'image/jpeg';
 export const IMAGE_QUALITY = 0.95;
@@ -41,7 +40,7 @@ export async function writeSanitizedImageFile(
   type: ImageOutputType = 'image/png',
 ): Promise<EncodedImage> {
   const { width, height } = naturalSize(image);
-  const raster = createRaster(width, height);
+  const raster = blankRaster(width, height);
   const ctx = readableContext(raster);
   if (!ctx) throw new Error('Could not get 2D canvas context');
   const drawing = stepStart();

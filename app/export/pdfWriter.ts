@@ -16,8 +16,7 @@ import { burnBoxesIntoRaster } from './burnRenderer';
 import { packAndDeflateOffThread } from './deflate';
 import { packPixels } from './pixelPacking';
 import { noteStep, stepStart, timeStep } from '../intake/stepTimes';
-import { releaseRaster } from '../intake/rasters';
-import { readableContext } from './rasterSurface';
+import { readableContext, releaseRaster } from '../intake/rasters';
 
 export const SANITIZED_PRODUCER = 'Murkel Studio Engine v1.0 (100% Cryptographically Sanitized On-Device)';
 export const SANITIZED_CREATOR = 'Murkel Studio';

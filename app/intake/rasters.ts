@@ -1,12 +1,12 @@
 /** Creating rasters and turning encoded images into them; browser only. */
-import type { Raster } from '../model/raster';
+import type { Context2D, Raster } from '../model/raster';
 
 export const NO_CONTEXT = 'Could not get canvas context';
 export const EMPTY_JPEG = 'JPEG encoding gave nothing';
 
 export interface DrawableRaster {
   readonly raster: Raster;
-  readonly context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
+  readonly context: Context2D;
 }
 
 /** Gives a raster we were handed back at once: zeroing its size frees its pixels; the surface stays usable but empty. */
@@ -15,24 +15,37 @@ export function releaseRaster(raster: Raster): void {
   raster.height = 0;
 }
 
-/** A new raster of whole-pixel size with its 2D context, kept on the CPU for reading back. */
-export function createRaster(width: number, height: number): DrawableRaster {
+/** A new, fully transparent raster of whole-pixel size; a page element where there is a document, else offscreen. */
+export function blankRaster(width: number, height: number): Raster {
   const w = Math.max(0, Math.round(width));
   const h = Math.max(0, Math.round(height));
-  let raster: Raster;
   if (typeof document !== 'undefined') {
-    raster = document.createElement('canvas');
-    raster.width = w;
-    raster.height = h;
-  } else {
-    raster = new OffscreenCanvas(w, h);
+    const canvas = document.createElement('canvas');
+    canvas.width = w;
+    canvas.height = h;
+    return canvas;
   }
+  return new OffscreenCanvas(w, h);
+}
+
+/**
+ * The raster's 2D context, asked for with the frequent-reading hint because the burn reads
+ * pixels back; a raster that already has a context gives that one.
+ */
+export function readableContext(raster: Raster): Context2D | null {
+  const options: CanvasRenderingContext2DSettings = { willReadFrequently: true };
+  if (typeof HTMLCanvasElement !== 'undefined' && raster instanceof HTMLCanvasElement) {
+    return raster.getContext('2d', options);
+  }
+  return (raster as OffscreenCanvas).getContext('2d', options);
+}
+
+/** A new raster of whole-pixel size with its 2D context, kept on the CPU for reading back. */
+export function createRaster(width: number, height: number): DrawableRaster {
+  const raster = blankRaster(width, height);
   // A raster keeps its first context, and pages are read back by the burn: asking for frequent
   // reading here gives a CPU surface, where a GL-backed one would cross the GPU on every read.
-  const context = raster.getContext('2d', { willReadFrequently: true }) as
-    | CanvasRenderingContext2D
-    | OffscreenCanvasRenderingContext2D
-    | null;
+  const context = readableContext(raster);
   if (!context) throw new Error(NO_CONTEXT);
   return { raster, context };
 }
