@@ -3,6 +3,7 @@
  * entry says upright (the pixels already are), and no picture of the unredacted photo rides
  * along (the EXIF thumbnail of the second image directory, or any other embedded JPEG).
  */
+import { type Range, TiffData, type TiffEntry, valueRange } from '../inspect/tiffData';
 
 const EXIF_HEADER = [0x45, 0x78, 0x69, 0x66, 0, 0]; // "Exif\0\0"
 const XMP_HEADER = 'http://ns.adobe.com/xap/1.0/\0';
@@ -14,88 +15,6 @@ const TAG_STRIP_BYTE_COUNTS = 0x0117;
 const TAG_THUMBNAIL_OFFSET = 0x0201;
 const TAG_THUMBNAIL_LENGTH = 0x0202;
 const SUB_DIRECTORY_TAGS = new Set([0x8769, 0x8825, 0xa005]); // Exif, GPS, Interoperability
-const TYPE_SIZES: Record<number, number> = { 1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8, 13: 4 };
-
-interface Range {
-  start: number;
-  end: number;
-}
-
-interface Entry {
-  readonly tag: number;
-  readonly type: number;
-  readonly count: number;
-  /** Offset in the TIFF data of the 4-byte value field. */
-  readonly field: number;
-  /** Where the value lies: inside the field or out of line. */
-  readonly value: Range;
-}
-
-class Tiff {
-  readonly view: DataView;
-  readonly little: boolean;
-
-  constructor(readonly bytes: Uint8Array) {
-    this.view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const order = String.fromCharCode(bytes[0], bytes[1]);
-    if (order !== 'II' && order !== 'MM') throw new Error('Not a TIFF header');
-    this.little = order === 'II';
-    if (this.u16(2) !== 42) throw new Error('Not a TIFF header');
-  }
-
-  u16(at: number): number {
-    this.check(at, 2);
-    return this.view.getUint16(at, this.little);
-  }
-
-  u32(at: number): number {
-    this.check(at, 4);
-    return this.view.getUint32(at, this.little);
-  }
-
-  set16(at: number, value: number): void {
-    this.check(at, 2);
-    this.view.setUint16(at, value, this.little);
-  }
-
-  set32(at: number, value: number): void {
-    this.check(at, 4);
-    this.view.setUint32(at, value, this.little);
-  }
-
-  check(at: number, size: number): void {
-    if (at < 0 || at + size > this.bytes.length) throw new Error('EXIF data runs past the segment');
-  }
-
-  /** Entries of the directory at the offset, and the position of its next-directory pointer. */
-  directory(at: number): { entries: Entry[]; range: Range; nextPointer: number } {
-    const count = this.u16(at);
-    const entries: Entry[] = [];
-    for (let i = 0; i < count; i++) {
-      const field = at + 2 + i * 12 + 8;
-      const tag = this.u16(field - 8);
-      const type = this.u16(field - 6);
-      const n = this.u32(field - 4);
-      const size = (TYPE_SIZES[type] ?? 1) * n;
-      const value = size <= 4 ? { start: field, end: field + size } : { start: this.u32(field), end: this.u32(field) + size };
-      entries.push({ tag, type, count: n, field, value });
-    }
-    const nextPointer = at + 2 + count * 12;
-    this.check(nextPointer, 4);
-    return { entries, range: { start: at, end: nextPointer + 4 }, nextPointer };
-  }
-
-  /** The numbers an entry holds (SHORT or LONG), wherever they lie. */
-  numbers(entry: Entry): number[] {
-    const size = entry.type === 3 ? 2 : 4;
-    const out: number[] = [];
-    for (let i = 0; i < entry.count; i++) {
-      const at = entry.value.start + i * size;
-      out.push(size === 2 ? this.u16(at) : this.u32(at));
-    }
-    return out;
-  }
-}
 
 function isExif(segment: Uint8Array): boolean {
   return EXIF_HEADER.every((b, i) => segment[4 + i] === b);
@@ -121,7 +40,7 @@ export function cleanCameraSegment(segment: Uint8Array): Uint8Array | null {
 }
 
 function cleanExifSegment(segment: Uint8Array): Uint8Array {
-  const tiff = new Tiff(segment.slice(TIFF_START));
+  const tiff = new TiffData(segment.slice(TIFF_START));
   const firstOffset = tiff.u32(4);
   const first = tiff.directory(firstOffset);
 
@@ -131,7 +50,7 @@ function cleanExifSegment(segment: Uint8Array): Uint8Array {
     const dir = at === firstOffset ? first : tiff.directory(at);
     kept.push(dir.range);
     for (const entry of dir.entries) {
-      kept.push(entry.value);
+      kept.push(valueRange(entry));
       if (SUB_DIRECTORY_TAGS.has(entry.tag) && depth < 4) visit(tiff.numbers(entry)[0], depth + 1);
     }
   };
@@ -151,7 +70,7 @@ function cleanExifSegment(segment: Uint8Array): Uint8Array {
     const second = tiff.directory(secondOffset);
     tiff.set32(first.nextPointer, 0);
     const overlapsKept = (r: Range) => kept.some((k) => r.start < k.end && k.start < r.end);
-    for (const r of [second.range, ...second.entries.map((e) => e.value)]) if (!overlapsKept(r)) wiped.push(r);
+    for (const r of [second.range, ...second.entries.map(valueRange)]) if (!overlapsKept(r)) wiped.push(r);
     // The thumbnail's pixels go whatever else they share bytes with.
     wiped.push(...thumbnailRanges(tiff, second.entries));
   }
@@ -170,7 +89,7 @@ function cleanExifSegment(segment: Uint8Array): Uint8Array {
   return out;
 }
 
-function thumbnailRanges(tiff: Tiff, entries: Entry[]): Range[] {
+function thumbnailRanges(tiff: TiffData, entries: TiffEntry[]): Range[] {
   const byTag = new Map(entries.map((e) => [e.tag, e]));
   const ranges: Range[] = [];
   const offset = byTag.get(TAG_THUMBNAIL_OFFSET);

@@ -4,8 +4,7 @@
  * points from, never reads outside the block, and never loops.
  */
 import { type ReportBuilder, shortValue } from '../model/hiddenData';
-
-const TYPE_SIZES: Record<number, number> = { 1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8, 13: 4 };
+import { TiffData, type TiffEntry as Entry } from './tiffData';
 
 const CAMERA_TAGS: Record<number, string> = {
   0x010f: 'Camera make',
@@ -27,78 +26,6 @@ const INTEROP_POINTER = 0xa005;
 const MAKER_NOTE = 0x927c;
 const THUMBNAIL_OFFSET = 0x0201;
 const THUMBNAIL_LENGTH = 0x0202;
-
-interface Entry {
-  readonly tag: number;
-  readonly type: number;
-  readonly count: number;
-  /** Where the value lies in the TIFF data. */
-  readonly at: number;
-  readonly size: number;
-}
-
-export class TiffData {
-  private readonly view: DataView;
-  readonly little: boolean;
-
-  constructor(private readonly bytes: Uint8Array) {
-    this.view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    if (bytes.length < 8) throw new Error('EXIF block is too short');
-    const order = String.fromCharCode(bytes[0], bytes[1]);
-    if (order !== 'II' && order !== 'MM') throw new Error('EXIF block has no byte-order mark');
-    this.little = order === 'II';
-    if (this.u16(2) !== 42) throw new Error('EXIF block has a bad TIFF header');
-  }
-
-  private check(at: number, size: number): void {
-    if (at < 0 || at + size > this.bytes.length) throw new Error('EXIF offset points outside the data');
-  }
-
-  u16(at: number): number {
-    this.check(at, 2);
-    return this.view.getUint16(at, this.little);
-  }
-
-  u32(at: number): number {
-    this.check(at, 4);
-    return this.view.getUint32(at, this.little);
-  }
-
-  /** The directory at the offset and the offset of the next one (0 for none). */
-  directory(at: number): { entries: Entry[]; next: number } {
-    const count = this.u16(at);
-    this.check(at + 2, count * 12 + 4);
-    const entries: Entry[] = [];
-    for (let i = 0; i < count; i++) {
-      const e = at + 2 + i * 12;
-      const type = this.u16(e + 2);
-      const n = this.u32(e + 4);
-      const size = (TYPE_SIZES[type] ?? 1) * n;
-      entries.push({ tag: this.u16(e), type, count: n, at: size <= 4 ? e + 8 : this.u32(e + 8), size });
-    }
-    return { entries, next: this.u32(at + 2 + count * 12) };
-  }
-
-  text(entry: Entry): string {
-    this.check(entry.at, entry.size);
-    let out = '';
-    for (let i = 0; i < entry.size && this.bytes[entry.at + i] !== 0; i++) out += String.fromCharCode(this.bytes[entry.at + i]);
-    return out;
-  }
-
-  number(entry: Entry): number {
-    return entry.type === 3 ? this.u16(entry.at) : this.u32(entry.at);
-  }
-
-  rationals(entry: Entry): number[] {
-    const out: number[] = [];
-    for (let i = 0; i < entry.count; i++) {
-      const denominator = this.u32(entry.at + i * 8 + 4);
-      out.push(denominator === 0 ? 0 : this.u32(entry.at + i * 8) / denominator);
-    }
-    return out;
-  }
-}
 
 function degrees([d = 0, m = 0, s = 0]: number[]): number {
   return d + m / 60 + s / 3600;
