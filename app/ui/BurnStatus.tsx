@@ -1,5 +1,6 @@
 /** The workspace's word on a burn: its progress with a Cancel while it runs, and why it failed. */
 import { Flame, TriangleAlert, X } from 'lucide-react';
+import type { ReactNode } from 'react';
 import type { BurnProgress, Theme } from '../model/studioState';
 
 export interface BurnStatusProps {
@@ -18,6 +19,41 @@ export function burnProgressLabel(progress: BurnProgress | null, progressText: s
   return progressText || 'Burning…';
 }
 
+/** The strip's look: amber with a flame while a burn runs, rose with a warning when it failed. */
+const TONES = {
+  progress: {
+    Icon: Flame,
+    icon: 'shrink-0 text-amber-500',
+    dark: 'border-amber-500/20 bg-amber-500/10 text-amber-100',
+    light: 'border-amber-200 bg-amber-50 text-amber-900',
+  },
+  failure: {
+    Icon: TriangleAlert,
+    icon: 'shrink-0 text-rose-500',
+    dark: 'border-rose-500/30 bg-rose-500/15 text-rose-100',
+    light: 'border-rose-200 bg-rose-50 text-rose-900',
+  },
+} as const;
+
+interface StatusStripProps {
+  readonly id: string;
+  readonly role: 'status' | 'alert';
+  readonly tone: keyof typeof TONES;
+  readonly dark: boolean;
+  readonly children: ReactNode;
+}
+
+/** The full-width strip under the header that both states share, its icon first. */
+function StatusStrip({ id, role, tone, dark, children }: StatusStripProps) {
+  const { Icon, icon, ...colours } = TONES[tone];
+  return (
+    <div id={id} role={role} className={`flex shrink-0 items-center gap-3 border-b px-3 py-2 text-xs sm:px-4 ${dark ? colours.dark : colours.light}`}>
+      <Icon size={15} className={icon} aria-hidden />
+      {children}
+    </div>
+  );
+}
+
 export function BurnStatus(props: BurnStatusProps) {
   const { isProcessing, progressText, burnProgress, burnFailure, theme } = props;
   const dark = theme === 'dark';
@@ -25,14 +61,7 @@ export function BurnStatus(props: BurnStatusProps) {
     // Pages already finished: page N is under way, so N - 1 are done.
     const percent = burnProgress ? Math.round(((burnProgress.page - 1) / burnProgress.count) * 100) : null;
     return (
-      <div
-        id="burn-progress"
-        role="status"
-        className={`flex shrink-0 items-center gap-3 border-b px-3 py-2 text-xs sm:px-4 ${
-          dark ? 'border-amber-500/20 bg-amber-500/10 text-amber-100' : 'border-amber-200 bg-amber-50 text-amber-900'
-        }`}
-      >
-        <Flame size={15} className="shrink-0 text-amber-500" aria-hidden />
+      <StatusStrip id="burn-progress" role="status" tone="progress" dark={dark}>
         <span id="burn-progress-text" className="shrink-0 font-bold">
           {burnProgressLabel(burnProgress, progressText)}
         </span>
@@ -59,23 +88,16 @@ export function BurnStatus(props: BurnStatusProps) {
         >
           Cancel
         </button>
-      </div>
+      </StatusStrip>
     );
   }
   if (!burnFailure) return null;
   return (
-    <div
-      id="burn-failure"
-      role="alert"
-      className={`flex shrink-0 items-center gap-3 border-b px-3 py-2 text-xs sm:px-4 ${
-        dark ? 'border-rose-500/30 bg-rose-500/15 text-rose-100' : 'border-rose-200 bg-rose-50 text-rose-900'
-      }`}
-    >
-      <TriangleAlert size={15} className="shrink-0 text-rose-500" aria-hidden />
+    <StatusStrip id="burn-failure" role="alert" tone="failure" dark={dark}>
       <p className="min-w-0 flex-1 font-semibold">{burnFailure}</p>
       <button type="button" title="Dismiss" aria-label="Dismiss" onClick={props.onDismissFailure} className="shrink-0 rounded-md p-1 hover:bg-black/10">
         <X size={14} />
       </button>
-    </div>
+    </StatusStrip>
   );
 }
