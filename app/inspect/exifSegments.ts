@@ -1,4 +1,8 @@
-/** JPEG segment walking: orientation, metadata findings, and copying the camera segment in and out. */
+/**
+ * JPEG segment walking: orientation, metadata findings, and copying the camera segment in and out.
+ * Kept with the format readers because the photo inspector walks the same segments; the photo
+ * intake and the burn use it from here.
+ */
 
 export const MARKER_APP1 = 0xe1;
 export const MARKER_SOS = 0xda;

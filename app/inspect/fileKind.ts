@@ -1,7 +1,8 @@
 /**
  * What a file is, read from its leading bytes rather than from its name or type, which users and
  * other programs get wrong (a JPEG saved as .pdf, a text file renamed .png). Pure, so the routing
- * and its messages are tested without a browser.
+ * and its messages are tested without a browser. Kept with the format readers, which sniff a file
+ * the same way before inspecting it; intake/loadFile.ts routes every load through it.
  */
 
 export type FileKind = 'pdf' | 'jpeg' | 'png' | 'webp' | 'gif' | 'bmp' | 'heic' | 'avif' | 'unknown';

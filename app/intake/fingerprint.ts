@@ -1,4 +1,7 @@
-/** SHA-256 fingerprints of loaded and burnt files, as 64 lower-case hexadecimal digits. */
+/**
+ * SHA-256 fingerprints of loaded and burnt files, as 64 lower-case hexadecimal digits. Kept in
+ * intake, which fingerprints every file it opens; the burn and the certificate check use it from here.
+ */
 
 /** The part of the platform's subtle-crypto service used here. */
 export interface DigestService {

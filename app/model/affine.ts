@@ -1,4 +1,7 @@
-/** PDF transforms [a b c d e f], which map (x, y) to (a·x + c·y + e, b·x + d·y + f). */
+/**
+ * PDF transforms [a b c d e f], which map (x, y) to (a·x + c·y + e, b·x + d·y + f). Shared by
+ * detect's glyph geometry and inspect's content scan, which sit side by side above the model.
+ */
 
 export type AffineMatrix = [number, number, number, number, number, number];
 

@@ -1,4 +1,4 @@
-/** What a burn takes and what it leaves in the studio. */
+/** What a burn takes and what it leaves in the studio; the burn itself is export/burnRedactions.ts. */
 import type { HiddenReport } from './hiddenData';
 
 export interface BurnOptions {

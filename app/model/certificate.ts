@@ -1,4 +1,7 @@
-/** The certificate of destruction: what was burnt, from which input into which output. */
+/**
+ * The certificate of destruction: what was burnt, from which input into which output. The burn
+ * writes it (export/burnRedactions.ts); export/verifyCertificate.ts checks a file against it.
+ */
 import { BOX_CATEGORIES, type BoxCategory, type RedactionBox } from './redactionBox';
 import type { HiddenCategory } from './hiddenData';
 

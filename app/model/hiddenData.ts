@@ -1,4 +1,7 @@
-/** What a file carries beyond its visible pages: the categories, the report and its small helpers. */
+/**
+ * What a file carries beyond its visible pages: the categories, the report and its small helpers.
+ * The readers that fill the report are in inspect/; the burn's proof is export/hiddenDataProof.ts.
+ */
 
 export const PDF_CATEGORIES = [
   'info',

@@ -1,4 +1,7 @@
-/** The redaction box record and its vocabulary, shared by every producer and reader of boxes. */
+/**
+ * The redaction box record and its vocabulary, shared by every producer and reader of boxes. The
+ * operations that change boxes, and their history, are in workspace/boxOperations.ts.
+ */
 
 export const BOX_STYLES = ['blackout', 'whiteout', 'custom', 'blur', 'mosaic'] as const;
 export type BoxStyle = (typeof BOX_STYLES)[number];

@@ -1,4 +1,8 @@
-/** The one studio state of the window: what is open, its pages, the boxes and the view state. */
+/**
+ * The one studio state of the window: what is open, its pages, the boxes and the view state. Its
+ * operations live with their owners (box operations and history in workspace/, loading and the
+ * studio's setters in intake/), and intake/store.ts holds the current record.
+ */
 import type { RedactionBox, BoxStyle } from './redactionBox';
 import type { TextItem, TextLayerStatus } from './textTypes';
 import type { BurnResult } from './burnTypes';

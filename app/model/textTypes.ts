@@ -1,4 +1,7 @@
-/** Positioned page text: what detection and search work on. Positions are percent of the displayed page. */
+/**
+ * Positioned page text: what detection and search work on. Positions are percent of the displayed
+ * page. Intake's PDF engines and OCR make it; detect/ reads it.
+ */
 
 export interface WordBox {
   /** Offset of the word's first UTF-16 code unit in the item's `str`. */

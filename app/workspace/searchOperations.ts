@@ -1,4 +1,7 @@
-/** Find and redact on the studio: searching the source PDF's text and adding boxes for the matches. */
+/**
+ * Find and redact on the studio: searching the source PDF's text and adding boxes for the matches.
+ * Kept beside the box history, since a redaction is one undo step; the search is detect/search.ts.
+ */
 import { addSearchBoxes as appendSearchBoxes, searchText as searchPages, type SearchMatch } from '../detect';
 import { pushHistorySnapshot } from './boxOperations';
 import type { StudioStore } from '../intake/store';
