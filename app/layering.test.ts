@@ -1,6 +1,5 @@
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { existsSync } from 'node:fs';
-import { dirname, join, posix, relative } from 'node:path';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, posix, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
 
 const appDir = new URL('.', import.meta.url).pathname;
@@ -51,19 +50,19 @@ describe('layering', () => {
   });
 });
 
+const isFile = (path: string) => existsSync(join(appDir, path)) && statSync(join(appDir, path)).isFile();
+
 /** Every app file that a relative import, re-export, dynamic import or worker URL of the module names, type-only ones included. */
 function dependenciesOf(path: string): string[] {
   const code = readFileSync(join(appDir, path), 'utf8');
   const specifiers = [...code.matchAll(/(?:from|import)\s*\(?\s*'(\.[^'?]*)|new URL\(\s*'(\.[^'?]*)/g)].map((m) => m[1] ?? m[2]);
   return specifiers.flatMap((specifier) => {
-    const target = posix.normalize(posix.join(dirname(path), specifier));
+    const target = posix.normalize(posix.join(posix.dirname(path), specifier));
     const found = ['', '.ts', '.tsx', '/index.ts'].map((end) => target + end).find((candidate) => isFile(candidate));
     // Style sheets and fixtures are not modules of any floor.
     return found && /\.tsx?$/.test(found) ? [found] : [];
   });
 }
-
-const isFile = (path: string) => existsSync(join(appDir, path)) && statSync(join(appDir, path)).isFile();
 
 /** Floors from the ground up: a folder imports its own files and those of lower floors, never a neighbour's or a higher one's. */
 const FLOORS: Readonly<Record<string, number>> = {
