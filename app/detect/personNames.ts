@@ -20,6 +20,9 @@ const LABELLED = new RegExp(String.raw`(?:^|\t)[ ]*${LABEL}[ ]*(?::|-|\t)[ \t]*(
 const LABEL_ONLY = new RegExp(String.raw`^${LABEL}[ ]*:?$`, 'i');
 const SALUTATION = new RegExp(String.raw`\bDear (?:${TITLE} )?(${RUN})`, 'g');
 const TITLED = new RegExp(String.raw`\b${TITLE} (${RUN})`, 'g');
+/** A person's role just before their full name: "our agent Priya Natarajan", "your solicitor Ann Lee". */
+const ROLE =
+  /\b(?:agent|adviser|advisor|solicitor|barrister|caseworker|case worker|colleague|nurse|doctor|surgeon|consultant|manager|officer|tenant|landlord|client|patient|employee|partner|wife|husband|son|daughter|mother|father|brother|sister|witness|applicant|claimant|executor|director|secretary|teacher|supervisor|contact|representative|engineer|inspector|midwife|therapist|social worker|carer) /g;
 const SIGN_OFF = /^(?:yours (?:sincerely|faithfully|truly)|kind(?:est)? regards|best regards|warm regards|regards|best wishes|many thanks|with thanks|sincerely|respectfully)[,.!]?$/i;
 const NAME_CELL = new RegExp(String.raw`^(?:${TITLE} )?(${RUN})$`);
 const CAPITALISED_RUN = new RegExp(RUN, 'g');
@@ -81,12 +84,21 @@ export class NameFinder {
       for (const m of line.text.matchAll(LABELLED)) fromGroup(l, m, (run) => cueRunIsName(run) && (!/\t/.test(m[0]) || this.looksLikeName(run)));
       for (const m of line.text.matchAll(SALUTATION)) fromGroup(l, m, cueRunIsName);
       for (const m of line.text.matchAll(TITLED)) fromGroup(l, m, cueRunIsName);
+      for (const m of line.text.matchAll(ROLE)) this.afterRole(line.text, (m.index ?? 0) + m[0].length, l, push);
       this.labelAbove(lines, l, push);
       this.signature(lines, l, push);
       this.column(lines, l, push);
       for (const m of line.text.matchAll(CAPITALISED_RUN)) this.knownName(line.text, m, l, push);
     });
     return out.sort((a, b) => a.line - b.line || a.start - b.start);
+  }
+
+  /** A full name (two words at least) right after a role word. */
+  private afterRole(text: string, at: number, l: number, push: (l: number, start: number, run: string) => void): void {
+    const m = new RegExp(String.raw`^(?:${TITLE} )?(${RUN})`).exec(text.slice(at));
+    if (!m) return;
+    const run = trimRun(m[1]);
+    if (words(run).filter((w) => !isInitial(w)).length >= 2 && cueRunIsName(run)) push(l, at + m[0].lastIndexOf(m[1]), run);
   }
 
   /** Two words or more that are not all initials, or a known given name. */

@@ -23,6 +23,8 @@ const STREET_START = /\b(?:(?:flat|apartment|apt|unit|suite)\s+\d+\w?,?\s+)?\d{1
 /** Lines above an address that belong to another block: a company, a salutation, a person's title. */
 const NOT_ADDRESS_LINE =
   /\b(?:ltd|limited|plc|llp|llc|inc|corp(?:oration)?|bank|council|trust|group|holdings|solicitors|department|dear|re|tel|telephone|phone|fax|e-?mail|www)\b|@|:\s*$|^(?:mr|mrs|ms|miss|mx|dr|prof)\.?\s/i;
+/** A form field's label at the start of a line. */
+const FIELD_LABEL = /^[A-Za-z][A-Za-z .'()/-]{0,30}:/;
 /** An address cell is short; a longer line is prose that mentions one. */
 const MAX_ADDRESS_WORDS = 12;
 const MAX_LINES_ABOVE = 4;
@@ -86,6 +88,8 @@ function blockLineAbove(lines: readonly PageLine[], k: number, below: PageLine, 
   if (!hit) return undefined;
   const text = above.text.slice(hit.start, hit.end).trim();
   if (text === '' || wordCount(text) > 8 || NOT_ADDRESS_LINE.test(text) || /[.!?]$/.test(text)) return undefined;
+  // A form's other fields ("Patient: …", "Date of birth: …") end the block; an address label does not.
+  if (FIELD_LABEL.test(text) && !ADDRESS_LABEL.test(text)) return undefined;
   return hit;
 }
 
