@@ -136,7 +136,7 @@ function joinWrap(line: PageLine, next: PageLine): (Stretch & { seam: number }) 
 }
 
 /** One box per line that the characters lie on, with the margin; `item` is the first item's index. */
-function boxesOf(
+export function boxesOf(
   items: readonly TextItem[],
   sources: readonly (CharSource | undefined)[],
   lineOfItem: ReadonlyMap<number, number>,

@@ -1,6 +1,7 @@
 /** Loading a file into the studio: hash it, then open it as a PDF or as a photo. One load at a time. */
 import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
+import { findPersonalData } from '../detect/personalFinder';
 import { sharedTextReader } from '../detect/tesseractReader';
 import { sha256Hex } from './fingerprint';
 import { closeAllDocuments } from './closeDocuments';
@@ -8,6 +9,7 @@ import { HEAD_BYTES, loadFailureText, routeFile, type FileKind } from '../inspec
 import { openPdf } from './openPdf';
 import { type PhotoBranchEnvironment, loadPhoto } from './photoBranch';
 import { readPageWords } from './pageWords';
+import { type PersonalFinder, findDocumentPersonalData } from './personalFindings';
 import { cancelTextReading, readScannedPages } from './readPages';
 import type { StudioStore } from './store';
 import { clearStepTimes, timeStep } from './stepTimes';
@@ -29,6 +31,8 @@ export interface LoadEnvironment extends PhotoBranchEnvironment {
    * PDF only gets the alert.
    */
   readonly askPassword?: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
+  /** Looks for names, postal addresses and dates of birth after the open; without it, none are looked for. */
+  readonly personalFinder?: PersonalFinder;
 }
 
 export const browserLoadEnvironment: LoadEnvironment = {
@@ -36,6 +40,7 @@ export const browserLoadEnvironment: LoadEnvironment = {
   sha256: (file) => sha256Hex(file),
   faceDetector: createFaceDetector,
   textReader: sharedTextReader,
+  personalFinder: findPersonalData,
   now: () => Date.now(),
 };
 
@@ -137,7 +142,8 @@ async function loadPdf(store: StudioStore, file: File, digest: string, env: Load
   // so are the word boxes of pages where nothing was found.
   const doc = store.getState().doc;
   if (doc) void readPageWords(store, doc, pdf);
-  if (env.textReader && doc) void readScannedPages(store, doc, pdf, env.textReader());
+  if (env.personalFinder && doc) void findDocumentPersonalData(store, doc, env.personalFinder);
+  if (env.textReader && doc) void readScannedPages(store, doc, pdf, env.textReader(), env.personalFinder);
 }
 
 /** Opens the file into the studio; a file handed in while a load or burn runs is ignored. */

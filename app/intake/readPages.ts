@@ -11,12 +11,14 @@ import { greyOfImage, greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
 import {
   PHOTO_READING_TEXT,
+  addFindings,
   addReadPage,
   addReadPhotoFindings,
   endReading,
   readingProgressText,
   setReadingStatus,
 } from './readingOperations';
+import type { PersonalFinder } from './personalFindings';
 import { fitRenderScale } from './renderScale';
 import { untilIdle, untilQuiet } from './backgroundTurn';
 import { releaseRaster } from './rasters';
@@ -95,7 +97,14 @@ async function pageNeedsReading(page: PageModel): Promise<boolean> {
   }
 }
 
-async function readPage(store: StudioStore, doc: DocumentInfo, page: PageModel, reader: TextReader, signal: AbortSignal) {
+async function readPage(
+  store: StudioStore,
+  doc: DocumentInfo,
+  page: PageModel,
+  reader: TextReader,
+  signal: AbortSignal,
+  personal?: PersonalFinder,
+) {
   const scale = fitRenderScale(page.width, page.height, READ_DPI / 72);
   const raster = await page.renderPage(scale);
   let grey;
@@ -109,13 +118,23 @@ async function readPage(store: StudioStore, doc: DocumentInfo, page: PageModel, 
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
   const found = detectReadPage(items, geometry, store.getState().activeStyle);
   store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
+  if (!personal || items.length === 0) return;
+  // Read text holds names and addresses as printed text does.
+  const [people] = await personal({ pages: [{ ...geometry, items }], style: store.getState().activeStyle });
+  store.setState((s) => addFindings(s, doc, newFindings(people ?? [], s.boxes)));
 }
 
 /**
  * Reads every page of the opened PDF whose text layer is missing or covers too little of its
  * print, page by page, adding each page's text and findings as it finishes.
  */
-export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pdf: LoadedPdf, reader: TextReader): Promise<void> {
+export async function readScannedPages(
+  store: StudioStore,
+  doc: DocumentInfo,
+  pdf: LoadedPdf,
+  reader: TextReader,
+  personal?: PersonalFinder,
+): Promise<void> {
   const controller = begin(store, doc);
   const { signal } = controller;
   const count = pdf.numPages;
@@ -143,7 +162,7 @@ export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pd
       if (signal.aborted) return;
       store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
       try {
-        await readPage(store, doc, page, reader, signal);
+        await readPage(store, doc, page, reader, signal, personal);
       } catch (error) {
         if (signal.aborted || isAbort(error)) return;
         // The page stays without text, and the sidebar keeps saying that nothing on it was checked.

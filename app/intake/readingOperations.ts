@@ -63,11 +63,14 @@ export function addReadPage(
   };
 }
 
-/** Findings read from a photo join its boxes, as a page's do. */
-export function addReadPhotoFindings(state: StudioState, doc: DocumentInfo, boxes: readonly RedactionBox[]): StudioState {
+/** Findings made after the open (read from a photo, or by a later pass over the pages) join the boxes as a page's do. */
+export function addFindings(state: StudioState, doc: DocumentInfo, boxes: readonly RedactionBox[]): StudioState {
   if (state.doc !== doc || boxes.length === 0) return state;
   return { ...state, ...withFindings(state, boxes) };
 }
+
+/** Findings read from a photo join its boxes, as a page's do. */
+export const addReadPhotoFindings = addFindings;
 
 function withFindings(state: StudioState, boxes: readonly RedactionBox[]): Partial<StudioState> {
   if (boxes.length === 0) return {};

@@ -47,7 +47,8 @@ describe('serializeCertificate', () => {
       "identity": 0,
       "contact": 1,
       "faces": 0,
-      "custom": 3
+      "custom": 3,
+      "personal": 0
     },
     "find_and_redact_terms": [
       "Jane \\"JJ\\" Doe",
@@ -70,7 +71,7 @@ describe('serializeCertificate', () => {
     const text = serializeCertificate({ ...input, burnedBoxes: [], fileType: 'image', exifGpsErased: false });
     expect(text).toContain('"find_and_redact_terms": [],');
     expect(text).toContain('"total_redactions_applied": 0,');
-    expect(JSON.parse(text).redaction_metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0 });
+    expect(JSON.parse(text).redaction_metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0, personal: 0 });
     expect(JSON.parse(text).redaction_metrics.exif_gps_erased).toBe(false);
   });
 

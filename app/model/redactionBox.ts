@@ -6,7 +6,8 @@
 export const BOX_STYLES = ['blackout', 'whiteout', 'custom', 'blur', 'mosaic'] as const;
 export type BoxStyle = (typeof BOX_STYLES)[number];
 
-export const BOX_CATEGORIES = ['financial', 'identity', 'contact', 'faces', 'custom'] as const;
+// Personal details came after the first five; they are listed last so every earlier key keeps its place.
+export const BOX_CATEGORIES = ['financial', 'identity', 'contact', 'faces', 'custom', 'personal'] as const;
 export type BoxCategory = (typeof BOX_CATEGORIES)[number];
 
 /** Kinds of finding; only "search" has effects outside its producer. */
@@ -20,6 +21,9 @@ export type BoxType =
   | 'face'
   | 'search'
   | 'custom'
+  | 'person_name'
+  | 'postal_address'
+  | 'date_of_birth'
   // The sample documents' preset boxes use their own spellings.
   | 'iban'
   | 'credit-card';

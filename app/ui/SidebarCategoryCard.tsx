@@ -1,6 +1,6 @@
 /** One category of the assistant's list: header with counts and bulk actions, then its rows. */
 import type { ReactNode } from 'react';
-import { ChevronDown, ChevronRight, CreditCard, FingerprintPattern, Phone, SquareDashed, User } from 'lucide-react';
+import { ChevronDown, ChevronRight, CreditCard, FingerprintPattern, IdCard, Phone, SquareDashed, User } from 'lucide-react';
 import type { BoxCategory, RedactionBox } from '../model/redactionBox';
 import { SidebarBoxRow, type SidebarRowCallbacks } from './SidebarBoxRow';
 
@@ -8,6 +8,7 @@ export const CATEGORY_TABLE: readonly { key: BoxCategory; heading: string; icon:
   { key: 'financial', heading: 'Financial Data', icon: <CreditCard aria-hidden size={15} className="text-amber-500" /> },
   { key: 'identity', heading: 'Identity & SSN', icon: <FingerprintPattern aria-hidden size={15} className="text-rose-500" /> },
   { key: 'contact', heading: 'Contact Info', icon: <Phone aria-hidden size={15} className="text-blue-500" /> },
+  { key: 'personal', heading: 'Names & Addresses', icon: <IdCard aria-hidden size={15} className="text-teal-600 dark:text-teal-400" /> },
   { key: 'faces', heading: 'Faces & Photos', icon: <User aria-hidden size={15} className="text-purple-500" /> },
   { key: 'custom', heading: 'Custom Zones', icon: <SquareDashed aria-hidden size={15} className="text-indigo-500" /> },
 ];
