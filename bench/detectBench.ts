@@ -8,6 +8,9 @@ import { AnnotationMode, getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
 import { detectPage, detectPageBoxes, extractPageText, type TextItem } from '../app/detect/index';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../app/detect/glyphGeometry';
 import { addGlyphWords } from '../app/detect/glyphWords';
+import nlp from 'compromise/two';
+import { lexiconOf } from '../app/detect/nameLexicon';
+import { detectPersonalPages } from '../app/detect/personalPages';
 
 const PAGES = 200;
 const LINES_PER_PAGE = 40;
@@ -154,4 +157,23 @@ export async function main(): Promise<void> {
   const a = median(ours);
   const b = median(theirs);
   console.log(`open to findings, ${pages.length} pages: ${fmt(a)} ms; pdftotext -bbox-layout: ${fmt(b)} ms; ratio ${(a / b).toFixed(2)} (target at most 3)`);
+
+  // Names, addresses and dates of birth come after the first findings: the lexicon's table, then the
+  // personal pass over every page. Timed from the open, as the user waits for them. (The library's
+  // module is imported with this script; the studio's worker imports it on first use.)
+  const lexiconStart = performance.now();
+  const lexicon = lexiconOf((nlp.model() as { one: { lexicon: Record<string, string> } }).one.lexicon);
+  const lexiconMs = performance.now() - lexiconStart;
+  const request = { pages: pages.map((p, i) => ({ pageNumber: i + 1, width: p.width, height: p.height, items: p.items })), style: 'blackout' as const };
+  const passes: number[] = [];
+  for (let r = 0; r < 3; r += 1) {
+    const started = performance.now();
+    detectPersonalPages(request, lexicon);
+    passes.push(performance.now() - started);
+  }
+  const personal = median(passes);
+  const allIn = a + lexiconMs + personal;
+  console.log(
+    `names and addresses in, ${pages.length} pages: ${fmt(allIn)} ms (lexicon ${fmt(lexiconMs)} ms, pass ${fmt(personal)} ms); ratio to pdftotext ${(allIn / b).toFixed(2)} (target at most 4)`,
+  );
 }
