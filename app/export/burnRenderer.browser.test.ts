@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { burnBoxesIntoRaster, resampleRaster } from './burnRenderer';
-import { averageCells } from './mosaicCells';
+import { averageCells } from '../workspace/mosaicCells';
 import { box, busyPattern, checkerboard, paintedCanvas, pixelAt, readPixels } from './testing/rasterFixtures';
 
 const W = 100;

@@ -5,7 +5,7 @@ import { burnBoxesIntoRaster } from './burnRenderer';
 import { encodePngOffThread } from './deflate';
 import { noteStep, stepStart, timeStep } from '../intake/stepTimes';
 import { releaseRaster } from '../intake/rasters';
-import { createRaster, readableContext, type Context2D } from './rasterSurface';
+import { createRaster, readableContext, type Context2D } from '../intake/rasterSurface';
 
 export type ImageOutputType = 'image/png' | 'image/jpeg';
 export const IMAGE_QUALITY = 0.95;

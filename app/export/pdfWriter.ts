@@ -16,7 +16,7 @@ import { packAndDeflateOffThread } from './deflate';
 import { packPixels } from './pixelPacking';
 import { noteStep, stepStart, timeStep } from '../intake/stepTimes';
 import { releaseRaster } from '../intake/rasters';
-import { readableContext } from './rasterSurface';
+import { readableContext } from '../intake/rasterSurface';
 
 export const SANITIZED_PRODUCER = 'Murkel Studio Engine v1.0 (100% Cryptographically Sanitized On-Device)';
 export const SANITIZED_CREATOR = 'Murkel Studio';

@@ -1,6 +1,10 @@
 /** The redaction box record and its vocabulary, shared by every producer and reader of boxes. */
 
-export const BOX_STYLES = ['blackout', 'whiteout', 'custom', 'blur', 'mosaic'] as const;
+/**
+ * In the order the toolbar offers them. "soften" blurs the real content and so keeps some of it:
+ * it is only ever given to zones the user drew, never to a finding and never as the default.
+ */
+export const BOX_STYLES = ['blackout', 'whiteout', 'custom', 'blur', 'mosaic', 'soften'] as const;
 export type BoxStyle = (typeof BOX_STYLES)[number];
 
 export const BOX_CATEGORIES = ['financial', 'identity', 'contact', 'faces', 'custom'] as const;

@@ -1,5 +1,5 @@
 /** Small helpers around the 2D surfaces the burn draws on. */
-import type { Raster } from '../intake/studioState';
+import type { Raster } from './studioState';
 
 export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 
