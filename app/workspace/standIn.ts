@@ -46,7 +46,11 @@ export function ringArea(box: PixelBox, rasterWidth: number, rasterHeight: numbe
  */
 export function coversPixel(box: PixelBox, x: number, y: number): boolean {
   if (x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height) return true;
-  if (box.angle % 360 === 0) return false;
+  return box.angle % 360 !== 0 && insideTurnedBox(box, x, y);
+}
+
+/** Whether the centre of pixel (x, y) lies inside the box as turned. */
+export function insideTurnedBox(box: PixelBox, x: number, y: number): boolean {
   const a = (-box.angle * Math.PI) / 180;
   const dx = x + 0.5 - (box.left + box.width / 2);
   const dy = y + 0.5 - (box.top + box.height / 2);
