@@ -1,5 +1,5 @@
 /** Draws the current PDF page or the photo into the page's drawing surface. */
-import { useEffect, useRef, type RefObject } from 'react';
+import { useEffect, useRef, useState, type RefObject } from 'react';
 import type { DecodedImage, DocumentInfo, PageModel, Raster } from '../intake/studioState';
 import { releaseRaster } from '../intake/rasters';
 import type { PageSize } from './pageLayout';
@@ -12,8 +12,11 @@ interface PageBitmapInputs {
   readonly pageSize: PageSize;
 }
 
-export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): void {
+/** Draws the page and gives a number that changes whenever the surface's pixels do. */
+export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): number {
   const { doc, currentPage, pdfPages, photo, pageSize } = inputs;
+  const [version, setVersion] = useState(0);
+  const drawn = () => setVersion((v) => v + 1);
   // Which page model the surface shows; a turn to another page, or from the burnt output back to the
   // source, blanks it rather than keep a wrong page under the boxes.
   const shownPage = useRef<PageModel | null>(null);
@@ -35,11 +38,13 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
           if (isCurrent) {
             canvas.width = raster.width;
             canvas.height = raster.height;
-            const ctx = canvas.getContext('2d');
+            // The box previews read the page back, as the burn does.
+            const ctx = canvas.getContext('2d', { willReadFrequently: true });
             if (ctx) {
               ctx.setTransform(1, 0, 0, 1, 0, 0);
               ctx.drawImage(raster, 0, 0);
             }
+            drawn();
           }
           releaseRaster(raster);
         },
@@ -62,7 +67,8 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
       shownPage.current = null;
       canvas.width = pageSize.width;
       canvas.height = pageSize.height;
-      const ctx = canvas.getContext('2d');
+      const ctx = canvas.getContext('2d', { willReadFrequently: true });
+      drawn();
       if (!ctx || !photo) return;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.clearRect(0, 0, pageSize.width, pageSize.height);
@@ -74,4 +80,5 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
     },
     [canvasRef, doc, photo, pageSize.width, pageSize.height],
   );
+  return version;
 }
