@@ -3,7 +3,7 @@
  * pixels the burn then writes into the saved photo.
  */
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openSession, REPO, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
@@ -76,10 +76,13 @@ describe('blur and mosaic previews in the desktop shell', () => {
     await session.click(await button('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 60_000);
     await session.click(await session.findElement('#export-save'));
-    const outcome = await waitFor('the save confirmation', () => text('#export-outcome').then((t) => t?.startsWith('Saved to') && t));
-    const saved = join(env.home.downloads, /as (.+)$/.exec(outcome)![1]);
-    await waitFor('the saved photo on disk', () => existsSync(saved));
-    await waitFor('the complete photo', async () => (await text('#sanitized-sha256')) === sha256File(saved));
+    // Each save adds a file; the one of this burn is known by its digest.
+    const digest = await text('#sanitized-sha256');
+    const saved = await waitFor('the saved photo on disk', () =>
+      readdirSync(env.home.downloads)
+        .map((name) => join(env.home.downloads, name))
+        .find((path) => !path.endsWith('.part') && sha256File(path) === digest),
+    );
 
     let differing = 0;
     for (const preview of previews) {
