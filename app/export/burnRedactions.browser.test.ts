@@ -167,7 +167,34 @@ describe('burnRedactions on a PDF', () => {
         "textUnderImages": 0
       },
       "unreadable_in_original": []
-    }
+    },
+    "box_styles": [
+      {
+        "ref_code": "CARD",
+        "page": 1,
+        "style": "blackout"
+      },
+      {
+        "ref_code": "EMAIL",
+        "page": 2,
+        "style": "blackout"
+      },
+      {
+        "ref_code": "s1",
+        "page": 1,
+        "style": "blackout"
+      },
+      {
+        "ref_code": "s2",
+        "page": 2,
+        "style": "blackout"
+      },
+      {
+        "ref_code": "s3",
+        "page": 2,
+        "style": "blackout"
+      }
+    ]
   },
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server.",
   "certified_by": "Acme Legal LLP"

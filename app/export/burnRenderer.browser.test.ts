@@ -1,7 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { burnBoxesIntoRaster, resampleRaster } from './burnRenderer';
-import { averageCells } from './mosaicCells';
-import { box, busyPattern, checkerboard, paintedCanvas, pixelAt, readPixels } from './testing/rasterFixtures';
+import { averageCells } from '../workspace/mosaicCells';
+import { pixelBox } from '../workspace/boxEffects';
+import { coversPixel, insideTurnedBox, standInPixels, type PixelBox } from '../workspace/standIn';
+import type { BBox } from '../model/redactionBox';
+import { box, busyPattern, checkerboard, paintedCanvas, pixelAt, readPixels, type Rgba } from './testing/rasterFixtures';
 
 const W = 100;
 const H = 80;
@@ -110,7 +113,8 @@ describe('burnBoxesIntoRaster rotation', () => {
     expect(pixelAt(px, W, 65, 32)).toEqual([255, 255, 255, 255]);
   });
 
-  it.each(['mosaic', 'blur'])('overwrites every pixel of a rotated %s box, corners included', (style) => {
+  it('softens every pixel of a rotated soften box, corners included', () => {
+    const style = 'soften';
     const canvas = paintedCanvas(W, H, checkerboard);
     // 30 × 24 pixels centred at (50, 40), turned 45 degrees: its corners leave the unrotated rectangle.
     burnBoxesIntoRaster(canvas, [box(style, { x: 35, y: 35, w: 30, h: 30, rotation: 45 }, { mosaicBlockSize: 6 })]);
@@ -133,57 +137,78 @@ describe('burnBoxesIntoRaster rotation', () => {
   });
 });
 
-describe('burnBoxesIntoRaster mosaic and blur', () => {
-  it('writes the rounded cell means of the unrotated box', () => {
-    const canvas = paintedCanvas(W, H, busyPattern);
-    const original = readPixels(canvas).slice();
+describe('burnBoxesIntoRaster blur and mosaic', () => {
+  /** The pixel rectangles of the boxes below on the 100 × 80 raster, for `coversPixel`. */
+  const around = (bbox: BBox) => pixelBox(bbox, W, H);
+  const neighbour = { x: 52, y: 20, w: 20, h: 10 };
+
+  it.each([
+    ['blur', 'plain', plainBBox, []],
+    ['mosaic', 'plain', plainBBox, []],
+    ['blur', 'turned 45°', { x: 35, y: 35, w: 30, h: 30, rotation: 45 }, []],
+    ['mosaic', 'turned 30°', { x: 30, y: 40, w: 40, h: 20, rotation: 30 }, []],
+    ['mosaic', 'past the right edge', { x: 90, y: 10, w: 20, h: 20 }, []],
+    ['blur', 'beside another box', plainBBox, [neighbour]],
+  ] as const)('%s over a %s box writes the same pixels whatever was under the boxes', (style, _, bbox, others) => {
+    const shapes = [around(bbox), ...others.map(around)];
+    const under = (x: number, y: number) => shapes.some((shape) => coversPixel(shape, x, y));
+    // The same surroundings; only what lies under the boxes differs.
+    const paint = (content: (x: number, y: number) => Rgba) => (x: number, y: number) => (under(x, y) ? content(x, y) : busyPattern(x, y));
+    const burnt = [checkerboard, (x: number, y: number): Rgba => [x * 2, 255 - y, (x * y) % 256, 255]].map((content) => {
+      const canvas = paintedCanvas(W, H, paint(content));
+      burnBoxesIntoRaster(canvas, [box(style, bbox, { mosaicBlockSize: 6 }), ...others.map((o) => box('blackout', o))]);
+      return readPixels(canvas);
+    });
+    let differsFromContent = 0;
+    for (let y = 0; y < H; y++) {
+      for (let x = 0; x < W; x++) {
+        const pixel = pixelAt(burnt[0], W, x, y);
+        if (!under(x, y) && !nearEdgeOf(shapes, x, y)) expect(pixel, `${x},${y}`).toEqual([...busyPattern(x, y)]);
+        // A turned box's rim is anti-aliased like every fill's, so it is compared inside its rim.
+        if (insideTurnedBox(shapes[0], x, y) && !nearEdgeOf(shapes, x, y)) {
+          expect(pixelAt(burnt[1], W, x, y), `${x},${y}`).toEqual(pixel);
+          expect(pixel[3]).toBe(255);
+          if (pixel.join() !== checkerboard(x, y).join()) differsFromContent++;
+        }
+      }
+    }
+    expect(differsFromContent).toBeGreaterThan(100);
+  });
+
+  it('writes the rounded cell means of a stand-in in the colour around the box', () => {
+    const surrounding: Rgba = [200, 120, 40, 255];
+    const canvas = paintedCanvas(W, H, (x, y) => (insidePlainBox(x, y) ? busyPattern(x, y) : surrounding));
     burnBoxesIntoRaster(canvas, [box('mosaic', plainBBox, { mosaicBlockSize: 7 })]);
-    // Independent reference: the 30 × 24 region cut from the original and averaged in 7 × 7 cells.
-    const region = new Uint8ClampedArray(30 * 24 * 4);
-    for (let y = 0; y < 24; y++) region.set(original.subarray(((16 + y) * W + 20) * 4, ((16 + y) * W + 50) * 4), y * 30 * 4);
+    // Independent reference: the 30 × 24 stand-in averaged in 7 × 7 cells.
+    const region = standInPixels(30, 24, surrounding);
     averageCells(region, 30, 24, 7);
     const px = readPixels(canvas);
     for (let y = 0; y < H; y++) {
       for (let x = 0; x < W; x++) {
-        const expected = insidePlainBox(x, y) ? pixelAt(region, 30, x - 20, y - 16) : pixelAt(original, W, x, y);
+        const expected = insidePlainBox(x, y) ? pixelAt(region, 30, x - 20, y - 16) : [...surrounding];
         expect(pixelAt(px, W, x, y)).toEqual(expected);
       }
     }
   });
 
-  it('lets the second of two overlapping mosaics average the first one\'s cells', () => {
-    const canvas = paintedCanvas(W, H, busyPattern);
-    burnBoxesIntoRaster(canvas, [
-      box('mosaic', { x: 0, y: 0, w: 10, h: 10 }, { mosaicBlockSize: 8 }),
-      box('mosaic', { x: 0, y: 0, w: 10, h: 10 }, { mosaicBlockSize: 10 }),
-    ]);
-    const px = readPixels(canvas);
-    // The 8 × 8 cells left four means in the 10 × 8 box; the single 10 × 8 cell averages those.
-    const first = paintedCanvas(W, H, busyPattern);
-    burnBoxesIntoRaster(first, [box('mosaic', { x: 0, y: 0, w: 10, h: 10 }, { mosaicBlockSize: 8 })]);
-    const region = new Uint8ClampedArray(10 * 8 * 4);
-    const once = readPixels(first);
-    for (let y = 0; y < 8; y++) region.set(once.subarray(y * W * 4, (y * W + 10) * 4), y * 40);
-    averageCells(region, 10, 8, 10);
-    expect(pixelAt(px, W, 9, 7)).toEqual(pixelAt(region, 10, 0, 0));
-  });
-
   it('leaves no trace of the original where a mosaic box reaches past the edge', () => {
     const canvas = paintedCanvas(W, H, checkerboard);
-    // x from 95 to 115 pixels: cells straddling the edge average in transparent pixels.
+    // x from 95 to 115 pixels: the visible part of the first cell is one colour.
     burnBoxesIntoRaster(canvas, [box('mosaic', { x: 95, y: 0, w: 20, h: 20 }, { mosaicBlockSize: 10 })]);
     const px = readPixels(canvas);
     const cell = new Set<string>();
     for (let y = 0; y < 10; y++) for (let x = 95; x < W; x++) cell.add(pixelAt(px, W, x, y).join());
     expect(cell.size).toBe(1);
   });
+});
 
+describe('burnBoxesIntoRaster soften', () => {
   it.each([
     ['a 5 × 5 box', { x: 10, y: 10, w: 5, h: 6.25 }, 10, 8, 5, 5],
     ['a 1-pixel-wide box', { x: 10, y: 10, w: 1, h: 50 }, 10, 8, 1, 40],
-  ])('blurs %s within its own bounds', (_, bbox, left, top, width, height) => {
+  ])('blurs what is under %s within its own bounds', (_, bbox, left, top, width, height) => {
     const canvas = paintedCanvas(W, H, checkerboard);
-    burnBoxesIntoRaster(canvas, [box('blur', bbox)]);
+    burnBoxesIntoRaster(canvas, [box('soften', bbox)]);
     const px = readPixels(canvas);
     for (let y = 0; y < H; y++) {
       for (let x = 0; x < W; x++) {
@@ -198,6 +223,16 @@ describe('burnBoxesIntoRaster mosaic and blur', () => {
     expect(smeared).toBeGreaterThan(0);
   });
 });
+
+/** Within a pixel and a half of a turned box's edge, where its anti-aliasing reaches. */
+function nearEdgeOf(shapes: readonly PixelBox[], x: number, y: number): boolean {
+  const offsets = [[-1.5, 0], [1.5, 0], [0, -1.5], [0, 1.5]];
+  return shapes.some((shape) => {
+    if (shape.angle === 0) return false;
+    const here = insideTurnedBox(shape, x, y);
+    return offsets.some(([dx, dy]) => insideTurnedBox(shape, x + dx, y + dy) !== here);
+  });
+}
 
 describe('resampleRaster', () => {
   it('gives a new raster of the requested size filled with the scaled source', () => {

@@ -1,8 +1,11 @@
 /** Burns redaction boxes into a raster's pixels: the one place where redaction really happens. */
 import type { Context2D, Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
-import { averageCells, blurChain, blurTarget, mosaicBlock } from './mosaicCells';
-import { blankRaster, readableContext } from '../intake/rasters';
+import { readableContext } from '../intake/rasters';
+import { effectRaster, isStandInStyle, pixelBox, surroundings, type PixelSource } from '../workspace/boxEffects';
+import { FALLBACK_SURROUNDING, type PixelBox, type Rgba } from '../workspace/standIn';
+
+export { resampleRaster } from '../workspace/boxEffects';
 
 export const WHITEOUT_COLOR = '#FFFFFF';
 export const BLACKOUT_COLOR = '#000000';
@@ -11,31 +14,26 @@ export const CUSTOM_DEFAULT_COLOR = '#475569';
 /** Only the fields the burn reads; `page` is the caller's business. */
 export type BurnBox = Pick<RedactionBox, 'active' | 'bbox' | 'style' | 'customColor' | 'blurRadius' | 'mosaicBlockSize'>;
 
-interface PixelRect {
-  readonly left: number;
-  readonly top: number;
-  readonly width: number;
-  readonly height: number;
-}
-
 const SIX_DIGIT_COLOR = /^#[0-9a-fA-F]{6}$/;
 
-/** Overwrites the pixels under every active box, in list order, in place. */
+/**
+ * Overwrites the pixels under every active box, in list order, in place. Blur and mosaic boxes
+ * soften a stand-in in the colour around them, read before any box is drawn, so what they write
+ * does not depend on what was under any box.
+ */
 export function burnBoxesIntoRaster(raster: Raster, boxes: readonly BurnBox[]): void {
   const ctx = readableContext(raster);
   if (!ctx) throw new Error('Could not get 2D canvas context');
-  const W = raster.width;
-  const H = raster.height;
-  for (const box of boxes) {
-    if (!box.active) continue;
-    const rect: PixelRect = {
-      left: percentToPixels(box.bbox.x, W),
-      top: percentToPixels(box.bbox.y, H),
-      width: percentToPixels(box.bbox.w, W),
-      height: percentToPixels(box.bbox.h, H),
-    };
-    if (!(rect.width > 0 && rect.height > 0)) continue;
-    const angle = box.bbox.rotation ?? 0;
+  const source: PixelSource = {
+    width: raster.width,
+    height: raster.height,
+    read: (area) => ctx.getImageData(area.left, area.top, area.width, area.height).data,
+  };
+  const around = surroundings(source, boxes);
+  boxes.forEach((box, i) => {
+    if (!box.active) return;
+    const rect = pixelBox(box.bbox, raster.width, raster.height);
+    if (!(rect.width > 0 && rect.height > 0)) return;
     ctx.save();
     try {
       // Whatever the raster's producer left in the context must not weaken the fill.
@@ -44,29 +42,20 @@ export function burnBoxesIntoRaster(raster: Raster, boxes: readonly BurnBox[]): 
       ctx.globalCompositeOperation = 'source-over';
       ctx.filter = 'none';
       ctx.translate(rect.left + rect.width / 2, rect.top + rect.height / 2);
-      if (angle !== 0) ctx.rotate((angle * Math.PI) / 180);
-      drawBox(ctx, box, rect, W, H);
+      if (rect.angle !== 0) ctx.rotate((rect.angle * Math.PI) / 180);
+      drawBox(ctx, box, rect, source, around[i] ?? FALLBACK_SURROUNDING);
     } finally {
       ctx.restore();
     }
-  }
+  });
 }
 
-/**
- * round(percent / 100 × size), half-way values upwards. Multiplying first keeps decimal
- * percentages exact: 14.5 / 100 × 100 gives 14.499999999999998, 14.5 × 100 / 100 gives 14.5.
- */
-function percentToPixels(percent: number, size: number): number {
-  return Math.round((percent * size) / 100);
-}
-
-function drawBox(ctx: Context2D, box: BurnBox, rect: PixelRect, W: number, H: number): void {
+function drawBox(ctx: Context2D, box: BurnBox, rect: PixelBox, source: PixelSource, surrounding: Rgba): void {
   switch (box.style) {
     case 'mosaic':
-      drawMosaic(ctx, rect, mosaicBlock(W, H, box.mosaicBlockSize));
-      return;
     case 'blur':
-      drawBlur(ctx, rect, blurTarget(W, H, rect.width, rect.height, box.blurRadius));
+    case 'soften':
+      drawEffect(ctx, box, rect, source, surrounding);
       return;
     case 'whiteout':
       fillBox(ctx, rect, WHITEOUT_COLOR);
@@ -93,58 +82,29 @@ function customFill(ctx: Context2D, color: string | undefined): string {
   return typeof understood === 'string' && SIX_DIGIT_COLOR.test(understood) ? understood : BLACKOUT_COLOR;
 }
 
-function fillBox(ctx: Context2D, rect: PixelRect, color: string): void {
+function fillBox(ctx: Context2D, rect: PixelBox, color: string): void {
   ctx.fillStyle = color;
   ctx.fillRect(-rect.width / 2, -rect.height / 2, rect.width, rect.height);
 }
 
 /**
- * Empties the box before a processed copy goes on top. Where the copy is not opaque (a box
- * reaching past the raster's edge, a photo with transparency) drawing it over the original
- * would let the original show through.
+ * Empties the box before the processed pixels go on top. Where they are not opaque (soften on a
+ * box reaching past the raster's edge, or on a photo with transparency) drawing them over the
+ * original would let the original show through.
  */
-function clearBox(ctx: Context2D, rect: PixelRect): void {
+function clearBox(ctx: Context2D, rect: PixelBox): void {
   ctx.clearRect(-rect.width / 2, -rect.height / 2, rect.width, rect.height);
 }
 
-/** The axis-aligned rectangle under the unrotated box; outside the raster it reads as transparent black. */
-function copyRect(ctx: Context2D, rect: PixelRect): ImageData {
-  return ctx.getImageData(rect.left, rect.top, rect.width, rect.height);
-}
-
-function drawMosaic(ctx: Context2D, rect: PixelRect, block: number): void {
-  const scratch = blankRaster(rect.width, rect.height);
-  const scratchCtx = readableContext(scratch);
-  if (!scratchCtx) return;
-  const pixels = copyRect(ctx, rect);
-  averageCells(pixels.data, rect.width, rect.height, block);
-  scratchCtx.putImageData(pixels, 0, 0);
-  clearBox(ctx, rect);
-  ctx.drawImage(scratch, -rect.width / 2, -rect.height / 2);
-}
-
-function drawBlur(ctx: Context2D, rect: PixelRect, target: { width: number; height: number }): void {
-  const scratch = blankRaster(rect.width, rect.height);
-  const scratchCtx = readableContext(scratch);
-  if (!scratchCtx) return;
-  scratchCtx.putImageData(copyRect(ctx, rect), 0, 0);
-  let current: Raster = scratch;
-  for (const size of blurChain(rect.width, rect.height, target)) {
-    current = resampleRaster(current, size.width, size.height);
+function drawEffect(ctx: Context2D, box: BurnBox, rect: PixelBox, source: PixelSource, surrounding: Rgba): void {
+  const processed = effectRaster(source, box, rect, surrounding);
+  if (!processed) {
+    // Without a scratch raster a stand-in style still must not leave the content: its plain surrounding colour goes on.
+    if (isStandInStyle(box.style)) fillBox(ctx, rect, `rgb(${surrounding[0]}, ${surrounding[1]}, ${surrounding[2]})`);
+    return;
   }
   ctx.imageSmoothingEnabled = true;
   ctx.imageSmoothingQuality = 'high';
   clearBox(ctx, rect);
-  ctx.drawImage(current, -rect.width / 2, -rect.height / 2, rect.width, rect.height);
-}
-
-/** A new raster of the given size holding the source scaled to fill it, smoothed at the highest quality. */
-export function resampleRaster(source: Raster, width: number, height: number): Raster {
-  const target = blankRaster(width, height);
-  const ctx = readableContext(target);
-  if (!ctx) return target;
-  ctx.imageSmoothingEnabled = true;
-  ctx.imageSmoothingQuality = 'high';
-  ctx.drawImage(source, 0, 0, width, height);
-  return target;
+  ctx.drawImage(processed, -rect.width / 2, -rect.height / 2, rect.width, rect.height);
 }

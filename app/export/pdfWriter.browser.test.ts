@@ -5,7 +5,7 @@ import type { Raster } from '../model/raster';
 import type { RedactionBox } from '../model/redactionBox';
 import { burnBoxesIntoRaster } from './burnRenderer';
 import { writeSanitizedPdf } from './pdfWriter';
-import { base64ToBytes, runTool } from './testing/browserCommands';
+import { base64ToBytes, pixelsOfPng, runTool } from './testing/browserCommands';
 import { makeBlankPdf, makeSourcePdf, openWithPdfjs } from './testing/pdfjsSource';
 import { busyPattern, paintedCanvas, readPixels, type Rgba } from './testing/rasterFixtures';
 
@@ -23,17 +23,6 @@ function redaction(page: number, bbox: RedactionBox['bbox'], extra: Partial<Reda
     style: 'blackout',
     ...extra,
   };
-}
-
-async function pixelsOfPng(base64: string): Promise<{ width: number; height: number; data: Uint8ClampedArray }> {
-  const bitmap = await createImageBitmap(new Blob([base64ToBytes(base64) as Uint8Array<ArrayBuffer>], { type: 'image/png' }), {
-    colorSpaceConversion: 'none',
-    premultiplyAlpha: 'none',
-  });
-  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-  const ctx = canvas.getContext('2d', { willReadFrequently: true })!;
-  ctx.drawImage(bitmap, 0, 0);
-  return { width: bitmap.width, height: bitmap.height, data: ctx.getImageData(0, 0, bitmap.width, bitmap.height).data };
 }
 
 /** The same page rendered and burnt again, in RGBA, with the grey channel spread as the writer packs it. */

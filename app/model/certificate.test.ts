@@ -9,7 +9,7 @@ function finding(id: string, category: RedactionBox['category'], type: Redaction
 const boxes = [
   finding('a', 'financial', 'credit_card', '4532 ••••'),
   finding('b', 'custom', 'search', 'Jane "JJ" Doe'),
-  finding('c', 'contact', 'email', 'j@x.invalid'),
+  { ...finding('c', 'contact', 'email', 'j@x.invalid'), style: 'mosaic' as const },
   finding('d', 'custom', 'search', 'Zürich'),
   finding('e', 'custom', 'search', 'Jane "JJ" Doe'),
   finding('f', 'financial', 'iban', 'GB29'),
@@ -56,7 +56,10 @@ describe('serializeCertificate', () => {
     ],
     "vector_glyph_entropy": "ZERO_RESIDUAL_VECTORS",
     "metadata_scrubbed": true,
-    "exif_gps_erased": true
+    "exif_gps_erased": true,
+    "box_styles": [
+${['a', 'b', 'c', 'd', 'e', 'f'].map((id) => `      {\n        "ref_code": "${id}",\n        "page": 1,\n        "style": "${id === 'c' ? 'mosaic' : 'blackout'}"\n      }`).join(',\n')}
+    ]
   },
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server."
 }`);
@@ -70,6 +73,7 @@ describe('serializeCertificate', () => {
   it('writes an empty term list as [] and zero counts when nothing was burnt', () => {
     const text = serializeCertificate({ ...input, burnedBoxes: [], fileType: 'image', exifGpsErased: false });
     expect(text).toContain('"find_and_redact_terms": [],');
+    expect(text).toContain('"box_styles": []');
     expect(text).toContain('"total_redactions_applied": 0,');
     expect(JSON.parse(text).redaction_metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0, personal: 0 });
     expect(JSON.parse(text).redaction_metrics.exif_gps_erased).toBe(false);

@@ -36,6 +36,11 @@ export function findAndRedactTerms(boxes: readonly RedactionBox[]): string[] {
   return [...new Set(boxes.filter((box) => box.type === 'search').map((box) => box.valuePreview))];
 }
 
+/** Each burnt box's style, in list order: a reader can tell boxes drawn from a stand-in from softened ones. */
+function boxStyles(boxes: readonly RedactionBox[]): { ref_code: string; page: number; style: string }[] {
+  return boxes.map((box) => ({ ref_code: box.refCode || box.label, page: box.page, style: box.style }));
+}
+
 function breakdown(boxes: readonly RedactionBox[]): Record<BoxCategory, number> {
   const counts = Object.fromEntries(BOX_CATEGORIES.map((category) => [category, 0])) as Record<BoxCategory, number>;
   for (const box of boxes) if (box.category in counts) counts[box.category] += 1;
@@ -64,6 +69,7 @@ export function serializeCertificate(input: CertificateInput): string {
       metadata_scrubbed: true,
       exif_gps_erased: input.exifGpsErased,
       ...(input.hiddenData ? { hidden_data: input.hiddenData } : {}),
+      box_styles: boxStyles(input.burnedBoxes),
     },
     privacy_guarantee: PRIVACY_GUARANTEE,
   };

@@ -3,7 +3,11 @@
  * operations that change boxes, and their history, are in workspace/boxOperations.ts.
  */
 
-export const BOX_STYLES = ['blackout', 'whiteout', 'custom', 'blur', 'mosaic'] as const;
+/**
+ * In the order the toolbar offers them. "soften" blurs the real content and so keeps some of it:
+ * it is only ever given to zones the user drew, never to a finding and never as the default.
+ */
+export const BOX_STYLES = ['blackout', 'whiteout', 'custom', 'blur', 'mosaic', 'soften'] as const;
 export type BoxStyle = (typeof BOX_STYLES)[number];
 
 // Personal details came after the first five; they are listed last so every earlier key keeps its place.

@@ -47,10 +47,28 @@ const palette = () => document.getElementById('preset-palette');
 describe('Toolbar', () => {
   it('shows the selected box style, yet applies the active style to all', async () => {
     const { container } = await mountView(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'blur' }));
-    expect(byTitle(container, 'Blur: Gaussian blur mask (recommended for faces & photos)').getAttribute('aria-pressed')).toBe('true');
+    expect(container.querySelector('[aria-label="Blur"]')!.getAttribute('aria-pressed')).toBe('true');
     expect(byTitle(container, 'Blackout: Solid opaque black legal censor box').getAttribute('aria-pressed')).toBe('false');
     await click(byText(container, 'Apply to All'));
     expect(calls).toEqual([['onApplyStyleToAll', 'blackout', '#475569']]);
+  });
+
+  it('says that blur and mosaic hide as well as black, and offers Soften only for a selected drawn zone', async () => {
+    const { container, rerender } = await mountView(toolbar());
+    for (const label of ['Blur', 'Mosaic']) {
+      expect(container.querySelector(`[aria-label="${label}"]`)!.getAttribute('title')).toMatch(/never from what is under it: hides text and faces as well as black does$/);
+    }
+    const soften = () => container.querySelector<HTMLButtonElement>('[aria-label="Soften (not for text or faces)"]')!;
+    expect(soften().title).toMatch(/^Soften \(not for text or faces\): blurs what is really under the box/);
+    // No box selected, or a finding selected: nothing to soften.
+    expect(soften().disabled).toBe(true);
+    await rerender(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'blackout', selectedBoxMaySoften: false }));
+    expect(soften().disabled).toBe(true);
+    await rerender(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'blackout', selectedBoxMaySoften: true }));
+    await click(soften());
+    expect(calls).toEqual([['onSetStyle', 'soften']]);
+    await rerender(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'soften', selectedBoxMaySoften: true }));
+    expect(soften().getAttribute('aria-pressed')).toBe('true');
   });
 
   it('sets tools and styles, and keeps undo and redo disabled when not possible', async () => {

@@ -1,7 +1,8 @@
 /** The command bar under the header: tools, history, styles with the palette, apply, clear, burn, export. */
 import type { ReactNode } from 'react';
-import { Download, Droplets, Grid3x3, Hand, MousePointer2, Redo2, SquareDashed, Trash, Undo2 } from 'lucide-react';
+import { CloudFog, Download, Droplets, Grid3x3, Hand, MousePointer2, Redo2, SquareDashed, Trash, Undo2 } from 'lucide-react';
 import type { BoxStyle } from '../model/redactionBox';
+import { SOFTEN_LABEL } from '../workspace/softenRule';
 import type { Theme, Tool } from '../model/studioState';
 import { PresetPalette } from './PresetPalette';
 import { BurnButton } from './BurnButton';
@@ -17,6 +18,8 @@ export interface ToolbarProps {
   readonly hasSelectedBox: boolean;
   readonly selectedBoxStyle?: BoxStyle;
   readonly selectedBoxColor?: string;
+  /** The selected box is a zone the user drew, the only kind that may be softened. */
+  readonly selectedBoxMaySoften?: boolean;
   readonly canUndo: boolean;
   readonly canRedo: boolean;
   readonly onUndo: () => void;
@@ -52,7 +55,7 @@ const TOOLS: readonly { tool: Tool; label: string; icon: ReactNode; tooltip: str
   },
 ];
 
-type PlainStyle = Exclude<BoxStyle, 'custom'>;
+type PlainStyle = Exclude<BoxStyle, 'custom' | 'soften'>;
 const PLAIN_STYLES: readonly { style: PlainStyle; label: string; tooltip: string }[] = [
   { style: 'blackout', label: 'Blackout', tooltip: 'Blackout: Solid opaque black legal censor box' },
   {
@@ -60,9 +63,22 @@ const PLAIN_STYLES: readonly { style: PlainStyle; label: string; tooltip: string
     label: 'Whiteout',
     tooltip: 'Whiteout: Paper-matching pure white erasure (makes text disappear cleanly)',
   },
-  { style: 'blur', label: 'Blur', tooltip: 'Blur: Gaussian blur mask (recommended for faces & photos)' },
-  { style: 'mosaic', label: 'Mosaic', tooltip: 'Mosaic: Blocky pixelated privacy filter (great for faces)' },
+  {
+    style: 'blur',
+    label: 'Blur',
+    tooltip:
+      'Blur: a soft look drawn from a stand-in in the colours around the box, never from what is under it: hides text and faces as well as black does',
+  },
+  {
+    style: 'mosaic',
+    label: 'Mosaic',
+    tooltip:
+      'Mosaic: a pixelated look drawn from a stand-in in the colours around the box, never from what is under it: hides text and faces as well as black does',
+  },
 ];
+
+const SOFTEN_TOOLTIP =
+  'Soften (not for text or faces): blurs what is really under the box, so some of it can be recovered. For a photo\'s background; only for a zone you drew and selected';
 
 /** The highlighted look of each style's button. */
 const STYLE_ACTIVE: Record<BoxStyle, string> = {
@@ -71,6 +87,7 @@ const STYLE_ACTIVE: Record<BoxStyle, string> = {
   custom: 'bg-indigo-600 text-white ring-1 ring-indigo-600',
   blur: 'bg-zinc-700 text-white ring-1 ring-zinc-700 dark:bg-white/20 dark:ring-white/25',
   mosaic: 'bg-cyan-600 text-white ring-1 ring-cyan-600',
+  soften: 'bg-amber-600 text-white ring-1 ring-amber-600',
 };
 
 const groupClass =
@@ -161,6 +178,11 @@ export function Toolbar(props: ToolbarProps) {
           {PLAIN_STYLES.slice(2).map((s) => (
             <StyleButton key={s.style} {...s} isShown={shownStyle === s.style} onSetStyle={props.onSetStyle} />
           ))}
+          <SoftenButton
+            isShown={shownStyle === 'soften'}
+            isAllowed={hasSelectedBox && !!props.selectedBoxMaySoften}
+            onSetStyle={props.onSetStyle}
+          />
         </div>
 
         <button
@@ -227,6 +249,31 @@ function StyleButton({ style, label, tooltip, isShown, onSetStyle }: StyleButton
     >
       <StyleGlyph style={style} />
       <span className="hidden lg:inline">{label}</span>
+    </button>
+  );
+}
+
+interface SoftenButtonProps {
+  readonly isShown: boolean;
+  /** Only a selected zone the user drew may be softened; the studio's own style never is. */
+  readonly isAllowed: boolean;
+  readonly onSetStyle: (style: BoxStyle, color?: string) => void;
+}
+
+function SoftenButton({ isShown, isAllowed, onSetStyle }: SoftenButtonProps) {
+  const look = isShown ? STYLE_ACTIVE.soften : isAllowed ? idleButton : 'cursor-not-allowed text-zinc-400 opacity-50';
+  return (
+    <button
+      type="button"
+      title={SOFTEN_TOOLTIP}
+      aria-label={SOFTEN_LABEL}
+      aria-pressed={isShown}
+      disabled={!isAllowed}
+      className={`${buttonBase} ${look}`}
+      onClick={() => onSetStyle('soften')}
+    >
+      <CloudFog aria-hidden size={14} />
+      <span className="hidden lg:inline">Soften</span>
     </button>
   );
 }

@@ -4,6 +4,7 @@ import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
 import { focusBoxWhenDrawn } from '../workspace/boxFocus';
+import { maySoften } from '../workspace/softenRule';
 import { AssistantSidebar } from './AssistantSidebar';
 import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
@@ -47,6 +48,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         hasSelectedBox={!!selected}
         selectedBoxStyle={selected?.style}
         selectedBoxColor={selected?.customColor}
+        selectedBoxMaySoften={selected ? maySoften(selected) : false}
         canUndo={undoable}
         canRedo={redoable}
         onUndo={commands.undo}

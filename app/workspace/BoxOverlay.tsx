@@ -28,6 +28,8 @@ export interface BoxOverlayProps {
   readonly isHovered: boolean;
   /** The box is already in the output shown beneath it: drawn as an outline, still editable. */
   readonly isBurned?: boolean;
+  /** What the burn will write into a blur, mosaic or soften box, once it has been made. */
+  readonly effectImage?: string;
   /** On-screen size of the page in logical pixels (page size times zoom). */
   readonly containerWidth: number;
   readonly containerHeight: number;
@@ -224,7 +226,7 @@ function BoxOverlayView(props: BoxOverlayProps) {
           title={isBurned ? BURNED_BOX_TITLE : undefined}
           data-burned={isBurned || undefined}
           style={{
-            ...(isBurned ? burnedPreviewStyle() : activePreviewStyle(box, containerWidth, containerHeight)),
+            ...(isBurned ? burnedPreviewStyle() : activePreviewStyle(box, props.effectImage)),
             ...ring,
           }}
           {...frameKeys}

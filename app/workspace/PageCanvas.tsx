@@ -7,6 +7,7 @@ import { finishedZone } from './boxGeometry';
 import { drawingTo, panScroll, startDrawing, type DrawingGesture, type PanningGesture } from './boxGesture';
 import { followPointer, type PointerFollow } from './pointerFollow';
 import { usePageBitmap } from './usePageBitmap';
+import { useEffectPreviews } from './useEffectPreviews';
 import { BoxOverlay } from './BoxOverlay';
 
 export interface PageCanvasProps {
@@ -58,12 +59,21 @@ export function PageCanvas(props: PageCanvasProps) {
   const keysHintId = useId();
   const [isPanning, setIsPanning] = useState(false);
 
-  usePageBitmap(canvasRef, {
+  const bitmapVersion = usePageBitmap(canvasRef, {
     doc,
     currentPage,
     pdfPages: props.pdfPages,
     photo: props.photoImageElement,
     pageSize,
+  });
+
+  const pageBoxes = useMemo(() => boxes.filter((box) => box.page === currentPage), [boxes, currentPage]);
+  const previews = useEffectPreviews(canvasRef, {
+    doc,
+    photo: props.photoImageElement,
+    pageBoxes,
+    bitmapVersion,
+    isBurned,
   });
 
   useEffect(
@@ -99,22 +109,21 @@ export function PageCanvas(props: PageCanvasProps) {
     () =>
       // Burnt boxes stay on the page as outlines that can still be grabbed: an edit makes the
       // output stale, and the canvas then shows the source with the previews again.
-      boxes
-        .filter((box) => box.page === currentPage)
-        .map((box) => (
+      pageBoxes.map((box) => (
           <BoxOverlay
             key={box.id}
             box={box}
             isSelected={box.id === selectedBoxId}
             isHovered={box.id === hoveredBoxId}
             isBurned={isBurned}
+            effectImage={previews.get(box.id)?.url}
             containerWidth={containerWidth}
             containerHeight={containerHeight}
             keysHintId={keysHintId}
             {...boxCallbacks}
           />
         )),
-    [boxes, currentPage, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks, keysHintId],
+    [pageBoxes, previews, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks, keysHintId],
   );
 
   const startZone = (event: ReactPointerEvent<HTMLDivElement>) => {

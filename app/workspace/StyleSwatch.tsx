@@ -1,5 +1,5 @@
 /** The small square or icon that stands for a redaction style in bars, rows and buttons. */
-import { Droplets, Grid3x3 } from 'lucide-react';
+import { CloudFog, Droplets, Grid3x3 } from 'lucide-react';
 import type { BoxStyle } from '../model/redactionBox';
 
 interface StyleSwatchProps {
@@ -13,6 +13,7 @@ interface StyleSwatchProps {
 export function StyleSwatch({ style, color, size = 12, className = '' }: StyleSwatchProps) {
   if (style === 'blur') return <Droplets aria-hidden size={size} className={className} />;
   if (style === 'mosaic') return <Grid3x3 aria-hidden size={size} className={className} />;
+  if (style === 'soften') return <CloudFog aria-hidden size={size} className={className} />;
   const fill = style === 'whiteout' ? '#ffffff' : style === 'custom' ? color : '#000000';
   return (
     <span

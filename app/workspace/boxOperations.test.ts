@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { createInitialState, type StudioState } from '../model/studioState';
 import type { RedactionBox } from '../model/redactionBox';
+import { nextCycledStyle } from './boxStyleCycle';
 import {
   BOX_OPERATION_EFFECTS,
   type BoxOperationName,
@@ -188,6 +189,35 @@ describe('box edits', () => {
     const out = updateBoxBBox(s, 'a', { x: 5, y: 6, w: 7, h: 8 });
     expect(out.boxes[0].bbox).toEqual({ x: 5, y: 6, w: 7, h: 8 });
     expect(out.undoStack).toHaveLength(0);
+  });
+});
+
+describe('soften', () => {
+  const zone = box('zone', { category: 'custom', type: 'custom' });
+  it.each([
+    ['a drawn zone', zone, 'soften'],
+    ['a card finding', box('card'), 'blackout'],
+    ['a face', box('face', { category: 'faces', type: 'face', style: 'blur' }), 'blur'],
+    ['a searched phrase', box('found', { category: 'custom', type: 'search' }), 'blackout'],
+  ])('updateBoxStyle gives soften to %s only if drawn: it ends as %s', (_, target, style) => {
+    const s = stateWith([target]);
+    const out = updateBoxStyle(s, target.id, 'soften');
+    expect(out.boxes[0].style).toBe(style);
+    if (style !== 'soften') expect(out).toBe(s);
+  });
+
+  it('is never the studio style: setActiveStyle and applyStyleToAll leave everything as it was', () => {
+    const s = stateWith([zone, box('card')]);
+    expect(setActiveStyle(s, 'soften')).toBe(s);
+    expect(applyStyleToAll(s, 'soften')).toBe(s);
+    // So a zone drawn next is never softened by default.
+    expect(addCustomBox(setActiveStyle(s, 'soften'), 1, { x: 1, y: 1, w: 5, h: 5 }, fixedIds).boxes[2].style).toBe('blackout');
+  });
+
+  it('a softened zone cycles back to blackout and takes any other style', () => {
+    const s = updateBoxStyle(stateWith([zone]), 'zone', 'soften');
+    expect(nextCycledStyle(s.boxes[0].style)).toBe('blackout');
+    expect(updateBoxStyle(s, 'zone', 'mosaic').boxes[0].style).toBe('mosaic');
   });
 });
 

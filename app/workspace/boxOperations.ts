@@ -2,6 +2,7 @@
 import type { StudioState } from '../model/studioState';
 import type { BBox, BoxCategory, BoxStyle, RedactionBox } from '../model/redactionBox';
 import { pushHistorySnapshot } from './boxHistory';
+import { allowsStyle } from './softenRule';
 import { type IdSource, randomSuffix, systemIdSource, twoDigits, wholePercent } from './idSource';
 
 export { pushHistorySnapshot, undo, redo, canUndo, canRedo, HISTORY_KEEP } from './boxHistory';
@@ -130,8 +131,13 @@ function pickColor(box: RedactionBox, color: string | undefined, fallback: strin
   return box.customColor ?? fallback;
 }
 
-/** Sets one box's style; it always keeps a colour for a later switch to "custom". */
+/**
+ * Sets one box's style; it always keeps a colour for a later switch to "custom". A style the box
+ * may not have (soften on a finding) changes nothing.
+ */
 export function updateBoxStyle(state: StudioState, id: string, style: BoxStyle, color?: string): StudioState {
+  const target = state.boxes.find((b) => b.id === id);
+  if (target && !allowsStyle(target, style)) return state;
   return commit(state, 'updateBoxStyle', (s) =>
     withBoxes(
       s,
@@ -142,8 +148,12 @@ export function updateBoxStyle(state: StudioState, id: string, style: BoxStyle, 
   );
 }
 
-/** Makes the style the studio's and gives it to every box, active or dismissed. */
+/**
+ * Makes the style the studio's and gives it to every box, active or dismissed. Soften is never the
+ * studio's style and never goes to findings, so it changes nothing here.
+ */
 export function applyStyleToAll(state: StudioState, style: BoxStyle, color?: string): StudioState {
+  if (style === 'soften') return state;
   const fallback = state.customColor;
   return commit(state, 'applyStyleToAll', (s) => ({
     ...s,
@@ -187,8 +197,9 @@ export function setHoveredBoxId(state: StudioState, id: string | null): StudioSt
   return state.hoveredBoxId === id ? state : { ...state, hoveredBoxId: id };
 }
 
+/** Soften is never the style new boxes and findings are given: asked for, it changes nothing. */
 export function setActiveStyle(state: StudioState, style: BoxStyle): StudioState {
-  return state.activeStyle === style ? state : { ...state, activeStyle: style };
+  return state.activeStyle === style || style === 'soften' ? state : { ...state, activeStyle: style };
 }
 
 export function setCustomColor(state: StudioState, color: string): StudioState {

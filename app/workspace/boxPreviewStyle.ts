@@ -18,22 +18,39 @@ function mosaicLook(containerWidth: number, containerHeight: number): CSSPropert
   };
 }
 
+/**
+ * A blur, mosaic or soften box shows the pixels the burn will write. Until they are made, a blur
+ * or mosaic box is an opaque grey, never the page through a filter: that would show the text the
+ * burn will not keep; a soften box, which keeps some of it anyway, shows the page blurred.
+ */
+function effectLook(box: RedactionBox, effectImage: string | undefined): CSSProperties {
+  if (effectImage) {
+    return {
+      backgroundImage: `url("${effectImage}")`,
+      backgroundSize: '100% 100%',
+      backgroundRepeat: 'no-repeat',
+      // Mosaic cells stay sharp at any zoom, as they will be in the output.
+      imageRendering: box.style === 'mosaic' ? 'pixelated' : 'auto',
+      border: DASHED_LIGHT_BORDER,
+    };
+  }
+  if (box.style === 'soften') {
+    return { backdropFilter: 'blur(12px)', WebkitBackdropFilter: 'blur(12px)', border: DASHED_LIGHT_BORDER };
+  }
+  return { backgroundColor: '#d4d4d8', border: DASHED_LIGHT_BORDER };
+}
+
 /** The fill and border of an active box. */
-export function activePreviewStyle(box: RedactionBox, containerWidth: number, containerHeight: number): CSSProperties {
+export function activePreviewStyle(box: RedactionBox, effectImage?: string): CSSProperties {
   switch (box.style) {
     case 'whiteout':
       return { backgroundColor: '#ffffff', border: '1px dashed #9ca3af' };
     case 'custom':
       return { backgroundColor: customFill(box), border: '1px solid rgba(255, 255, 255, 0.2)' };
     case 'blur':
-      return {
-        backdropFilter: 'blur(12px)',
-        WebkitBackdropFilter: 'blur(12px)',
-        backgroundColor: 'rgba(255, 255, 255, 0.05)',
-        border: DASHED_LIGHT_BORDER,
-      };
     case 'mosaic':
-      return { ...mosaicLook(containerWidth, containerHeight), border: DASHED_LIGHT_BORDER };
+    case 'soften':
+      return effectLook(box, effectImage);
     default:
       return { backgroundColor: '#000000' };
   }

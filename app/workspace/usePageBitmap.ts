@@ -1,5 +1,5 @@
 /** Draws the current PDF page or the photo into the page's drawing surface. */
-import { useEffect, useRef, type RefObject } from 'react';
+import { useEffect, useRef, useState, type RefObject } from 'react';
 import type { DecodedImage, DocumentInfo, PageModel } from '../model/studioState';
 import type { Raster } from '../model/raster';
 import { releaseRaster } from '../intake/rasters';
@@ -13,8 +13,11 @@ interface PageBitmapInputs {
   readonly pageSize: PageSize;
 }
 
-export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): void {
+/** Draws the page and gives a number that changes whenever the surface's pixels do. */
+export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): number {
   const { doc, currentPage, pdfPages, photo, pageSize } = inputs;
+  const [version, setVersion] = useState(0);
+  const drawn = () => setVersion((v) => v + 1);
   // Which page model the surface shows; a turn to another page, or from the burnt output back to the
   // source, blanks it rather than keep a wrong page under the boxes.
   const shownPage = useRef<PageModel | null>(null);
@@ -36,11 +39,13 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
           if (isCurrent) {
             canvas.width = raster.width;
             canvas.height = raster.height;
-            const ctx = canvas.getContext('2d');
+            // The box previews read the page back, as the burn does.
+            const ctx = canvas.getContext('2d', { willReadFrequently: true });
             if (ctx) {
               ctx.setTransform(1, 0, 0, 1, 0, 0);
               ctx.drawImage(raster, 0, 0);
             }
+            drawn();
           }
           releaseRaster(raster);
         },
@@ -63,7 +68,8 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
       shownPage.current = null;
       canvas.width = pageSize.width;
       canvas.height = pageSize.height;
-      const ctx = canvas.getContext('2d');
+      const ctx = canvas.getContext('2d', { willReadFrequently: true });
+      drawn();
       if (!ctx || !photo) return;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.clearRect(0, 0, pageSize.width, pageSize.height);
@@ -75,4 +81,5 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
     },
     [canvasRef, doc, photo, pageSize.width, pageSize.height],
   );
+  return version;
 }

@@ -26,3 +26,15 @@ export async function runTool(tool: string, args: readonly string[], input: Blob
   const bytes = input instanceof Blob ? new Uint8Array(await input.arrayBuffer()) : input;
   return commands.runTool(tool, args, bytesToBase64(bytes), inputName);
 }
+
+/** The RGBA pixels of a Base64 PNG, as a tool wrote it. */
+export async function pixelsOfPng(base64: string): Promise<{ width: number; height: number; data: Uint8ClampedArray }> {
+  const bitmap = await createImageBitmap(new Blob([base64ToBytes(base64) as Uint8Array<ArrayBuffer>], { type: 'image/png' }), {
+    colorSpaceConversion: 'none',
+    premultiplyAlpha: 'none',
+  });
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const ctx = canvas.getContext('2d', { willReadFrequently: true })!;
+  ctx.drawImage(bitmap, 0, 0);
+  return { width: bitmap.width, height: bitmap.height, data: ctx.getImageData(0, 0, bitmap.width, bitmap.height).data };
+}
