@@ -70,6 +70,7 @@ function beginLoad(state: StudioState): StudioState {
     burnedPhotoUrl: null,
     readingText: '',
     pagesToRead: [],
+    pagesToCheck: [],
   };
 }
 

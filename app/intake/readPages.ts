@@ -15,6 +15,7 @@ import {
   addReadPhotoFindings,
   endReading,
   readingProgressText,
+  setPagesToCheck,
   setReadingStatus,
 } from './readingOperations';
 import { fitRenderScale } from './renderScale';
@@ -120,7 +121,13 @@ export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pd
   const count = pdf.numPages;
   // Pages without any text are known to need reading at once; the others once their ink is seen.
   let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
-  store.setState((s) => setReadingStatus(s, doc, '', queue));
+  // Every page counts as unchecked until its ink is seen to match its text, or it has been read.
+  let toCheck = pdf.pages.map((p) => p.pageNumber);
+  const checked = (pageNumber: number) => {
+    toCheck = toCheck.filter((n) => n !== pageNumber);
+    store.setState((s) => setPagesToCheck(s, doc, toCheck));
+  };
+  store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
   try {
     await untilQuiet(store, signal);
     for (const page of pdf.pages) {
@@ -137,7 +144,10 @@ export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pd
         if (signal.aborted) return;
         if (needed) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
-      if (!needed) continue;
+      if (!needed) {
+        checked(page.pageNumber);
+        continue;
+      }
       await untilIdle(store, signal);
       if (signal.aborted) return;
       store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
@@ -150,6 +160,7 @@ export async function readScannedPages(store: StudioStore, doc: DocumentInfo, pd
       }
       queue = queue.filter((n) => n !== page.pageNumber);
       store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
+      checked(page.pageNumber);
     }
   } finally {
     finish(store, doc, controller);
@@ -172,7 +183,7 @@ export async function readPhoto(
   const height = photo.naturalHeight;
   if (!(width > 0) || !(height > 0)) return 0;
   const controller = begin(store, doc);
-  store.setState((s) => setReadingStatus(s, doc, PHOTO_READING_TEXT, []));
+  store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, PHOTO_READING_TEXT, []), doc, [1]));
   try {
     // Asked for by the user, the reading starts at once; after an open it waits its turn.
     await (always ? untilIdle(store, controller.signal) : untilQuiet(store, controller.signal));

@@ -61,6 +61,7 @@ export function resetStudio(state: StudioState): StudioState {
     cameraMetadataSegment: null,
     readingText: '',
     pagesToRead: [],
+    pagesToCheck: [],
     savedBoxes: null,
     loadFailure: null,
     burnFailure: null,

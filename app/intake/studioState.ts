@@ -88,6 +88,11 @@ export interface StudioState {
   readonly readingText: string;
   /** Pages known to need reading that are not read yet, in the order they will be read. */
   readonly pagesToRead: readonly number[];
+  /**
+   * Pages the background reading has not finished with yet (neither found to hold enough text nor
+   * read), in order; a burn or export now would miss what they still hold.
+   */
+  readonly pagesToCheck: readonly number[];
   readonly theme: Theme;
   /** The box list last loaded or exported; edits since then would be lost on closing. */
   readonly savedBoxes: readonly RedactionBox[] | null;
@@ -136,6 +141,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     progressText: '',
     readingText: '',
     pagesToRead: [],
+    pagesToCheck: [],
     theme,
     savedBoxes: null,
     loadFailure: null,

@@ -16,16 +16,23 @@ import { PageNavigator } from './PageNavigator';
 import { ReadingBar } from './ReadingBar';
 import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
+import type { ReadingGatedAction } from './StudioPrompts';
+import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
+
+/** Shown while pages are looked over for print their text layer lacks, before any is read. */
+const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
 
 export interface WorkspaceProps {
   readonly state: StudioState;
   readonly commands: StudioCommands<SearchMatch>;
   readonly mobileSidebarOpen: boolean;
+  /** The command that starts once the reading ends, or none. */
+  readonly waitingFor?: ReadingGatedAction | null;
 }
 
-export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps) {
+export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = null }: WorkspaceProps) {
   const doc = state.doc!;
   const isImageDoc = doc.type === 'image';
   const manyPages = doc.totalPages > 1;
@@ -88,6 +95,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
           hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
+          isReading={isStillReading(state)}
           unreadNotice={
             isImageDoc
               ? undefined
@@ -137,7 +145,8 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
             onAddCustomBox={commands.addCustomBox}
           />
           <ReadingBar
-            readingText={state.readingText}
+            readingText={state.readingText || (isStillReading(state) ? CHECKING_PAGES_TEXT : '')}
+            waitingFor={waitingFor}
             isImageDoc={isImageDoc}
             theme={state.theme}
             onReadTextInPhoto={commands.readTextInPhoto}

@@ -28,6 +28,8 @@ import { announce } from './announcer';
 import { burnOutcomeText } from './studioAnnouncements';
 import { KEYBOARD_ZONE } from '../workspace/boxKeys';
 import { hasUnexportedEdits, markExported } from '../intake/unsavedWork';
+import { stillReadingText, whenReadingEnds } from '../intake/readingOperations';
+import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 
 /** Below this window width the sidebar is a drawer. */
 export const NARROW_WIDTH = 768;
@@ -46,12 +48,16 @@ export interface StudioServices<Match> {
   readonly readPhotoText?: (store: StudioStore) => Promise<number>;
   /** Asks whether to throw away the unexported boxes on the named document; absent, nothing is asked. */
   readonly confirmDiscard?: (name: string) => Promise<boolean>;
+  /** Asks what to do about a burn or export while pages are still being read; absent, the command goes on. */
+  readonly confirmStillReading?: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
 
 /** The controller's two view flags. */
 export interface ControllerFlags {
   readonly setExportDialogOpen: (open: boolean) => void;
   readonly setMobileSidebarOpen: (update: (open: boolean) => boolean) => void;
+  /** The command that starts once the reading ends, or none. */
+  readonly setWaitingFor?: (action: ReadingGatedAction | null) => void;
 }
 
 function clampPage(state: StudioState, page: number): StudioState {
@@ -87,6 +93,37 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     const state = store.getState();
     if (!state.doc || !hasUnexportedEdits(state) || !services.confirmDiscard) return true;
     return services.confirmDiscard(state.doc.name);
+  };
+
+  // One wait at a time: asking again while a command already waits would start it twice.
+  let waiting = false;
+  /**
+   * True when the command may go on: nothing is being read, the user chose to go on knowingly, or
+   * the reading has ended while the command waited for it.
+   */
+  const readyAfterReading = (action: ReadingGatedAction): true | Promise<boolean> => {
+    const text = stillReadingText(store.getState());
+    const ask = services.confirmStillReading;
+    // Answered at once when nothing is read, so the command starts in the same turn as the click.
+    if (!text || !ask) return true;
+    return waiting ? Promise.resolve(false) : askAndWait(ask, text, action);
+  };
+  const askAndWait = async (
+    ask: NonNullable<StudioServices<Match>['confirmStillReading']>,
+    text: string,
+    action: ReadingGatedAction,
+  ): Promise<boolean> => {
+    const choice = await ask(text, action);
+    if (choice !== 'wait') return choice === 'proceed';
+    waiting = true;
+    flags.setWaitingFor?.(action);
+    announce(`${action === 'burn' ? 'Burn' : 'Export'} starts when every page has been read.`);
+    try {
+      return await whenReadingEnds(store);
+    } finally {
+      waiting = false;
+      flags.setWaitingFor?.(null);
+    }
   };
 
   const commands = {
@@ -129,11 +166,15 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
       if (await mayDiscard()) update(clearAllBoxes);
     },
     burn: () => {
-      void startBurn();
+      const ready = readyAfterReading('burn');
+      if (ready === true) void startBurn();
+      else void ready.then((go) => (go ? startBurn() : null));
     },
     cancelBurn: () => runningBurn?.abort(),
     dismissBurnFailure: () => update((s) => (s.burnFailure === null ? s : { ...s, burnFailure: null })),
     openExport: async () => {
+      const ready = readyAfterReading('export');
+      if (ready !== true && !(await ready)) return;
       if (!store.getState().isBurned && !(await startBurn())) return;
       // A failed or cancelled burn opens nothing: the flag would otherwise linger and pop the
       // dialog up at some later burn the user did not mean to export.

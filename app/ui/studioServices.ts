@@ -8,6 +8,7 @@ import { redactAllMatches, searchText } from '../intake/searchOperations';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
 import type { StudioServices } from './studioCommands';
+import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 
 export type { SearchMatch };
 
@@ -15,6 +16,7 @@ export type { SearchMatch };
 export interface PageQuestions {
   readonly askPassword: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
   readonly confirmDiscard: (name: string) => Promise<boolean>;
+  readonly confirmStillReading: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
 
 export function createPageServices(storage: PreferenceStorage | null, questions?: PageQuestions): StudioServices<SearchMatch> {
@@ -22,6 +24,7 @@ export function createPageServices(storage: PreferenceStorage | null, questions?
   return {
     loadFile: (store, file) => handleLoadFile(store, file, loadEnv),
     confirmDiscard: questions?.confirmDiscard,
+    confirmStillReading: questions?.confirmStillReading,
     burn: (store, options) => burnRedactions(store, options),
     searchText: (store, phrase) => searchText(store.getState(), phrase),
     addSearchBoxes: (store, matches, phrase) => redactAllMatches(store, matches, phrase),

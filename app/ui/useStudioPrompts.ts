@@ -1,12 +1,13 @@
 /** The controller's questions to the user, as promises the load and the commands can wait on. */
 import { useMemo, useState } from 'react';
 import type { PasswordAttempt } from '../intake/loadFile';
-import type { StudioPrompt } from './StudioPrompts';
+import type { ReadingGatedAction, StillReadingChoice, StudioPrompt } from './StudioPrompts';
 
 export interface StudioPrompts {
   readonly prompt: StudioPrompt | null;
   readonly askPassword: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
   readonly confirmDiscard: (name: string) => Promise<boolean>;
+  readonly confirmStillReading: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
 
 export function useStudioPrompts(): StudioPrompts {
@@ -36,6 +37,19 @@ export function useStudioPrompts(): StudioPrompts {
             answer: (discard) => {
               setPrompt(null);
               resolve(discard);
+            },
+          });
+        }),
+      confirmStillReading: (text: string, action: ReadingGatedAction) =>
+        new Promise<StillReadingChoice>((resolve) => {
+          setPrompt({
+            kind: 'stillReading',
+            id: nextId++,
+            text,
+            action,
+            answer: (choice) => {
+              setPrompt(null);
+              resolve(choice);
             },
           });
         }),
