@@ -105,6 +105,7 @@ describe('burnRedactions on a PDF', () => {
       certificateJson: expect.any(String),
       timestamp: ISSUED.toLocaleTimeString(),
       hiddenData: expect.objectContaining({ before: expect.objectContaining({ kind: 'pdf' }), after: expect.objectContaining({ kind: 'pdf', unreadable: [] }) }),
+      pagesNotChecked: [],
     });
     // The source's library-written information entries are replaced by the writer's fixed ones.
     expect([...result.hiddenData!.removed].sort()).toEqual(['created', 'creator tool', 'modified', 'producer']);
@@ -167,7 +168,8 @@ describe('burnRedactions on a PDF', () => {
         "textUnderImages": 0
       },
       "unreadable_in_original": []
-    }
+    },
+    "pages_not_checked": []
   },
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server.",
   "certified_by": "Acme Legal LLP"

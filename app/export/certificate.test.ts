@@ -55,7 +55,8 @@ describe('serializeCertificate', () => {
     ],
     "vector_glyph_entropy": "ZERO_RESIDUAL_VECTORS",
     "metadata_scrubbed": true,
-    "exif_gps_erased": true
+    "exif_gps_erased": true,
+    "pages_not_checked": []
   },
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server."
 }`);
@@ -72,6 +73,14 @@ describe('serializeCertificate', () => {
     expect(text).toContain('"total_redactions_applied": 0,');
     expect(JSON.parse(text).redaction_metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0 });
     expect(JSON.parse(text).redaction_metrics.exif_gps_erased).toBe(false);
+  });
+
+  it('lists the pages not checked last among the metrics, after the hidden-data counts', () => {
+    const text = serializeCertificate({ ...input, pagesNotChecked: [2, 3] });
+    expect(text).toContain('"exif_gps_erased": true,\n    "pages_not_checked": [\n      2,\n      3\n    ]\n  },');
+    expect(Object.keys(JSON.parse(text).redaction_metrics)).toEqual([
+      'total_redactions_applied', 'breakdown', 'find_and_redact_terms', 'vector_glyph_entropy', 'metadata_scrubbed', 'exif_gps_erased', 'pages_not_checked',
+    ]);
   });
 
   it('keeps only search boxes in the term list', () => {

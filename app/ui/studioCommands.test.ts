@@ -4,6 +4,7 @@ import { createInitialState, type DocumentInfo, type StudioState } from '../inta
 import type { BurnOptions, BurnResult } from '../export/burnTypes';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { createStudioCommands, type StudioServices } from './studioCommands';
+import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 import { FIRM_NAME_KEY, type PreferenceStorage } from './preferences';
 
 const doc = (totalPages: number): DocumentInfo => ({
@@ -36,7 +37,13 @@ function memoryStorage(initial: Record<string, string> = {}): PreferenceStorage 
 
 function setup(
   state: Partial<StudioState> = {},
-  options: { width?: number; storage?: PreferenceStorage; burnOk?: boolean; confirmDiscard?: (name: string) => Promise<boolean> } = {},
+  options: {
+    width?: number;
+    storage?: PreferenceStorage;
+    burnOk?: boolean;
+    confirmDiscard?: (name: string) => Promise<boolean>;
+    confirmStillReading?: StudioServices<number>['confirmStillReading'];
+  } = {},
 ) {
   const store = createStore({ ...createInitialState('light'), ...state });
   const calls: string[] = [];
@@ -59,6 +66,7 @@ function setup(
     storage: options.storage ?? memoryStorage(),
     windowWidth: () => options.width ?? 1280,
     confirmDiscard: options.confirmDiscard,
+    confirmStillReading: options.confirmStillReading,
   };
   let exportOpen = false;
   let drawerOpen = true;
@@ -229,5 +237,61 @@ describe('studio commands', () => {
     expect(store.getState().boxes[0].bbox).toEqual({ x: 1, y: 1, w: 10, h: 2 });
     commands.redo();
     expect(store.getState().boxes[0].bbox.rotation).toBe(15);
+  });
+
+  describe('while pages are still being read', () => {
+    const reading = { doc: doc(12), pagesToCheck: [3, 4, 12], pagesToRead: [3, 12] };
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+    it.each<[ReadingGatedAction, StillReadingChoice, string[]]>([
+      ['burn', 'cancel', []],
+      ['burn', 'proceed', ['burn {}']],
+      ['export', 'cancel', []],
+      ['export', 'proceed', ['burn {}', 'export true']],
+    ])('%s answered %s', async (action, choice, expected) => {
+      const asked: string[] = [];
+      const confirmStillReading = vi.fn(async (text: string, gated: ReadingGatedAction) => {
+        asked.push(`${gated}: ${text}`);
+        return choice;
+      });
+      const { commands, calls } = setup(reading, { confirmStillReading });
+      if (action === 'burn') commands.burn();
+      else await commands.openExport();
+      await settle();
+      expect(asked).toEqual([`${action}: Reading page 3 of 12 \u2014 the result would miss what is still being read`]);
+      expect(calls).toEqual(expected);
+    });
+
+    it('a wait starts the export once the last page is read, and a second press meanwhile starts nothing', async () => {
+      const confirmStillReading = vi.fn(async () => 'wait' as const);
+      const { store, commands, calls } = setup(reading, { confirmStillReading });
+      const exporting = commands.openExport();
+      await settle();
+      commands.burn();
+      store.setState((s) => ({ ...s, pagesToCheck: [12] }));
+      await settle();
+      expect(calls).toEqual([]);
+      expect(confirmStillReading).toHaveBeenCalledTimes(1);
+      store.setState((s) => ({ ...s, pagesToCheck: [], pagesToRead: [] }));
+      await exporting;
+      expect(calls).toEqual(['burn {}', 'export true']);
+    });
+
+    it('a wait ends without exporting when the document is closed first', async () => {
+      const { store, commands, calls } = setup(reading, { confirmStillReading: async () => 'wait' });
+      const exporting = commands.openExport();
+      await settle();
+      store.setState((s) => ({ ...s, doc: null }));
+      await exporting;
+      expect(calls).toEqual([]);
+    });
+
+    it('asks nothing once every page is checked', () => {
+      const confirmStillReading = vi.fn(async () => 'cancel' as const);
+      const { commands, calls } = setup({ doc: doc(12) }, { confirmStillReading });
+      commands.burn();
+      expect(confirmStillReading).not.toHaveBeenCalled();
+      expect(calls).toEqual(['burn {}']);
+    });
   });
 });
