@@ -84,7 +84,7 @@ describe('reading scanned pages after a load', () => {
     });
     await status.done;
     // The typed page counts as checked once its ink matches its text, the scan once it is read.
-    expect(toCheck.filter((p, i) => i === 0 || p.join() !== toCheck[i - 1].join())).toEqual([[2], []]);
+    expect(toCheck.filter((p, i) => i === 0 || p.join() !== toCheck[i - 1].join())).toEqual([[1, 2], [2], []]);
 
     expect(status.lines).toEqual(['Reading scanned page 2 of 2\u2026']);
     expect(calls).toHaveLength(1);
