@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { TextItem } from './textTypes';
-import { occurrencesByPage, searchAsRead, type ReadablePage } from './readerSearch';
+import { searchAsRead, type ReadablePage } from './readerSearch';
 import { foldPhrase } from './readerText';
 import { searchText } from './search';
 
@@ -65,10 +65,8 @@ describe('searchAsRead', () => {
     const plain = searchText(pages, 'whitfield');
     const read = searchAsRead(pages, 'whitfield');
     expect(read.map(({ page: p, bbox }) => ({ page: p, bbox }))).toEqual(expect.arrayContaining(plain));
-    expect(occurrencesByPage(read)).toEqual([
-      { page: 1, count: 2 },
-      { page: 2, count: 2 },
-    ]);
+    const occurrences = (n: number) => new Set(read.filter((m) => m.page === n).map((m) => m.occurrence)).size;
+    expect([occurrences(1), occurrences(2)]).toEqual([2, 2]);
   });
 
   it.each(['', 'a', ' \u00ad a '])('searches nothing for %j', (phrase) => {

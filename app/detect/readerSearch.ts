@@ -120,14 +120,3 @@ export function searchAsRead(pages: readonly ReadablePage[], phrase: string, opt
   }
   return matches;
 }
-
-/** Occurrences per page, pages in order. */
-export function occurrencesByPage(matches: readonly ReaderMatch[]): { page: number; count: number }[] {
-  const byPage = new Map<number, Set<number>>();
-  for (const m of matches) {
-    const set = byPage.get(m.page) ?? new Set<number>();
-    set.add(m.occurrence);
-    byPage.set(m.page, set);
-  }
-  return [...byPage].sort((a, b) => a[0] - b[0]).map(([page, set]) => ({ page, count: set.size }));
-}

@@ -1,4 +1,5 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
+import { useState } from 'react';
 import type { StudioState } from '../intake/studioState';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
@@ -41,6 +42,8 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
   const undoable = canUndo(state);
   const redoable = canRedo(state);
   const hiddenReport = useHiddenReport(doc.file);
+  // What the search panel found, marked on the page before "Redact all".
+  const [findHighlights, setFindHighlights] = useState<readonly SearchMatch[]>([]);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -109,6 +112,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
                 onSearch={commands.search}
                 onRedactAll={commands.redactAll}
                 onJumpToPage={commands.jumpToPage}
+                onShowMatches={setFindHighlights}
               />
             )
           }
@@ -143,6 +147,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
             onRemoveBox={commands.removeBox}
             onUpdateStyle={commands.updateStyle}
             onAddCustomBox={commands.addCustomBox}
+            highlights={findHighlights}
           />
           <ReadingBar
             readingText={state.readingText || (isStillReading(state) ? CHECKING_PAGES_TEXT : '')}

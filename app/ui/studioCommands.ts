@@ -30,6 +30,7 @@ import { KEYBOARD_ZONE } from '../workspace/boxKeys';
 import { hasUnexportedEdits, markExported } from '../intake/unsavedWork';
 import { stillReadingText, whenReadingEnds } from '../intake/readingOperations';
 import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
+import type { FindOptions } from './findSummary';
 
 /** Below this window width the sidebar is a drawer. */
 export const NARROW_WIDTH = 768;
@@ -38,7 +39,7 @@ export const NARROW_WIDTH = 768;
 export interface StudioServices<Match> {
   readonly loadFile: (store: StudioStore, file: File) => Promise<void>;
   readonly burn: (store: StudioStore, options?: BurnOptions) => Promise<BurnResult | null>;
-  readonly searchText: (store: StudioStore, phrase: string) => readonly Match[];
+  readonly searchText: (store: StudioStore, phrase: string, options?: FindOptions) => readonly Match[];
   readonly addSearchBoxes: (store: StudioStore, matches: readonly Match[], phrase: string) => number;
   readonly resetStudio: (state: StudioState) => StudioState;
   readonly toggleStripExifGps: (state: StudioState) => StudioState;
@@ -207,7 +208,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     },
 
     // Find and redact.
-    search: (phrase: string) => services.searchText(store, phrase),
+    search: (phrase: string, options?: FindOptions) => services.searchText(store, phrase, options),
     redactAll: (matches: readonly Match[], phrase: string) => services.addSearchBoxes(store, matches, phrase),
     jumpToPage: (page: number) => update((s) => clampPage(s, page)),
 
