@@ -63,6 +63,7 @@ export function resetStudio(state: StudioState): StudioState {
     pagesToRead: [],
     pagesToCheck: [],
     savedBoxes: null,
+    deliveredResult: null,
     loadFailure: null,
     burnFailure: null,
   };

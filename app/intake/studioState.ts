@@ -96,6 +96,8 @@ export interface StudioState {
   readonly theme: Theme;
   /** The box list last loaded or exported; edits since then would be lost on closing. */
   readonly savedBoxes: readonly RedactionBox[] | null;
+  /** The burn result last delivered (saved or shared); an output other than this one is not out of the studio yet. */
+  readonly deliveredResult: BurnResult | null;
   /** What the landing screen says about the last file that could not be opened. */
   readonly loadFailure: string | null;
   /** What the workspace says about the last burn that failed. */
@@ -144,6 +146,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     pagesToCheck: [],
     theme,
     savedBoxes: null,
+    deliveredResult: null,
     loadFailure: null,
     burnFailure: null,
     burnProgress: null,

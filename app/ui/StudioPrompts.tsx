@@ -11,7 +11,14 @@ import { ModalDialog } from './ModalDialog';
 /** The question about to be asked, with the answer it waits for. */
 export type StudioPrompt =
   | { readonly kind: 'password'; readonly id: number; readonly name: string; readonly attempt: PasswordAttempt; readonly answer: (password: string | null) => void }
-  | { readonly kind: 'discard'; readonly id: number; readonly name: string; readonly answer: (discard: boolean) => void }
+  | {
+      readonly kind: 'discard';
+      readonly id: number;
+      readonly name: string;
+      /** Closing the document, not only clearing its boxes: exporting first is offered. */
+      readonly leaving: boolean;
+      readonly answer: (choice: DiscardChoice) => void;
+    }
   | {
       readonly kind: 'stillReading';
       readonly id: number;
@@ -20,6 +27,9 @@ export type StudioPrompt =
       readonly action: ReadingGatedAction;
       readonly answer: (choice: StillReadingChoice) => void;
     };
+
+/** Keep the work, throw it away, or export it first and stay. */
+export type DiscardChoice = 'cancel' | 'discard' | 'export';
 
 /** The commands that wait for the reading. */
 export type ReadingGatedAction = 'burn' | 'export';
@@ -84,19 +94,26 @@ function PasswordPrompt({ prompt, theme }: { prompt: Extract<StudioPrompt, { kin
 function DiscardPrompt({ prompt, theme }: { prompt: Extract<StudioPrompt, { kind: 'discard' }>; theme: Theme }) {
   const dark = theme === 'dark';
   return (
-    <ModalDialog id="discard-dialog" labelledBy="discard-title" theme={theme} onCancel={() => prompt.answer(false)}>
+    <ModalDialog id="discard-dialog" labelledBy="discard-title" theme={theme} onCancel={() => prompt.answer('cancel')}>
       <h2 id="discard-title" className="flex items-center gap-2 text-base font-extrabold">
         <TriangleAlert size={18} className="text-amber-500" aria-hidden /> {discardQuestion(prompt.name)}
       </h2>
       <p className={`mt-2 text-sm ${dark ? 'text-zinc-400' : 'text-zinc-600'}`}>
-        Your edits have not been exported. Discarding them cannot be undone.
+        {prompt.leaving
+          ? 'Your work on it has not been exported: a burn is not a saved file. Discarding it cannot be undone.'
+          : 'Your edits have not been exported. Discarding them cannot be undone.'}
       </p>
-      <div className="mt-5 flex justify-end gap-2">
+      <div className="mt-5 flex flex-wrap justify-end gap-2">
         {/* Cancel first and focused: the safe answer is the one Enter gives. */}
-        <button type="button" autoFocus className={secondaryLook(dark)} onClick={() => prompt.answer(false)}>
+        <button type="button" autoFocus className={secondaryLook(dark)} onClick={() => prompt.answer('cancel')}>
           Cancel
         </button>
-        <button type="button" className={`${primary} bg-rose-600 hover:bg-rose-500`} onClick={() => prompt.answer(true)}>
+        {prompt.leaving && (
+          <button type="button" id="discard-export-first" className={`${primary} bg-blue-600 hover:bg-blue-500`} onClick={() => prompt.answer('export')}>
+            Export first
+          </button>
+        )}
+        <button type="button" className={`${primary} bg-rose-600 hover:bg-rose-500`} onClick={() => prompt.answer('discard')}>
           Discard
         </button>
       </div>

@@ -41,7 +41,7 @@ function setup(
     width?: number;
     storage?: PreferenceStorage;
     burnOk?: boolean;
-    confirmDiscard?: (name: string) => Promise<boolean>;
+    confirmDiscard?: StudioServices<number>['confirmDiscard'];
     confirmStillReading?: StudioServices<number>['confirmStillReading'];
   } = {},
 ) {
@@ -167,6 +167,33 @@ describe('studio commands', () => {
     expect(signal.aborted).toBe(true);
   });
 
+  describe('leaving a burnt output that was never exported', () => {
+    const output = {} as BurnResult;
+    const kept = [box('a')];
+    const burnt = { doc: doc(1), boxes: kept, savedBoxes: kept, isBurned: true, sanitizedResult: output };
+
+    it('New File asks, and Export first opens the export and keeps the document', async () => {
+      const confirmDiscard = vi.fn(async () => 'export' as const);
+      const { commands, store, calls } = setup(burnt, { confirmDiscard });
+      await commands.reset();
+      expect(confirmDiscard).toHaveBeenCalledWith('a.pdf', true);
+      expect(store.getState().doc).not.toBeNull();
+      await vi.waitFor(() => expect(calls).toEqual(['export true']));
+    });
+
+    it('asks nothing once the output went out, nor when only clearing the boxes', async () => {
+      const confirmDiscard = vi.fn(async () => 'cancel' as const);
+      const cleared = setup(burnt, { confirmDiscard });
+      await cleared.commands.clearCanvas();
+      expect(cleared.store.getState().boxes).toEqual([]);
+      const { commands, store } = setup(burnt, { confirmDiscard });
+      commands.exported();
+      await commands.reset();
+      expect(confirmDiscard).not.toHaveBeenCalled();
+      expect(store.getState().doc).toBeNull();
+    });
+  });
+
   describe('asking before unexported boxes are thrown away', () => {
     const edited = { doc: doc(1), boxes: [box('a'), box('b')], savedBoxes: [box('a')] };
     type Commands = ReturnType<typeof setup>['commands'];
@@ -177,23 +204,23 @@ describe('studio commands', () => {
     ] as const;
 
     it.each(actions)('%s asks with the name, and Cancel keeps everything', async (_name, act) => {
-      const confirmDiscard = vi.fn(async () => false);
+      const confirmDiscard = vi.fn(async () => 'cancel' as const);
       const { commands, store, calls } = setup(edited, { confirmDiscard });
       const before = store.getState();
       await act(commands);
-      expect(confirmDiscard).toHaveBeenCalledWith('a.pdf');
+      expect(confirmDiscard).toHaveBeenCalledWith('a.pdf', _name !== 'Clear');
       expect(store.getState()).toBe(before);
       expect(calls).toEqual([]);
     });
 
     it.each(actions)('%s goes ahead after Discard', async (_name, act, done) => {
-      const { commands, store, calls } = setup(edited, { confirmDiscard: async () => true });
+      const { commands, store, calls } = setup(edited, { confirmDiscard: async () => 'discard' });
       await act(commands);
       expect(done(store.getState(), calls)).toBe(true);
     });
 
     it.each(actions)('%s asks nothing when the boxes were exported or never edited', async (_name, act, done) => {
-      const confirmDiscard = vi.fn(async () => false);
+      const confirmDiscard = vi.fn(async () => 'cancel' as const);
       const saved = [box('a')];
       const { commands, store, calls } = setup({ doc: doc(1), boxes: saved, savedBoxes: saved }, { confirmDiscard });
       await act(commands);

@@ -27,9 +27,9 @@ import { FIT_ZOOM } from './headerZoom';
 import { announce } from './announcer';
 import { burnOutcomeText } from './studioAnnouncements';
 import { KEYBOARD_ZONE } from '../workspace/boxKeys';
-import { hasUnexportedEdits, markExported } from '../intake/unsavedWork';
+import { hasUnexportedEdits, hasUnexportedWork, markExported } from '../intake/unsavedWork';
 import { stillReadingText, whenReadingEnds } from '../intake/readingOperations';
-import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
+import type { DiscardChoice, ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 import type { FindOptions } from './findSummary';
 
 /** Below this window width the sidebar is a drawer. */
@@ -47,8 +47,11 @@ export interface StudioServices<Match> {
   readonly windowWidth: () => number;
   /** Reads the open photo's text and boxes what it finds; absent where no text reader is offered. */
   readonly readPhotoText?: (store: StudioStore) => Promise<number>;
-  /** Asks whether to throw away the unexported boxes on the named document; absent, nothing is asked. */
-  readonly confirmDiscard?: (name: string) => Promise<boolean>;
+  /**
+   * Asks whether to throw away the unexported work on the named document (when leaving it, the
+   * answer may be to export first); absent, nothing is asked.
+   */
+  readonly confirmDiscard?: (name: string, leaving: boolean) => Promise<DiscardChoice>;
   /** Asks what to do about a burn or export while pages are still being read; absent, the command goes on. */
   readonly confirmStillReading?: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
@@ -89,11 +92,18 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
       if (runningBurn === controller) runningBurn = null;
     }
   };
-  /** True when nothing unexported would be lost, or the user chose to discard it. */
-  const mayDiscard = async (): Promise<boolean> => {
+  /**
+   * True when nothing unexported would be lost, or the user chose to discard it. Leaving the
+   * document also loses a burnt output never saved; asked to export first, the export dialog opens
+   * and the document stays.
+   */
+  const mayDiscard = async (leaving: boolean): Promise<boolean> => {
     const state = store.getState();
-    if (!state.doc || !hasUnexportedEdits(state) || !services.confirmDiscard) return true;
-    return services.confirmDiscard(state.doc.name);
+    const atRisk = leaving ? hasUnexportedWork(state) : hasUnexportedEdits(state);
+    if (!state.doc || !atRisk || !services.confirmDiscard) return true;
+    const choice = await services.confirmDiscard(state.doc.name, leaving);
+    if (choice === 'export') void commands.openExport();
+    return choice === 'discard';
   };
 
   // One wait at a time: asking again while a command already waits would start it twice.
@@ -133,7 +143,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     setZoom: (zoom: number) => update((s) => setZoom(s, zoom)),
     fitPage: () => commands.setZoom(FIT_ZOOM),
     reset: async () => {
-      if (await mayDiscard()) update(services.resetStudio);
+      if (await mayDiscard(true)) update(services.resetStudio);
     },
     // Gives the name as burns will read it back, so the header never shows a signature that a
     // refusing storage did not keep.
@@ -146,7 +156,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     // Also the way in for files dropped or chosen while a document is open.
     loadFile: async (file: File) => {
       if (store.getState().isProcessing) return;
-      if (!(await mayDiscard())) return;
+      if (!(await mayDiscard(true))) return;
       // The landing screen shows the load's progress and, if it fails, why.
       if (store.getState().doc) update(services.resetStudio);
       await services.loadFile(store, file);
@@ -164,7 +174,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
       }),
     applyStyleToAll: (style: BoxStyle, color?: string) => update((s) => applyStyleToAll(s, style, color)),
     clearCanvas: async () => {
-      if (await mayDiscard()) update(clearAllBoxes);
+      if (await mayDiscard(false)) update(clearAllBoxes);
     },
     burn: () => {
       const ready = readyAfterReading('burn');

@@ -8,7 +8,7 @@ import { redactAllMatches, searchTextAsRead } from '../intake/searchOperations';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
 import type { StudioServices } from './studioCommands';
-import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
+import type { DiscardChoice, ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 
 /** What the window's search gives: areas to cover, numbered by the occurrence they belong to. */
 export type SearchMatch = ReaderMatch;
@@ -16,7 +16,7 @@ export type SearchMatch = ReaderMatch;
 /** The questions the window's services put to the user through the controller's dialogs. */
 export interface PageQuestions {
   readonly askPassword: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
-  readonly confirmDiscard: (name: string) => Promise<boolean>;
+  readonly confirmDiscard: (name: string, leaving: boolean) => Promise<DiscardChoice>;
   readonly confirmStillReading: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
 

@@ -6,7 +6,7 @@
 import { useEffect, useRef } from 'react';
 import type { StudioStore } from '../intake/store';
 import type { DocumentInfo } from '../intake/studioState';
-import { hasUnexportedEdits } from '../intake/unsavedWork';
+import { hasUnexportedWork } from '../intake/unsavedWork';
 import { isEntryTarget } from './keyShortcuts';
 
 export const APP_TITLE = 'Murkel Studio';
@@ -52,7 +52,7 @@ export function useWindowIntegration(props: WindowIntegration): void {
     window.addEventListener(
       'beforeunload',
       (event) => {
-        if (!hasUnexportedEdits(latest.current.store.getState())) return;
+        if (!hasUnexportedWork(latest.current.store.getState())) return;
         event.preventDefault();
         // Older engines ask only when a return value is set.
         event.returnValue = '';
