@@ -19,6 +19,7 @@ import {
   setReadingStatus,
 } from './readingOperations';
 import { fitRenderScale } from './renderScale';
+import { findingStyle } from './studioOperations';
 import { untilIdle, untilQuiet } from './backgroundTurn';
 import { releaseRaster } from './rasters';
 import { timeStep } from './stepTimes';
@@ -107,7 +108,7 @@ async function readPage(store: StudioStore, doc: DocumentInfo, page: PageModel, 
   const read = await reader.read(grey, { dpi: scale * 72, signal });
   const items = newReadLines(readPageTextItems(read), page.textItems);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
-  const found = detectReadPage(items, geometry, store.getState().activeStyle);
+  const found = detectReadPage(items, geometry, findingStyle(store.getState()));
   store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
 }
 
@@ -191,7 +192,7 @@ export async function readPhoto(
     const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
     const read = await reader.read(grey, { signal: controller.signal });
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
-    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, store.getState().activeStyle);
+    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState()));
     const fresh = newFindings(found, store.getState().boxes);
     store.setState((s) => addReadPhotoFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;

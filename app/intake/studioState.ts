@@ -74,6 +74,8 @@ export interface StudioState {
   readonly hoveredBoxId: string | null;
   readonly activeStyle: BoxStyle;
   readonly customColor: string;
+  /** The user chose to give new findings the toolbar's style too; otherwise they take the default style. */
+  readonly styleForFindings: boolean;
   readonly activeTool: Tool;
   readonly zoom: number;
   readonly undoStack: readonly (readonly RedactionBox[])[];
@@ -131,6 +133,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     hoveredBoxId: null,
     activeStyle: 'blackout',
     customColor: '#475569',
+    styleForFindings: false,
     activeTool: 'select',
     zoom: 1,
     undoStack: [],

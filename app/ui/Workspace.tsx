@@ -68,6 +68,8 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         }}
         onSetStyle={commands.setStyle}
         onApplyStyleToAll={commands.applyStyleToAll}
+        styleForFindings={state.styleForFindings}
+        onToggleStyleForFindings={commands.toggleStyleForFindings}
         onClearCanvas={commands.clearCanvas}
         onBurnRedactions={commands.burn}
         onOpenExportModal={() => void commands.openExport()}

@@ -4,6 +4,7 @@ import { createInitialState, type DocumentInfo, type StudioState } from '../inta
 import type { BurnOptions, BurnResult } from '../export/burnTypes';
 import type { RedactionBox } from '../workspace/redactionBox';
 import { createStudioCommands, type StudioServices } from './studioCommands';
+import { findingStyle } from '../intake/studioOperations';
 import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 import { FIRM_NAME_KEY, type PreferenceStorage } from './preferences';
 
@@ -107,14 +108,24 @@ describe('studio commands', () => {
     expect(store.getState().zoom).toBe(0.72);
   });
 
-  it('sets the style, the colour and restyles the selected box in one undo step', () => {
+  it('restyles only the selected box, in one undo step that takes the toolbar back; with none selected, sets the style to come', () => {
     const { store, commands } = setup({ doc: doc(1), boxes: [box('a'), box('b')], selectedBoxId: 'b' });
-    commands.setStyle('custom', '#ff0000');
+    commands.setStyle('mosaic');
     const s = store.getState();
-    expect([s.activeStyle, s.customColor]).toEqual(['custom', '#ff0000']);
-    expect(s.boxes.map((b) => [b.style, b.customColor])).toEqual([['blackout', undefined], ['custom', '#ff0000']]);
+    // The style stays the box's: later boxes and findings, in this file or the next, do not take it.
+    expect([s.activeStyle, s.customColor]).toEqual(['blackout', '#475569']);
+    expect(s.boxes.map((b) => b.style)).toEqual(['blackout', 'mosaic']);
     commands.undo();
+    // The toolbar shows the selected box's style, so undoing the box's style takes the toolbar back.
     expect(store.getState().boxes[1].style).toBe('blackout');
+    expect(store.getState().activeStyle).toBe('blackout');
+
+    commands.deselect();
+    commands.setStyle('custom', '#ff0000');
+    expect([store.getState().activeStyle, store.getState().customColor]).toEqual(['custom', '#ff0000']);
+    expect(findingStyle(store.getState())).toBe('blackout');
+    commands.toggleStyleForFindings();
+    expect(findingStyle(store.getState())).toBe('custom');
   });
 
   it('a style key restyles the selected box without a colour, and only sets the style when nothing is selected', () => {

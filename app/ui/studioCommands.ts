@@ -21,7 +21,7 @@ import {
   updateBoxBBox,
   updateBoxStyle,
 } from '../workspace/boxOperations';
-import { setActiveTool, setCurrentPage, setTheme, setZoom } from '../intake/studioOperations';
+import { setActiveTool, setCurrentPage, setTheme, setZoom, toggleStyleForFindings } from '../intake/studioOperations';
 import { readFirmName, writeFirmName, type PreferenceStorage } from './preferences';
 import { FIT_ZOOM } from './headerZoom';
 import { announce } from './announcer';
@@ -166,12 +166,15 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     undo: () => update(undo),
     redo: () => update(redo),
     setTool: (tool: Tool) => update((s) => setActiveTool(s, tool)),
+    // With a box selected the style is that box's alone, one undo step that also takes the toolbar
+    // back; without one it is the style of boxes still to come.
     setStyle: (style: BoxStyle, color?: string) =>
       update((s) => {
-        let next = setActiveStyle(s, style);
-        if (color) next = setCustomColor(next, color);
-        return next.selectedBoxId ? updateBoxStyle(next, next.selectedBoxId, style, color) : next;
+        if (s.selectedBoxId) return updateBoxStyle(s, s.selectedBoxId, style, color);
+        const next = setActiveStyle(s, style);
+        return color ? setCustomColor(next, color) : next;
       }),
+    toggleStyleForFindings: () => update(toggleStyleForFindings),
     applyStyleToAll: (style: BoxStyle, color?: string) => update((s) => applyStyleToAll(s, style, color)),
     clearCanvas: async () => {
       if (await mayDiscard(false)) update(clearAllBoxes);
@@ -236,10 +239,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     // Keys and the page navigator.
     deselect: () => update((s) => setSelectedBoxId(s, null)),
     setStyleFromKey: (style: BoxStyle) =>
-      update((s) => {
-        const next = setActiveStyle(s, style);
-        return next.selectedBoxId ? updateBoxStyle(next, next.selectedBoxId, style) : next;
-      }),
+      update((s) => (s.selectedBoxId ? updateBoxStyle(s, s.selectedBoxId, style) : setActiveStyle(s, style))),
     nextPage: () => update((s) => clampPage(s, s.currentPage + 1)),
     prevPage: () => update((s) => clampPage(s, s.currentPage - 1)),
   };
