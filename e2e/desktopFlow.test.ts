@@ -59,6 +59,8 @@ describe('the studio in the desktop shell', () => {
     // The driver hands the path to the chooser's input, as picking it in the dialog would.
     await shell.session.sendKeys(await shell.session.findElement('#file-input'), fixtures.statementPdf);
     await waitFor('the findings', () => shell.session.execute<number>("return document.querySelectorAll('#assistant-sidebar [data-box-row]').length;").then((n) => n === 6), 90_000);
+    // Until every page is checked, Export asks first.
+    await waitFor('every page checked', async () => (await text('#reading-status')) === null, 120_000);
 
     await shell.session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
@@ -78,6 +80,8 @@ describe('the studio in the desktop shell', () => {
     await shell.session.sendKeys(await shell.session.findElement('#file-input'), fixtures.cameraJpeg);
     await waitFor('the metadata banner', () => text('#metadata-banner').then((t) => t ?? undefined), 90_000);
 
+    // The photo is read for text first; until then Export asks.
+    await waitFor('the photo read', async () => (await text('#reading-status')) === null, 240_000);
     await shell.session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
     await shell.session.click(await shell.session.findElement('#export-save'));

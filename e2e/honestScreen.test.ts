@@ -182,7 +182,7 @@ describe('work is not thrown away without asking', () => {
       await page.click('#new-file');
       await page.getByRole('button', { name: 'Discard', exact: true }).click();
       await page.waitForSelector('#landing-screen');
-      expect(await page.title()).toBe('Murkel Studio');
+      expect(await page.title()).toBe('Murkel Studio \u2014 100% On-Device Document & Photo Sanitizer');
     } finally {
       if (!page.isClosed()) await page.close();
     }

@@ -45,7 +45,7 @@ afterAll(async () => {
 async function openAndWaitForReading(page: Page, path: string): Promise<void> {
   await page.goto(server.url);
   await chooseFile(page, path);
-  await waitForWorkspace(page);
+  await waitForWorkspace(page, { untilChecked: false });
   await eventually(() => page.locator('#reading-status').count(), { timeout: 60_000 }).toBe(1);
   await eventually(() => page.locator('#reading-status').count(), { timeout: 280_000 }).toBe(0);
 }

@@ -13,3 +13,5 @@ export { detectPage } from './pagePass';
 export { mergeOverlappingBoxes } from './mergeBoxes';
 export type { SearchablePage, SearchBoxesResult, SearchMatch } from './search';
 export { addSearchBoxes, searchText } from './search';
+export type { ReadablePage, ReaderMatch, ReaderSearchOptions } from './readerSearch';
+export { searchAsRead } from './readerSearch';

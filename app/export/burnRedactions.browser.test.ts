@@ -105,6 +105,7 @@ describe('burnRedactions on a PDF', () => {
       certificateJson: expect.any(String),
       timestamp: ISSUED.toLocaleTimeString(),
       hiddenData: expect.objectContaining({ before: expect.objectContaining({ kind: 'pdf' }), after: expect.objectContaining({ kind: 'pdf', unreadable: [] }) }),
+      pagesNotChecked: [],
     });
     // The source's library-written information entries are replaced by the writer's fixed ones.
     expect([...result.hiddenData!.removed].sort()).toEqual(['created', 'creator tool', 'modified', 'producer']);
@@ -194,7 +195,8 @@ describe('burnRedactions on a PDF', () => {
         "page": 2,
         "style": "blackout"
       }
-    ]
+    ],
+    "pages_not_checked": []
   },
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server.",
   "certified_by": "Acme Legal LLP"

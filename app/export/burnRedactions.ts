@@ -13,6 +13,7 @@ import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from '
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { sanitizedFileName } from './outputName';
 import { writeSanitizedPdfBytes } from './pdfWriter';
+import { pagesNotChecked } from '../intake/readingOperations';
 import { clearStepTimes, noteStep, stepStart, timeStep } from '../intake/stepTimes';
 
 export const PDF_BURN_TEXT = 'Destructively burning PDF vector streams & scrub metadata...';
@@ -46,6 +47,7 @@ interface BurnInput {
   readonly sourcePdf: LoadedPdf | null;
   readonly sourcePhoto: DecodedImage | null;
   readonly photoImageElement: DecodedImage | null;
+  readonly pagesNotChecked: readonly number[];
 }
 
 /** Burns the active boxes into a new output; gives the result, or null when there is nothing to burn or it fails. */
@@ -70,6 +72,7 @@ export async function burnRedactions(
     sourcePdf: state.sourcePdf,
     sourcePhoto: state.sourcePhoto,
     photoImageElement: state.photoImageElement,
+    pagesNotChecked: pagesNotChecked(state),
   };
   let downloadUrl: string | null = null;
   const signal = options.signal;
@@ -124,9 +127,11 @@ export async function burnRedactions(
         exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
         ...(options.firmName ? { firmName: options.firmName } : {}),
         hiddenData: certificateCounts(hiddenData, expectation),
+        pagesNotChecked: input.pagesNotChecked,
       }),
       timestamp: issuedAt.toLocaleTimeString(),
       hiddenData,
+      pagesNotChecked: input.pagesNotChecked,
     };
     assertSameDocument(store, input);
     // The whole burn as measured here; the rest of what the user waits for is the screen updating.

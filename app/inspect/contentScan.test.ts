@@ -25,6 +25,14 @@ describe('scanPageContent', () => {
     ['an inline image over the text', 'BT 60 520 Td (a) Tj ET q 200 0 0 100 40 480 cm BI /W 1 /H 1 /BPC 8 /CS /G ID \u00ff EI Q', { underImages: 1 }],
     ['hidden text inside a form', 'q /Fm Do Q', { invisibleMode: 1 }, 'BT 3 Tr 10 10 Td (a) Tj ET'],
     ['a form placed off the page', 'q 1 0 0 1 900 0 cm /Fm Do Q', { outsidePage: 1 }, 'BT 10 10 Td (a) Tj ET'],
+    ['white headings on a navy band', '0.1 0.1 0.4 rg 40 690 500 30 re f 1 g BT 50 700 Td (Heading) Tj ET', {}],
+    ['white text on a white band', '1 g 40 690 500 30 re f BT 50 700 Td (a) Tj ET', { whiteOnWhite: 1 }],
+    ['white text beside a dark band, not on it', '0 g 40 690 500 30 re f 1 g BT 50 100 Td (a) Tj ET', { whiteOnWhite: 1 }],
+    ['white text on a band painted over in white', '0 g 40 690 500 30 re f 1 g 40 690 500 30 re f BT 50 700 Td (a) Tj ET', { whiteOnWhite: 1 }],
+    ['white text on a dark path, not a rectangle', '0 g 40 690 m 540 690 l 540 720 l 40 720 l f 1 g BT 50 700 Td (a) Tj ET', {}],
+    ['a stroked box is no ground', '0 g 40 690 500 30 re S 1 g BT 50 700 Td (a) Tj ET', { whiteOnWhite: 1 }],
+    ['white text on an image drawn before it', 'q 200 0 0 100 40 480 cm /Img Do Q 1 g BT 60 520 Td (a) Tj ET', {}],
+    ['white text on a band placed by cm', 'q 1 0 0 1 0 600 cm 0 g 40 90 500 30 re f Q 1 g BT 50 700 Td (a) Tj ET', {}],
     ['strings holding operator names and brackets', 'BT 50 700 Td (3 Tr \\) [Do]) Tj ET', {}],
   ])('%s', (_, content, expected, formContent = '') => {
     const counts = scanPageContent(bytes(content), form(formContent), PAGE);

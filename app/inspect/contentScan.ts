@@ -1,7 +1,8 @@
 /**
  * Walks a page's content stream for text the reader never sees: drawn in an invisible render mode,
- * white on the white page, placed outside the page, or painted over by an image drawn after it.
- * Positions are the start of each text run in page space; that is enough to tell where a run lies.
+ * white on white (nothing but the page or a white fill beneath it: white headings on a dark band
+ * are seen), placed outside the page, or painted over by an image drawn after it. Positions are the
+ * start of each text run in page space; that is enough to tell where a run lies.
  */
 import { type AffineMatrix, applyTo, compose } from '../model/affine';
 
@@ -112,6 +113,15 @@ interface TextRun {
   readonly seq: number;
   readonly x: number;
   readonly y: number;
+  /** Filled in white: hidden unless something dark was painted beneath it. */
+  readonly whiteFill: boolean;
+}
+
+/** An area painted before later text: a filled path's bounds or an image; `white` when filled in white. */
+interface PaintedArea {
+  readonly seq: number;
+  readonly corners: readonly [number, number][];
+  readonly white: boolean;
 }
 
 interface ImageArea {
@@ -132,6 +142,7 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
   const counts: HiddenTextCounts = { invisibleMode: 0, whiteOnWhite: 0, outsidePage: 0, underImages: 0 };
   const runs: TextRun[] = [];
   const images: ImageArea[] = [];
+  const painted: PaintedArea[] = [];
   let seq = 0;
 
   const walk = (bytes: Uint8Array, resolve: XObjectLookup, start: GraphicsState, depth: number) => {
@@ -141,15 +152,20 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
     let tm: Matrix = IDENTITY;
     let tlm: Matrix = IDENTITY;
     let operands: Token[] = [];
+    // The current path's points in page space; its bounds become a painted area when it is filled.
+    let path: [number, number][] = [];
     const nums = () => operands.filter((o): o is number => typeof o === 'number');
+    const fill = () => {
+      if (path.length > 0) painted.push({ seq: seq++, corners: bounds(path), white: gs.white });
+      path = [];
+    };
     const show = () => {
       const [x, y] = applyTo(compose(tm, gs.ctm), 0, 0);
       const invisible = gs.mode === 3 || gs.mode === 7;
       const filled = !invisible && (gs.mode === 0 || gs.mode === 2 || gs.mode === 4 || gs.mode === 6);
       if (invisible) counts.invisibleMode++;
-      else if (filled && gs.white) counts.whiteOnWhite++;
       if (x < box[0] - 1 || x > box[2] + 1 || y < box[1] - 1 || y > box[3] + 1) counts.outsidePage++;
-      runs.push({ seq: seq++, x, y });
+      runs.push({ seq: seq++, x, y, whiteFill: filled && gs.white });
     };
     const nextLine = () => {
       tlm = compose([1, 0, 0, 1, 0, -gs.leading], tlm);
@@ -190,12 +206,27 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
             }
             break;
           case 'T*': nextLine(); break;
+          case 're':
+            if (n.length >= 4) {
+              const [rx, ry, rw, rh] = n.slice(-4);
+              path.push(...unitSquare(compose([rw, 0, 0, rh, rx, ry], gs.ctm)));
+            }
+            break;
+          case 'm': case 'l': case 'c': case 'v': case 'y':
+            for (let k = 0; k + 1 < n.length; k += 2) path.push(applyTo(gs.ctm, n[k], n[k + 1]));
+            break;
+          case 'f': case 'F': case 'f*': case 'B': case 'B*': case 'b': case 'b*': fill(); break;
+          case 'n': case 'S': case 's': path = []; break;
           case 'Tj': case 'TJ': show(); break;
           case "'": case '"': nextLine(); show(); break;
           case 'Do': {
             const name = operands.find((o): o is string => typeof o === 'string' && o.startsWith('/'));
             const target = name ? resolve(name.slice(1)) : null;
-            if (target?.kind === 'image') images.push({ seq: seq++, corners: unitSquare(gs.ctm) });
+            if (target?.kind === 'image') {
+              images.push({ seq, corners: unitSquare(gs.ctm) });
+              // An image's colours are not known: text drawn on it counts as seen.
+              painted.push({ seq: seq++, corners: unitSquare(gs.ctm), white: false });
+            }
             else if (target?.kind === 'form' && depth < MAX_FORM_DEPTH) {
               walk(target.content, target.lookup, { ...gs, ctm: compose(target.matrix, gs.ctm) }, depth + 1);
             }
@@ -203,7 +234,8 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
           }
           case 'ID':
             lexer.skipInlineImage();
-            images.push({ seq: seq++, corners: unitSquare(gs.ctm) });
+            images.push({ seq, corners: unitSquare(gs.ctm) });
+            painted.push({ seq: seq++, corners: unitSquare(gs.ctm), white: false });
             break;
         }
         operands = [];
@@ -216,8 +248,26 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
 
   for (const run of runs) {
     if (images.some((image) => image.seq > run.seq && inside(image.corners, run.x, run.y))) counts.underImages++;
+    if (run.whiteFill && !onDarkGround(run, painted)) counts.whiteOnWhite++;
   }
   return counts;
+}
+
+/** Whether the last area painted beneath the run before it was drawn is not white. */
+function onDarkGround(run: TextRun, painted: readonly PaintedArea[]): boolean {
+  let beneath: PaintedArea | undefined;
+  for (const area of painted) {
+    if (area.seq < run.seq && inside(area.corners, run.x, run.y) && (!beneath || area.seq > beneath.seq)) beneath = area;
+  }
+  return !!beneath && !beneath.white;
+}
+
+/** The axis-aligned bounds of points in page space, as four corners in turn. */
+function bounds(points: readonly [number, number][]): [number, number][] {
+  const xs = points.map((p) => p[0]);
+  const ys = points.map((p) => p[1]);
+  const [x0, x1, y0, y1] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+  return [[x0, y0], [x1, y0], [x1, y1], [x0, y1]];
 }
 
 function unitSquare(ctm: Matrix): [number, number][] {

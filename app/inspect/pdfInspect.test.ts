@@ -2,6 +2,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { PDFDocument, StandardFonts, rgb } from 'pdf-lib';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { type HiddenReport, countsOf, findingOf } from '../model/hiddenData';
 import { inspectPdfBytes } from './pdfInspect';
@@ -52,6 +53,21 @@ describe('inspectPdfBytes on a PDF carrying every category', { timeout: TOOL_TIM
     expect(values('formFields')).toEqual(['applicant.name=filled', 'applicant.phone=empty', 'agree=filled', 'Summary=2 filled, 1 empty']);
     expect(values('layers')).toEqual(['Draft notes=hidden', 'Main=shown']);
     expect(values('invisibleText')).toEqual(['Invisible render mode=1 text run', 'White on white=1 text run', 'Outside the page=1 text run']);
+  });
+});
+
+describe('text on a coloured band', () => {
+  it('white headings on a dark table band are seen, white text on the bare page is not', async () => {
+    const pdf = await PDFDocument.create();
+    const font = await pdf.embedFont(StandardFonts.HelveticaBold);
+    const page = pdf.addPage([612, 792]);
+    page.drawRectangle({ x: 40, y: 690, width: 530, height: 30, color: rgb(0.08, 0.12, 0.35) });
+    for (const [x, text] of [[50, 'Date'], [200, 'Description'], [450, 'Amount']] as const) {
+      page.drawText(text, { x, y: 700, size: 12, font, color: rgb(1, 1, 1) });
+    }
+    page.drawText('hidden note', { x: 50, y: 400, size: 12, font, color: rgb(1, 1, 1) });
+    const read = await inspectPdfBytes(await pdf.save());
+    expect(findingOf(read, 'invisibleText')!.details.map((d) => `${d.label}=${d.value ?? ''}`)).toEqual(['White on white=1 text run']);
   });
 });
 

@@ -67,7 +67,8 @@ describe('handleLoadFile', () => {
     await handleLoadFile(store, pdfFile('Q.PDF'), env);
     const s = store.getState();
     expect(previous.close).toHaveBeenCalledTimes(1);
-    expect(mocks.openPdf).toHaveBeenCalledWith(expect.any(File), 'mosaic');
+    // The toolbar's style is not the findings' unless the user chose so: they take the default.
+    expect(mocks.openPdf).toHaveBeenCalledWith(expect.any(File), 'blackout');
     expect(s.boxes.map((b) => b.id)).toEqual(['p1a', 'p1b', 'p2a', 'p2b']);
     expect(s.openDocuments).toEqual([pdf]);
     expect(s.sourcePdf).toBe(pdf);

@@ -13,7 +13,7 @@ import { type PersonalFinder, findDocumentPersonalData } from './personalFinding
 import { cancelTextReading, readScannedPages } from './readPages';
 import type { StudioStore } from './store';
 import { clearStepTimes, timeStep } from './stepTimes';
-import { releaseBurnedPhotoUrl } from './studioOperations';
+import { findingStyle, releaseBurnedPhotoUrl } from './studioOperations';
 import { markBoxesSaved } from './unsavedWork';
 import type { StudioState } from '../model/studioState';
 
@@ -75,6 +75,7 @@ function beginLoad(state: StudioState): StudioState {
     burnedPhotoUrl: null,
     readingText: '',
     pagesToRead: [],
+    pagesToCheck: [],
   };
 }
 
@@ -102,7 +103,7 @@ function failedLoad(state: StudioState): StudioState {
 
 /** Opens the PDF, asking for its password while it is locked and the user keeps trying. */
 async function openWithPassword(file: File, store: StudioStore, env: LoadEnvironment) {
-  const style = store.getState().activeStyle;
+  const style = findingStyle(store.getState());
   let password: string | null = null;
   for (;;) {
     try {

@@ -11,6 +11,7 @@ import { type MetadataScanResult, decodeImage, scanPhotoMetadata } from './photo
 import { readPhoto } from './readPages';
 import { samplePresetBoxes } from './samplePresets';
 import { timeStep } from './stepTimes';
+import { findingStyle } from './studioOperations';
 import type { StudioStore } from './store';
 import type { DecodedImage } from '../model/studioState';
 
@@ -84,7 +85,7 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
     setProgress(store, PROGRESS_DETECTING_FACES);
     try {
       const photo = { width: image.naturalWidth, height: image.naturalHeight, source: image };
-      boxes = await timeStep('open: faces', () => detectFaces(photo, store.getState().activeStyle, env.faceDetector, env.now));
+      boxes = await timeStep('open: faces', () => detectFaces(photo, findingStyle(store.getState()), env.faceDetector, env.now));
     } catch (error) {
       console.warn('Face detector warning:', error);
       boxes = [];

@@ -76,8 +76,15 @@ describe('reading scanned pages after a load', () => {
     const status = statusLines(store);
     await handleLoadFile(store, await typedAndScannedPdf(), env(reader));
     // The document is open and usable before the reading ends.
-    expect(store.getState()).toMatchObject({ isProcessing: false, pagesToRead: [2] });
+    expect(store.getState()).toMatchObject({ isProcessing: false, pagesToRead: [2], pagesToCheck: [1, 2] });
+    const toCheck: number[][] = [];
+    store.subscribe(() => {
+      const pages = store.getState().pagesToCheck;
+      if (toCheck.at(-1) !== pages) toCheck.push(pages as number[]);
+    });
     await status.done;
+    // The typed page counts as checked once its ink matches its text, the scan once it is read.
+    expect(toCheck.filter((p, i) => i === 0 || p.join() !== toCheck[i - 1].join())).toEqual([[1, 2], [2], []]);
 
     expect(status.lines).toEqual(['Reading scanned page 2 of 2\u2026']);
     expect(calls).toHaveLength(1);

@@ -16,10 +16,12 @@ import {
   addReadPhotoFindings,
   endReading,
   readingProgressText,
+  setPagesToCheck,
   setReadingStatus,
 } from './readingOperations';
 import type { PersonalFinder } from './personalFindings';
 import { fitRenderScale } from './renderScale';
+import { findingStyle } from './studioOperations';
 import { untilIdle, untilQuiet } from './backgroundTurn';
 import { releaseRaster } from './rasters';
 import { timeStep } from './stepTimes';
@@ -116,7 +118,7 @@ async function readPage(
   const read = await reader.read(grey, { dpi: scale * 72, signal });
   const items = newReadLines(readPageTextItems(read), page.textItems);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
-  const found = detectReadPage(items, geometry, store.getState().activeStyle);
+  const found = detectReadPage(items, geometry, findingStyle(store.getState()));
   store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
   if (!personal || items.length === 0) return;
   // Read text holds names and addresses as printed text does.
@@ -140,7 +142,13 @@ export async function readScannedPages(
   const count = pdf.numPages;
   // Pages without any text are known to need reading at once; the others once their ink is seen.
   let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
-  store.setState((s) => setReadingStatus(s, doc, '', queue));
+  // Every page counts as unchecked until its ink is seen to match its text, or it has been read.
+  let toCheck = pdf.pages.map((p) => p.pageNumber);
+  const checked = (pageNumber: number) => {
+    toCheck = toCheck.filter((n) => n !== pageNumber);
+    store.setState((s) => setPagesToCheck(s, doc, toCheck));
+  };
+  store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
   try {
     await untilQuiet(store, signal);
     for (const page of pdf.pages) {
@@ -157,7 +165,10 @@ export async function readScannedPages(
         if (signal.aborted) return;
         if (needed) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
-      if (!needed) continue;
+      if (!needed) {
+        checked(page.pageNumber);
+        continue;
+      }
       await untilIdle(store, signal);
       if (signal.aborted) return;
       store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
@@ -170,6 +181,7 @@ export async function readScannedPages(
       }
       queue = queue.filter((n) => n !== page.pageNumber);
       store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
+      checked(page.pageNumber);
     }
   } finally {
     finish(store, doc, controller);
@@ -192,7 +204,7 @@ export async function readPhoto(
   const height = photo.naturalHeight;
   if (!(width > 0) || !(height > 0)) return 0;
   const controller = begin(store, doc);
-  store.setState((s) => setReadingStatus(s, doc, PHOTO_READING_TEXT, []));
+  store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, PHOTO_READING_TEXT, []), doc, [1]));
   try {
     // Asked for by the user, the reading starts at once; after an open it waits its turn.
     await (always ? untilIdle(store, controller.signal) : untilQuiet(store, controller.signal));
@@ -200,7 +212,7 @@ export async function readPhoto(
     const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
     const read = await reader.read(grey, { signal: controller.signal });
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
-    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, store.getState().activeStyle);
+    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState()));
     const fresh = newFindings(found, store.getState().boxes);
     store.setState((s) => addReadPhotoFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;

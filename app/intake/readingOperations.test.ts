@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { RedactionBox } from '../model/redactionBox';
-import { addReadPage, endReading, setReadingStatus } from './readingOperations';
+import { addReadPage, endReading, pagesNotChecked, setPagesToCheck, setReadingStatus, stillReadingText } from './readingOperations';
 import { createInitialState, type DocumentInfo, type LoadedPdf, type PageModel, type StudioState } from '../model/studioState';
 
 const doc: DocumentInfo = { type: 'pdf', file: new File([], 'scan.pdf'), name: 'scan.pdf', sizeBytes: 0, totalPages: 2, originalSha256: 'ab'.repeat(32) };
@@ -81,5 +81,30 @@ describe('reading status', () => {
     expect(setReadingStatus(reading, doc, 'Reading scanned page 2 of 2\u2026', [2])).toBe(reading);
     expect(setReadingStatus(s, { ...doc }, 'x', [1])).toBe(s);
     expect(endReading(reading, doc)).toMatchObject({ readingText: '', pagesToRead: [] });
+  });
+});
+
+describe('pages not checked', () => {
+  it('are the pages the reading has not finished with and those left without text, in order', () => {
+    const s = opened();
+    const unread = { ...s.sourcePdf!, pages: [page(1), { ...page(2), textLayer: 'unplaced' as const }] };
+    const state = setPagesToCheck({ ...s, sourcePdf: unread }, doc, [1, 2]);
+    expect(pagesNotChecked(state)).toEqual([1, 2]);
+    expect(pagesNotChecked(endReading(state, doc))).toEqual([2]);
+    expect(pagesNotChecked(s)).toEqual([]);
+  });
+
+  it('are named by Burn and Export while the reading runs, and ending the reading silences them', () => {
+    const s = opened();
+    const checking = setPagesToCheck(s, doc, [1, 2]);
+    expect(stillReadingText(checking)).toBe('Checking page 1 of 2 \u2014 the result would miss what is still being read');
+    const reading = setReadingStatus(setPagesToCheck(s, doc, [2]), doc, 'Reading scanned page 2 of 2\u2026', [2]);
+    expect(stillReadingText(reading)).toBe('Reading page 2 of 2 \u2014 the result would miss what is still being read');
+    const photoDoc = { ...doc, type: 'image' as const, totalPages: 1 };
+    const photo = setPagesToCheck({ ...s, doc: photoDoc, sourcePdf: null }, photoDoc, [1]);
+    expect(stillReadingText(photo)).toBe('Reading the text in this photo \u2014 the result would miss what is still being read');
+    expect(stillReadingText(endReading(reading, doc))).toBe('');
+    // Another document's reading changes nothing.
+    expect(setPagesToCheck(s, { ...doc }, [1])).toBe(s);
   });
 });

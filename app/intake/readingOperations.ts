@@ -4,6 +4,7 @@
  */
 import type { TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
+import type { StudioStore } from './store';
 import type { DocumentInfo, LoadedPdf, PageModel, StudioState } from '../model/studioState';
 
 export const readingProgressText = (page: number, pageCount: number): string =>
@@ -18,9 +19,63 @@ export function setReadingStatus(state: StudioState, doc: DocumentInfo, text: st
   return { ...state, readingText: text, pagesToRead: samePages ? state.pagesToRead : [...pages] };
 }
 
+/** Sets the pages the reading has not finished with; nothing changes when they are as they were. */
+export function setPagesToCheck(state: StudioState, doc: DocumentInfo, pages: readonly number[]): StudioState {
+  if (state.doc !== doc) return state;
+  const same = state.pagesToCheck.length === pages.length && state.pagesToCheck.every((p, i) => p === pages[i]);
+  return same ? state : { ...state, pagesToCheck: [...pages] };
+}
+
 /** Ends the reading's status for the document, whatever is left. */
 export function endReading(state: StudioState, doc: DocumentInfo): StudioState {
-  return setReadingStatus(state, doc, '', []);
+  return setPagesToCheck(setReadingStatus(state, doc, '', []), doc, []);
+}
+
+/** True while the background reading may still add findings to the open document. */
+export const isStillReading = (state: StudioState): boolean => state.doc !== null && state.pagesToCheck.length > 0;
+
+/**
+ * Pages on which nothing was checked automatically, in order: those the reading has not finished
+ * with, and those whose text could not be read or placed.
+ */
+export function pagesNotChecked(state: StudioState): number[] {
+  if (!state.doc) return [];
+  const unread = (state.sourcePdf?.pages ?? []).filter((p) => p.textLayer).map((p) => p.pageNumber);
+  return [...new Set([...state.pagesToCheck, ...unread])].sort((a, b) => a - b);
+}
+
+/** What Burn and Export say while the reading runs; empty when nothing is being read. */
+export function stillReadingText(state: StudioState): string {
+  if (!isStillReading(state) || !state.doc) return '';
+  const consequence = 'the result would miss what is still being read';
+  if (state.doc.type === 'image') return `Reading the text in this photo \u2014 ${consequence}`;
+  const page = state.pagesToCheck[0];
+  // A page known to need reading is read; the others are still being looked over for print their text lacks.
+  const verb = state.pagesToRead.includes(page) ? 'Reading' : 'Checking';
+  return `${verb} page ${page} of ${state.doc.totalPages} \u2014 ${consequence}`;
+}
+
+/**
+ * Resolves true once the reading of the open document has finished, or false when the document
+ * is closed or replaced first.
+ */
+export function whenReadingEnds(store: StudioStore): Promise<boolean> {
+  const doc = store.getState().doc;
+  return new Promise((resolve) => {
+    const check = (): boolean => {
+      const state = store.getState();
+      if (state.doc !== doc || !doc) return settle(false);
+      if (!isStillReading(state)) return settle(true);
+      return false;
+    };
+    let unsubscribe: (() => void) | null = null;
+    const settle = (outcome: boolean): boolean => {
+      unsubscribe?.();
+      resolve(outcome);
+      return true;
+    };
+    if (!check()) unsubscribe = store.subscribe(() => void check());
+  });
 }
 
 function withPage(pdf: LoadedPdf, page: PageModel): LoadedPdf {

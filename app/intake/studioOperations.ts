@@ -1,6 +1,7 @@
 /** The studio's plain setters, the metadata choice and reset. */
 import { closeAllDocuments } from './closeDocuments';
 import type { StudioState, Theme, Tool } from '../model/studioState';
+import type { BoxStyle } from '../model/redactionBox';
 
 export function setCurrentPage(state: StudioState, page: number): StudioState {
   return state.currentPage === page ? state : { ...state, currentPage: page };
@@ -16,6 +17,17 @@ export function setTheme(state: StudioState, theme: Theme): StudioState {
 
 export function setActiveTool(state: StudioState, tool: Tool): StudioState {
   return state.activeTool === tool ? state : { ...state, activeTool: tool };
+}
+
+/** The style new findings take: the default, unless the user chose the toolbar's style for them too. */
+export function findingStyle(state: StudioState): BoxStyle {
+  return state.styleForFindings ? state.activeStyle : DEFAULT_FINDING_STYLE;
+}
+
+export const DEFAULT_FINDING_STYLE: BoxStyle = 'blackout';
+
+export function toggleStyleForFindings(state: StudioState): StudioState {
+  return { ...state, styleForFindings: !state.styleForFindings };
 }
 
 export function setStripExifGps(state: StudioState, strip: boolean): StudioState {
@@ -61,7 +73,9 @@ export function resetStudio(state: StudioState): StudioState {
     cameraMetadataSegment: null,
     readingText: '',
     pagesToRead: [],
+    pagesToCheck: [],
     savedBoxes: null,
+    deliveredResult: null,
     loadFailure: null,
     burnFailure: null,
   };

@@ -20,6 +20,8 @@ export interface BurnResult {
   readonly timestamp: string;
   /** What the source hid and the output no longer holds; absent when the source could not be inspected. */
   readonly hiddenData?: HiddenDataProof;
+  /** Pages on which nothing was checked automatically when the burn began; absent or empty when every page was. */
+  readonly pagesNotChecked?: readonly number[];
 }
 
 /**

@@ -59,7 +59,8 @@ describe('serializeCertificate', () => {
     "exif_gps_erased": true,
     "box_styles": [
 ${['a', 'b', 'c', 'd', 'e', 'f'].map((id) => `      {\n        "ref_code": "${id}",\n        "page": 1,\n        "style": "${id === 'c' ? 'mosaic' : 'blackout'}"\n      }`).join(',\n')}
-    ]
+    ],
+    "pages_not_checked": []
   },
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server."
 }`);
@@ -77,6 +78,14 @@ ${['a', 'b', 'c', 'd', 'e', 'f'].map((id) => `      {\n        "ref_code": "${id
     expect(text).toContain('"total_redactions_applied": 0,');
     expect(JSON.parse(text).redaction_metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0, personal: 0 });
     expect(JSON.parse(text).redaction_metrics.exif_gps_erased).toBe(false);
+  });
+
+  it('lists the pages not checked last among the metrics, after the hidden-data counts and the styles', () => {
+    const text = serializeCertificate({ ...input, pagesNotChecked: [2, 3] });
+    expect(text).toContain('"pages_not_checked": [\n      2,\n      3\n    ]\n  },');
+    expect(Object.keys(JSON.parse(text).redaction_metrics)).toEqual([
+      'total_redactions_applied', 'breakdown', 'find_and_redact_terms', 'vector_glyph_entropy', 'metadata_scrubbed', 'exif_gps_erased', 'box_styles', 'pages_not_checked',
+    ]);
   });
 
   it('keeps only search boxes in the term list', () => {

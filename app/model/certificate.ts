@@ -29,6 +29,8 @@ export interface CertificateInput {
   readonly firmName?: string;
   /** Counts of hidden data in the source and in the output; written only when the output was inspected. */
   readonly hiddenData?: HiddenDataCounts;
+  /** Pages on which nothing was checked automatically when the burn began, from 1. */
+  readonly pagesNotChecked?: readonly number[];
 }
 
 /** The distinct search terms of the burnt boxes, in order of first occurrence. */
@@ -70,6 +72,8 @@ export function serializeCertificate(input: CertificateInput): string {
       exif_gps_erased: input.exifGpsErased,
       ...(input.hiddenData ? { hidden_data: input.hiddenData } : {}),
       box_styles: boxStyles(input.burnedBoxes),
+      // Always written, so an empty list states that every page was checked.
+      pages_not_checked: [...(input.pagesNotChecked ?? [])],
     },
     privacy_guarantee: PRIVACY_GUARANTEE,
   };

@@ -83,6 +83,8 @@ export interface StudioState {
   readonly hoveredBoxId: string | null;
   readonly activeStyle: BoxStyle;
   readonly customColor: string;
+  /** The user chose to give new findings the toolbar's style too; otherwise they take the default style. */
+  readonly styleForFindings: boolean;
   readonly activeTool: Tool;
   readonly zoom: number;
   readonly undoStack: readonly (readonly RedactionBox[])[];
@@ -97,9 +99,16 @@ export interface StudioState {
   readonly readingText: string;
   /** Pages known to need reading that are not read yet, in the order they will be read. */
   readonly pagesToRead: readonly number[];
+  /**
+   * Pages the background reading has not finished with yet (neither found to hold enough text nor
+   * read), in order; a burn or export now would miss what they still hold.
+   */
+  readonly pagesToCheck: readonly number[];
   readonly theme: Theme;
   /** The box list last loaded or exported; edits since then would be lost on closing. */
   readonly savedBoxes: readonly RedactionBox[] | null;
+  /** The burn result last delivered (saved or shared); an output other than this one is not out of the studio yet. */
+  readonly deliveredResult: BurnResult | null;
   /** What the landing screen says about the last file that could not be opened. */
   readonly loadFailure: string | null;
   /** What the workspace says about the last burn that failed. */
@@ -133,6 +142,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     hoveredBoxId: null,
     activeStyle: 'blackout',
     customColor: '#475569',
+    styleForFindings: false,
     activeTool: 'select',
     zoom: 1,
     undoStack: [],
@@ -145,8 +155,10 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     progressText: '',
     readingText: '',
     pagesToRead: [],
+    pagesToCheck: [],
     theme,
     savedBoxes: null,
+    deliveredResult: null,
     loadFailure: null,
     burnFailure: null,
     burnProgress: null,

@@ -1,6 +1,6 @@
 /** The "Redaction Assistant" panel: every box by category, docked from 768 px and a drawer below. */
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { MapPin, MapPinOff, Shield, Sparkles, TriangleAlert, X } from 'lucide-react';
+import { Loader2, MapPin, MapPinOff, Shield, Sparkles, TriangleAlert, X } from 'lucide-react';
 import type { BoxCategory, BoxStyle, RedactionBox } from '../model/redactionBox';
 import type { Theme } from '../model/studioState';
 import { CATEGORY_TABLE, SidebarCategoryCard } from './SidebarCategoryCard';
@@ -18,6 +18,8 @@ export interface AssistantSidebarProps {
   readonly topSlot?: ReactNode;
   /** The "Hidden in this file" card, shown above the top slot. */
   readonly hiddenDataSlot?: ReactNode;
+  /** Pages are still being read: findings may yet appear, so the empty state must not reassure. */
+  readonly isReading?: boolean;
   /** Sentences about pages nothing was checked on; they replace the empty state's reassurance. */
   readonly unreadNotice?: readonly string[];
   readonly onSelectBox: (id: string) => void;
@@ -167,7 +169,13 @@ function SidebarPanel(props: SidebarPanelProps) {
             </div>
           </div>
         )}
-        {boxes.length === 0 && (props.unreadNotice?.length ?? 0) > 0 ? null : boxes.length === 0 ? (
+        {boxes.length === 0 && props.isReading ? (
+          <div id="sidebar-reading" role="status" className="flex flex-col items-center px-4 py-10 text-center">
+            <Loader2 aria-hidden size={28} className="mb-3 animate-spin text-zinc-400 motion-reduce:animate-none" />
+            <p className="text-sm font-semibold text-zinc-700 dark:text-zinc-200">Still reading this document</p>
+            <p className="mt-1.5 text-xs text-zinc-500 dark:text-zinc-400">Findings appear here as each page is read.</p>
+          </div>
+        ) : boxes.length === 0 && (props.unreadNotice?.length ?? 0) > 0 ? null : boxes.length === 0 ? (
           <div className="flex flex-col items-center px-4 py-10 text-center">
             <Shield aria-hidden size={36} className="mb-3 text-zinc-300 dark:text-zinc-600" />
             <p className="text-sm font-semibold text-zinc-700 dark:text-zinc-200">No sensitive entities on this document</p>

@@ -154,6 +154,19 @@ describe('ExportDialog', () => {
     expect(await bytes.text()).toBe('{\n  "product": "Murkel Studio"\n}');
   });
 
+  it('shows only this export\'s outcome: a new burn clears where the last file went, and names pages not checked', async () => {
+    const { view, props } = setup();
+    click(button(view.container, 'Save to Files'));
+    await flush();
+    expect(view.container.querySelector('#export-outcome')!.textContent).not.toBe('');
+    expect(view.container.querySelector('#export-unchecked')).toBeNull();
+    view.rerender(<ExportDialog {...props} result={result({ filename: 'sanitized_phone.png', pagesNotChecked: [2, 3] })} />);
+    expect(view.container.querySelector('#export-outcome')!.textContent).toBe('');
+    expect(view.container.querySelector('#export-unchecked')!.textContent).toBe(
+      'Pages 2 and 3 were not checked automatically: look them over before sharing.',
+    );
+  });
+
   it('saves a PDF without progress on the button, and says in the status line what the browser was asked', async () => {
     const { view, delivery } = setup();
     click(button(view.container, 'Save to Files'));

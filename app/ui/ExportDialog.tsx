@@ -6,6 +6,7 @@ import type { Theme } from '../model/studioState';
 import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
 import { createOutcomeWaiter } from '../bridge/downloadOutcome';
 import { idleSaveLabel } from './exportNames';
+import { notCheckedText } from './unreadPages';
 import { HiddenDataProofPanel } from './HiddenDataProofPanel';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
 import { useModalDialog } from './useModalDialog';
@@ -65,6 +66,7 @@ export function ExportDialog(props: ExportDialogProps) {
 
   const dark = theme === 'dark';
   const { copied, saveState, saveMessage } = commands;
+  const report = commands.reportFor(result);
   const secondary = `flex min-w-0 items-center justify-center gap-2 rounded-2xl px-3 py-3 text-xs font-semibold transition active:scale-[0.98] ${
     dark ? 'bg-white/10 hover:bg-white/15' : 'bg-zinc-100 hover:bg-zinc-200'
   }`;
@@ -119,6 +121,11 @@ export function ExportDialog(props: ExportDialogProps) {
             <p id="export-subtitle" className="mt-1 text-xs text-zinc-500 dark:text-zinc-400">
               {result.totalBoxesApplied} sensitive zones permanently destroyed in {result.durationMs}ms
             </p>
+            {result.pagesNotChecked && result.pagesNotChecked.length > 0 && (
+              <p id="export-unchecked" className="mt-2 text-xs font-semibold text-amber-700 dark:text-amber-300">
+                {notCheckedText(result.pagesNotChecked)}
+              </p>
+            )}
           </div>
 
           <div
@@ -221,10 +228,10 @@ export function ExportDialog(props: ExportDialogProps) {
             id="export-outcome"
             role="status"
             className={`mt-3 min-h-[1.25rem] text-center text-xs font-semibold ${
-              commands.lastReport?.ok === false ? 'text-rose-600 dark:text-rose-400' : 'text-zinc-500 dark:text-zinc-400'
+              report?.ok === false ? 'text-rose-600 dark:text-rose-400' : 'text-zinc-500 dark:text-zinc-400'
             }`}
           >
-            {commands.lastReport?.text ?? ''}
+            {report?.text ?? ''}
           </p>
         </div>
       </div>

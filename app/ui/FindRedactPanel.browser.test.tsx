@@ -19,13 +19,15 @@ async function setup(results: Record<string, FindMatch[]>, addedCounts: number[]
   const searches: string[] = [];
   const redactions: [readonly FindMatch[], string][] = [];
   const jumps: number[] = [];
+  const shown: (readonly FindMatch[])[] = [];
   const view = await mountView(
     <FindRedactPanel
       theme="light"
-      onSearch={(phrase) => {
-        searches.push(phrase);
-        return results[phrase.trim().toLowerCase()] ?? [];
+      onSearch={(phrase, options) => {
+        searches.push(options?.wholeWord ? `${phrase} (whole words)` : phrase);
+        return results[`${phrase.trim().toLowerCase()}${options?.wholeWord ? ' (whole words)' : ''}`] ?? [];
       }}
+      onShowMatches={(matches) => shown.push(matches)}
       onRedactAll={(matches, phrase) => {
         redactions.push([matches, phrase]);
         return addedCounts.shift() ?? 0;
@@ -43,7 +45,7 @@ async function setup(results: Record<string, FindMatch[]>, addedCounts: number[]
   };
   const advance = async (ms: number) => act(async () => vi.advanceTimersByTime(ms));
   const text = (id: string) => view.container.querySelector(`#${id}`)?.textContent ?? null;
-  return { view, input, type, advance, text, searches, redactions, jumps };
+  return { view, input, type, advance, text, searches, redactions, jumps, shown };
 }
 
 describe('FindRedactPanel', () => {
@@ -116,5 +118,25 @@ describe('FindRedactPanel', () => {
     expect(s.input.value).toBe('');
     expect(s.view.container.querySelector('#find-redact-clear')).toBeNull();
     expect(s.input.placeholder).toBe('Find & redact…');
+  });
+
+  it('counts occurrences per page, turns to a page from its count, and searches again for whole words', async () => {
+    // The second occurrence runs over two lines: two areas, one match.
+    const split = [{ ...match(1), occurrence: 1 }, { ...match(2), occurrence: 2 }, { ...match(2, 9), occurrence: 2 }, { ...match(4), occurrence: 3 }];
+    const s = await setup({ field: split, 'field (whole words)': [split[3]] });
+    await s.type('field');
+    await s.advance(220);
+    expect(s.text('find-redact-count')).toBe('3 matches on 3 pages');
+    expect(s.text('find-redact-pages')).toBe('p.1: 1p.2: 1p.4: 1');
+    expect(s.shown.at(-1)).toEqual(split);
+    await click(s.view.container.querySelector('[data-find-page="4"]'));
+    expect(s.jumps).toEqual([4]);
+
+    await click(s.view.container.querySelector('#find-redact-whole-word'));
+    expect(s.searches).toEqual(['field', 'field (whole words)']);
+    expect(s.text('find-redact-count')).toBe('1 match on 1 page');
+    expect(s.shown.at(-1)).toEqual([split[3]]);
+    s.view.unmount();
+    expect(s.shown.at(-1)).toEqual([]);
   });
 });

@@ -1,34 +1,58 @@
 /** "Find & Redact": type a phrase, see how often it occurs, and cover every occurrence at once. */
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { Search, X } from 'lucide-react';
 import type { Theme } from '../model/studioState';
 import { announce } from './announcer';
-import { FIND_SETTLE_MS, addedText, firstMatchPage, isSearchable, matchCountText, type FindMatch } from './findSummary';
+import {
+  FIND_SETTLE_MS,
+  addedText,
+  firstMatchPage,
+  isSearchable,
+  matchCountText,
+  matchesPerPage,
+  type FindMatch,
+  type FindOptions,
+} from './findSummary';
 
 export interface FindRedactPanelProps<M extends FindMatch = FindMatch> {
   readonly theme: Theme;
-  readonly onSearch: (phrase: string) => readonly M[];
+  readonly onSearch: (phrase: string, options?: FindOptions) => readonly M[];
   readonly onRedactAll: (matches: readonly M[], phrase: string) => number;
   readonly onJumpToPage: (page: number) => void;
+  /** Told the current matches, so the page can show them before they are redacted; empty when the panel goes. */
+  readonly onShowMatches?: (matches: readonly M[]) => void;
 }
 
-export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedactAll, onJumpToPage }: FindRedactPanelProps<M>) {
+export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedactAll, onJumpToPage, onShowMatches }: FindRedactPanelProps<M>) {
   const [query, setQuery] = useState('');
   const [settled, setSettled] = useState('');
+  const [wholeWord, setWholeWord] = useState(false);
   const [matches, setMatches] = useState<readonly M[]>([]);
   const [added, setAdded] = useState<number | null>(null);
+  const showMatches = useRef(onShowMatches);
+  showMatches.current = onShowMatches;
 
   useEffect(() => {
     const timer = window.setTimeout(() => setSettled(query), FIND_SETTLE_MS);
     return () => window.clearTimeout(timer);
   }, [query]);
 
-  // The search runs once per settled term; a new callback identity is no reason to search again.
+  // The search runs once per settled term and option; a new callback identity is no reason to search again.
   useEffect(() => {
-    const found = isSearchable(settled) ? onSearch(settled) : [];
+    const found = isSearchable(settled) ? onSearch(settled, { wholeWord }) : [];
     setMatches(found);
     if (isSearchable(settled)) announce(`${matchCountText(found)}.`);
-  }, [settled]);
+  }, [settled, wholeWord]);
+
+  useEffect(() => {
+    showMatches.current?.(matches);
+  }, [matches]);
+  useEffect(
+    () => () => {
+      showMatches.current?.([]);
+    },
+    [],
+  );
 
   const change = (text: string) => {
     setQuery(text);
@@ -82,6 +106,19 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
           </button>
         )}
       </div>
+      <label className="mt-2 flex w-fit cursor-pointer items-center gap-1.5 text-[11px] text-zinc-600 dark:text-zinc-400">
+        <input
+          id="find-redact-whole-word"
+          type="checkbox"
+          checked={wholeWord}
+          className="accent-blue-600"
+          onChange={(e) => {
+            setWholeWord(e.target.checked);
+            setAdded(null);
+          }}
+        />
+        Whole words only
+      </label>
       {showStatus && (
         <div className="mt-2 flex items-center justify-between gap-2">
           <span id="find-redact-count" className="text-[11px] text-zinc-600 dark:text-zinc-400">
@@ -98,6 +135,24 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
             </button>
           )}
         </div>
+      )}
+      {showStatus && matches.length > 0 && (
+        <ul id="find-redact-pages" aria-label="Matches per page" className="mt-1.5 flex flex-wrap gap-1">
+          {matchesPerPage(matches).map(({ page, count }) => (
+            <li key={page}>
+              <button
+                type="button"
+                data-find-page={page}
+                title={`Go to page ${page}`}
+                aria-label={`Page ${page}: ${count} ${count === 1 ? 'match' : 'matches'}`}
+                className="rounded-md bg-amber-100 px-1.5 py-0.5 text-[10px] font-semibold text-amber-900 hover:bg-amber-200 dark:bg-amber-400/15 dark:text-amber-200 dark:hover:bg-amber-400/25"
+                onClick={() => onJumpToPage(page)}
+              >
+                p.{page}: {count}
+              </button>
+            </li>
+          ))}
+        </ul>
       )}
       {added !== null && (
         <p id="find-redact-added" className="mt-1.5 text-[11px] text-zinc-600 dark:text-zinc-400">

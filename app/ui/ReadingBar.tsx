@@ -4,6 +4,7 @@
  */
 import { Loader2, ScanText } from 'lucide-react';
 import type { Theme } from '../model/studioState';
+import type { ReadingGatedAction } from './StudioPrompts';
 
 export interface ReadingBarProps {
   /** The reading's status line; empty when nothing is being read. */
@@ -11,9 +12,11 @@ export interface ReadingBarProps {
   readonly isImageDoc: boolean;
   readonly theme: Theme;
   readonly onReadTextInPhoto: () => void;
+  /** A command the user chose to start once the reading ends. */
+  readonly waitingFor?: ReadingGatedAction | null;
 }
 
-export function ReadingBar({ readingText, isImageDoc, theme, onReadTextInPhoto }: ReadingBarProps) {
+export function ReadingBar({ readingText, isImageDoc, theme, onReadTextInPhoto, waitingFor = null }: ReadingBarProps) {
   const dark = theme === 'dark';
   const pill = `absolute top-3 left-1/2 z-20 flex -translate-x-1/2 items-center gap-2 rounded-full border px-3 py-1.5 text-xs font-semibold shadow-lg backdrop-blur-md ${
     dark ? 'border-white/10 bg-[#121520]/90 text-zinc-100' : 'border-zinc-200 bg-white/90 text-zinc-800'
@@ -23,6 +26,11 @@ export function ReadingBar({ readingText, isImageDoc, theme, onReadTextInPhoto }
       <div id="reading-status" role="status" aria-live="polite" className={pill}>
         <Loader2 aria-hidden size={14} className="animate-spin" />
         {readingText}
+        {waitingFor && (
+          <span id="reading-then" className="font-normal opacity-80">
+            {waitingFor === 'burn' ? 'Burn' : 'Export'} starts when it ends
+          </span>
+        )}
       </div>
     );
   }

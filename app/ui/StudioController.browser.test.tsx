@@ -143,6 +143,10 @@ describe('StudioController', () => {
     expect(working.burn).toHaveBeenCalledTimes(1);
     click(button(second.container, 'Sanitize Another'));
     await settle();
+    // The output was never saved: leaving it asks first.
+    expect(second.container.querySelector('#discard-export-first')).not.toBeNull();
+    click(button(second.container, 'Discard'));
+    await settle();
     expect(second.container.querySelector('#landing-screen')).not.toBeNull();
     expect(second.container.querySelector('#export-dialog')).toBeNull();
   });

@@ -6,7 +6,7 @@ import { ExportDialog } from './ExportDialog';
 import { HeaderBar } from './HeaderBar';
 import { CHOOSER_ACCEPT, LandingScreen } from './LandingScreen';
 import { crashNoticeFromQuery } from './LandingNotice';
-import { StudioPromptView } from './StudioPrompts';
+import { StudioPromptView, type ReadingGatedAction } from './StudioPrompts';
 import { useStudioPrompts } from './useStudioPrompts';
 import { useWindowIntegration } from './useWindowIntegration';
 import { Workspace } from './Workspace';
@@ -30,6 +30,7 @@ export function StudioController(props: StudioControllerProps) {
   const state = useStudioState(store);
   const [exportDialogOpen, setExportDialogOpen] = useState(false);
   const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
+  const [waitingFor, setWaitingFor] = useState<ReadingGatedAction | null>(null);
   const [firmName, setFirmName] = useState(() => readFirmName(storage));
   useStudioAnnouncements(store);
 
@@ -40,9 +41,9 @@ export function StudioController(props: StudioControllerProps) {
   const commands = useMemo(
     () => {
       const services = props.services
-        ? { confirmDiscard: prompts.confirmDiscard, ...props.services }
+        ? { confirmDiscard: prompts.confirmDiscard, confirmStillReading: prompts.confirmStillReading, ...props.services }
         : createPageServices(storage, prompts);
-      return createStudioCommands(store, services, { setExportDialogOpen, setMobileSidebarOpen });
+      return createStudioCommands(store, services, { setExportDialogOpen, setMobileSidebarOpen, setWaitingFor });
     },
     // The store and services live as long as the controller; the prompt functions never change.
     [store],
@@ -101,7 +102,7 @@ export function StudioController(props: StudioControllerProps) {
         onSaveFirmName={(name) => setFirmName(commands.saveFirmName(name))}
       />
       {state.doc ? (
-        <Workspace state={state} commands={commands} mobileSidebarOpen={mobileSidebarOpen} />
+        <Workspace state={state} commands={commands} mobileSidebarOpen={mobileSidebarOpen} waitingFor={waitingFor} />
       ) : (
         <LandingScreen
           isProcessing={state.isProcessing}

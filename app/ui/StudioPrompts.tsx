@@ -1,6 +1,9 @@
-/** The two questions the studio asks: a locked PDF's password, and whether to discard unexported boxes. */
+/**
+ * The questions the studio asks: a locked PDF's password, whether to discard unexported boxes, and
+ * whether to burn or export a document whose pages are still being read.
+ */
 import { useState } from 'react';
-import { KeyRound, TriangleAlert } from 'lucide-react';
+import { Hourglass, KeyRound, TriangleAlert } from 'lucide-react';
 import type { Theme } from '../model/studioState';
 import type { PasswordAttempt } from '../intake/loadFile';
 import { ModalDialog } from './ModalDialog';
@@ -8,7 +11,32 @@ import { ModalDialog } from './ModalDialog';
 /** The question about to be asked, with the answer it waits for. */
 export type StudioPrompt =
   | { readonly kind: 'password'; readonly id: number; readonly name: string; readonly attempt: PasswordAttempt; readonly answer: (password: string | null) => void }
-  | { readonly kind: 'discard'; readonly id: number; readonly name: string; readonly answer: (discard: boolean) => void };
+  | {
+      readonly kind: 'discard';
+      readonly id: number;
+      readonly name: string;
+      /** Closing the document, not only clearing its boxes: exporting first is offered. */
+      readonly leaving: boolean;
+      readonly answer: (choice: DiscardChoice) => void;
+    }
+  | {
+      readonly kind: 'stillReading';
+      readonly id: number;
+      /** What is being read and what going on would miss. */
+      readonly text: string;
+      readonly action: ReadingGatedAction;
+      readonly answer: (choice: StillReadingChoice) => void;
+    };
+
+/** Keep the work, throw it away, or export it first and stay. */
+export type DiscardChoice = 'cancel' | 'discard' | 'export';
+
+/** The commands that wait for the reading. */
+export type ReadingGatedAction = 'burn' | 'export';
+/** Wait for the reading and then go on, go on now knowingly, or do nothing. */
+export type StillReadingChoice = 'wait' | 'proceed' | 'cancel';
+
+const ACTION_NAME: Record<ReadingGatedAction, string> = { burn: 'Burn', export: 'Export' };
 
 export const discardQuestion = (name: string) => `Discard the boxes on ${name}?`;
 
@@ -66,20 +94,54 @@ function PasswordPrompt({ prompt, theme }: { prompt: Extract<StudioPrompt, { kin
 function DiscardPrompt({ prompt, theme }: { prompt: Extract<StudioPrompt, { kind: 'discard' }>; theme: Theme }) {
   const dark = theme === 'dark';
   return (
-    <ModalDialog id="discard-dialog" labelledBy="discard-title" theme={theme} onCancel={() => prompt.answer(false)}>
+    <ModalDialog id="discard-dialog" labelledBy="discard-title" theme={theme} onCancel={() => prompt.answer('cancel')}>
       <h2 id="discard-title" className="flex items-center gap-2 text-base font-extrabold">
         <TriangleAlert size={18} className="text-amber-500" aria-hidden /> {discardQuestion(prompt.name)}
       </h2>
       <p className={`mt-2 text-sm ${dark ? 'text-zinc-400' : 'text-zinc-600'}`}>
-        Your edits have not been exported. Discarding them cannot be undone.
+        {prompt.leaving
+          ? 'Your work on it has not been exported: a burn is not a saved file. Discarding it cannot be undone.'
+          : 'Your edits have not been exported. Discarding them cannot be undone.'}
       </p>
-      <div className="mt-5 flex justify-end gap-2">
+      <div className="mt-5 flex flex-wrap justify-end gap-2">
         {/* Cancel first and focused: the safe answer is the one Enter gives. */}
-        <button type="button" autoFocus className={secondaryLook(dark)} onClick={() => prompt.answer(false)}>
+        <button type="button" autoFocus className={secondaryLook(dark)} onClick={() => prompt.answer('cancel')}>
           Cancel
         </button>
-        <button type="button" className={`${primary} bg-rose-600 hover:bg-rose-500`} onClick={() => prompt.answer(true)}>
+        {prompt.leaving && (
+          <button type="button" id="discard-export-first" className={`${primary} bg-blue-600 hover:bg-blue-500`} onClick={() => prompt.answer('export')}>
+            Export first
+          </button>
+        )}
+        <button type="button" className={`${primary} bg-rose-600 hover:bg-rose-500`} onClick={() => prompt.answer('discard')}>
           Discard
+        </button>
+      </div>
+    </ModalDialog>
+  );
+}
+
+function StillReadingPrompt({ prompt, theme }: { prompt: Extract<StudioPrompt, { kind: 'stillReading' }>; theme: Theme }) {
+  const dark = theme === 'dark';
+  const name = ACTION_NAME[prompt.action];
+  return (
+    <ModalDialog id="still-reading-dialog" labelledBy="still-reading-title" theme={theme} onCancel={() => prompt.answer('cancel')}>
+      <h2 id="still-reading-title" className="flex items-center gap-2 text-base font-extrabold">
+        <Hourglass size={18} className="text-amber-500" aria-hidden /> Not every page has been checked yet
+      </h2>
+      <p id="still-reading-text" className={`mt-2 text-sm ${dark ? 'text-zinc-300' : 'text-zinc-700'}`}>
+        {prompt.text}.
+      </p>
+      <div className="mt-5 flex flex-wrap justify-end gap-2">
+        <button type="button" id="still-reading-cancel" className={secondaryLook(dark)} onClick={() => prompt.answer('cancel')}>
+          Cancel
+        </button>
+        <button type="button" id="still-reading-proceed" className={`${primary} bg-rose-600 hover:bg-rose-500`} onClick={() => prompt.answer('proceed')}>
+          {name} now anyway
+        </button>
+        {/* Waiting is the safe answer, so it is the one Enter gives. */}
+        <button type="button" id="still-reading-wait" autoFocus className={`${primary} bg-blue-600 hover:bg-blue-500`} onClick={() => prompt.answer('wait')}>
+          Wait, then {name.toLowerCase()}
         </button>
       </div>
     </ModalDialog>
@@ -90,9 +152,12 @@ function DiscardPrompt({ prompt, theme }: { prompt: Extract<StudioPrompt, { kind
 export function StudioPromptView({ prompt, theme }: { prompt: StudioPrompt | null; theme: Theme }) {
   if (!prompt) return null;
   // Keyed by the prompt, so a second question starts with an empty field.
-  return prompt.kind === 'password' ? (
-    <PasswordPrompt key={prompt.id} prompt={prompt} theme={theme} />
-  ) : (
-    <DiscardPrompt key={prompt.id} prompt={prompt} theme={theme} />
-  );
+  switch (prompt.kind) {
+    case 'password':
+      return <PasswordPrompt key={prompt.id} prompt={prompt} theme={theme} />;
+    case 'discard':
+      return <DiscardPrompt key={prompt.id} prompt={prompt} theme={theme} />;
+    case 'stillReading':
+      return <StillReadingPrompt key={prompt.id} prompt={prompt} theme={theme} />;
+  }
 }

@@ -58,7 +58,7 @@ describe('the studio in its window', () => {
     expect(document.title).toBe('letter.pdf — Murkel Studio');
     click(button(view.container, 'Open another file'));
     await settle();
-    expect(document.title).toBe('Murkel Studio');
+    expect(document.title).toBe('Murkel Studio \u2014 100% On-Device Document & Photo Sanitizer');
   });
 
   it('runs the menu Undo and Redo on the studio history, but not while a text field has focus', async () => {

@@ -45,12 +45,13 @@ function toolbar(overrides: Partial<ToolbarProps> = {}) {
 const palette = () => document.getElementById('preset-palette');
 
 describe('Toolbar', () => {
-  it('shows the selected box style, yet applies the active style to all', async () => {
+  it('shows the selected box style, and applies the style it shows to all', async () => {
     const { container } = await mountView(toolbar({ hasSelectedBox: true, selectedBoxStyle: 'blur' }));
     expect(container.querySelector('[aria-label="Blur"]')!.getAttribute('aria-pressed')).toBe('true');
     expect(byTitle(container, 'Blackout: Solid opaque black legal censor box').getAttribute('aria-pressed')).toBe('false');
     await click(byText(container, 'Apply to All'));
-    expect(calls).toEqual([['onApplyStyleToAll', 'blackout', '#475569']]);
+    // A style set on the selected box is that box's alone, so what the toolbar shows is what the user means.
+    expect(calls).toEqual([['onApplyStyleToAll', 'blur', '#475569']]);
   });
 
   it('says that blur and mosaic hide as well as black, and offers Soften only for a selected drawn zone', async () => {

@@ -29,6 +29,9 @@ export interface ToolbarProps {
   readonly onAddKeyboardZone?: () => void;
   readonly onSetStyle: (style: BoxStyle, color?: string) => void;
   readonly onApplyStyleToAll: (style: BoxStyle, color: string) => void;
+  /** New findings take the toolbar's style too; unset, they take the default style. */
+  readonly styleForFindings?: boolean;
+  readonly onToggleStyleForFindings?: () => void;
   readonly onClearCanvas: () => void;
   readonly onBurnRedactions: () => void;
   readonly onOpenExportModal: () => void;
@@ -189,10 +192,25 @@ export function Toolbar(props: ToolbarProps) {
           type="button"
           title="Apply current style across all active boxes on the document"
           className={`${buttonBase} hidden border border-zinc-200 lg:flex dark:border-white/10 ${idleButton}`}
-          onClick={() => props.onApplyStyleToAll(activeStyle, customColor)}
+          onClick={() => props.onApplyStyleToAll(shownStyle, shownColor)}
         >
           Apply to All
         </button>
+        {props.onToggleStyleForFindings && (
+          <label
+            title="Give findings detected from now on the toolbar's style instead of the default black fill"
+            className={`${buttonBase} hidden cursor-pointer lg:flex ${idleButton}`}
+          >
+            <input
+              id="toolbar-style-findings"
+              type="checkbox"
+              className="accent-blue-600"
+              checked={props.styleForFindings ?? false}
+              onChange={() => props.onToggleStyleForFindings?.()}
+            />
+            Apply to new findings
+          </label>
+        )}
 
         {props.totalBoxesCount > 0 && (
           <button

@@ -1,4 +1,5 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
+import { useState } from 'react';
 import type { StudioState } from '../model/studioState';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
@@ -17,16 +18,23 @@ import { PageNavigator } from './PageNavigator';
 import { ReadingBar } from './ReadingBar';
 import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
+import type { ReadingGatedAction } from './StudioPrompts';
+import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
+
+/** Shown while pages are looked over for print their text layer lacks, before any is read. */
+const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
 
 export interface WorkspaceProps {
   readonly state: StudioState;
   readonly commands: StudioCommands<SearchMatch>;
   readonly mobileSidebarOpen: boolean;
+  /** The command that starts once the reading ends, or none. */
+  readonly waitingFor?: ReadingGatedAction | null;
 }
 
-export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps) {
+export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = null }: WorkspaceProps) {
   const doc = state.doc!;
   const isImageDoc = doc.type === 'image';
   const manyPages = doc.totalPages > 1;
@@ -35,6 +43,8 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
   const undoable = canUndo(state);
   const redoable = canRedo(state);
   const hiddenReport = useHiddenReport(doc.file);
+  // What the search panel found, marked on the page before "Redact all".
+  const [findHighlights, setFindHighlights] = useState<readonly SearchMatch[]>([]);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -60,6 +70,8 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
         }}
         onSetStyle={commands.setStyle}
         onApplyStyleToAll={commands.applyStyleToAll}
+        styleForFindings={state.styleForFindings}
+        onToggleStyleForFindings={commands.toggleStyleForFindings}
         onClearCanvas={commands.clearCanvas}
         onBurnRedactions={commands.burn}
         onOpenExportModal={() => void commands.openExport()}
@@ -90,6 +102,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
           hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
+          isReading={isStillReading(state)}
           unreadNotice={
             isImageDoc
               ? undefined
@@ -103,6 +116,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
                 onSearch={commands.search}
                 onRedactAll={commands.redactAll}
                 onJumpToPage={commands.jumpToPage}
+                onShowMatches={setFindHighlights}
               />
             )
           }
@@ -137,9 +151,11 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
             onRemoveBox={commands.removeBox}
             onUpdateStyle={commands.updateStyle}
             onAddCustomBox={commands.addCustomBox}
+            highlights={findHighlights}
           />
           <ReadingBar
-            readingText={state.readingText}
+            readingText={state.readingText || (isStillReading(state) ? CHECKING_PAGES_TEXT : '')}
+            waitingFor={waitingFor}
             isImageDoc={isImageDoc}
             theme={state.theme}
             onReadTextInPhoto={commands.readTextInPhoto}

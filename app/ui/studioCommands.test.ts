@@ -4,6 +4,8 @@ import { createInitialState, type DocumentInfo, type StudioState } from '../mode
 import type { BurnOptions, BurnResult } from '../model/burnTypes';
 import type { RedactionBox } from '../model/redactionBox';
 import { createStudioCommands, type StudioServices } from './studioCommands';
+import { findingStyle } from '../intake/studioOperations';
+import type { ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 import { FIRM_NAME_KEY, type PreferenceStorage } from './preferences';
 
 const doc = (totalPages: number): DocumentInfo => ({
@@ -36,7 +38,13 @@ function memoryStorage(initial: Record<string, string> = {}): PreferenceStorage 
 
 function setup(
   state: Partial<StudioState> = {},
-  options: { width?: number; storage?: PreferenceStorage; burnOk?: boolean; confirmDiscard?: (name: string) => Promise<boolean> } = {},
+  options: {
+    width?: number;
+    storage?: PreferenceStorage;
+    burnOk?: boolean;
+    confirmDiscard?: StudioServices<number>['confirmDiscard'];
+    confirmStillReading?: StudioServices<number>['confirmStillReading'];
+  } = {},
 ) {
   const store = createStore({ ...createInitialState('light'), ...state });
   const calls: string[] = [];
@@ -59,6 +67,7 @@ function setup(
     storage: options.storage ?? memoryStorage(),
     windowWidth: () => options.width ?? 1280,
     confirmDiscard: options.confirmDiscard,
+    confirmStillReading: options.confirmStillReading,
   };
   let exportOpen = false;
   let drawerOpen = true;
@@ -99,14 +108,24 @@ describe('studio commands', () => {
     expect(store.getState().zoom).toBe(0.72);
   });
 
-  it('sets the style, the colour and restyles the selected box in one undo step', () => {
+  it('restyles only the selected box, in one undo step that takes the toolbar back; with none selected, sets the style to come', () => {
     const { store, commands } = setup({ doc: doc(1), boxes: [box('a'), box('b')], selectedBoxId: 'b' });
-    commands.setStyle('custom', '#ff0000');
+    commands.setStyle('mosaic');
     const s = store.getState();
-    expect([s.activeStyle, s.customColor]).toEqual(['custom', '#ff0000']);
-    expect(s.boxes.map((b) => [b.style, b.customColor])).toEqual([['blackout', undefined], ['custom', '#ff0000']]);
+    // The style stays the box's: later boxes and findings, in this file or the next, do not take it.
+    expect([s.activeStyle, s.customColor]).toEqual(['blackout', '#475569']);
+    expect(s.boxes.map((b) => b.style)).toEqual(['blackout', 'mosaic']);
     commands.undo();
+    // The toolbar shows the selected box's style, so undoing the box's style takes the toolbar back.
     expect(store.getState().boxes[1].style).toBe('blackout');
+    expect(store.getState().activeStyle).toBe('blackout');
+
+    commands.deselect();
+    commands.setStyle('custom', '#ff0000');
+    expect([store.getState().activeStyle, store.getState().customColor]).toEqual(['custom', '#ff0000']);
+    expect(findingStyle(store.getState())).toBe('blackout');
+    commands.toggleStyleForFindings();
+    expect(findingStyle(store.getState())).toBe('custom');
   });
 
   it('a style key restyles the selected box without a colour, and only sets the style when nothing is selected', () => {
@@ -159,6 +178,33 @@ describe('studio commands', () => {
     expect(signal.aborted).toBe(true);
   });
 
+  describe('leaving a burnt output that was never exported', () => {
+    const output = {} as BurnResult;
+    const kept = [box('a')];
+    const burnt = { doc: doc(1), boxes: kept, savedBoxes: kept, isBurned: true, sanitizedResult: output };
+
+    it('New File asks, and Export first opens the export and keeps the document', async () => {
+      const confirmDiscard = vi.fn(async () => 'export' as const);
+      const { commands, store, calls } = setup(burnt, { confirmDiscard });
+      await commands.reset();
+      expect(confirmDiscard).toHaveBeenCalledWith('a.pdf', true);
+      expect(store.getState().doc).not.toBeNull();
+      await vi.waitFor(() => expect(calls).toEqual(['export true']));
+    });
+
+    it('asks nothing once the output went out, nor when only clearing the boxes', async () => {
+      const confirmDiscard = vi.fn(async () => 'cancel' as const);
+      const cleared = setup(burnt, { confirmDiscard });
+      await cleared.commands.clearCanvas();
+      expect(cleared.store.getState().boxes).toEqual([]);
+      const { commands, store } = setup(burnt, { confirmDiscard });
+      commands.exported();
+      await commands.reset();
+      expect(confirmDiscard).not.toHaveBeenCalled();
+      expect(store.getState().doc).toBeNull();
+    });
+  });
+
   describe('asking before unexported boxes are thrown away', () => {
     const edited = { doc: doc(1), boxes: [box('a'), box('b')], savedBoxes: [box('a')] };
     type Commands = ReturnType<typeof setup>['commands'];
@@ -169,23 +215,23 @@ describe('studio commands', () => {
     ] as const;
 
     it.each(actions)('%s asks with the name, and Cancel keeps everything', async (_name, act) => {
-      const confirmDiscard = vi.fn(async () => false);
+      const confirmDiscard = vi.fn(async () => 'cancel' as const);
       const { commands, store, calls } = setup(edited, { confirmDiscard });
       const before = store.getState();
       await act(commands);
-      expect(confirmDiscard).toHaveBeenCalledWith('a.pdf');
+      expect(confirmDiscard).toHaveBeenCalledWith('a.pdf', _name !== 'Clear');
       expect(store.getState()).toBe(before);
       expect(calls).toEqual([]);
     });
 
     it.each(actions)('%s goes ahead after Discard', async (_name, act, done) => {
-      const { commands, store, calls } = setup(edited, { confirmDiscard: async () => true });
+      const { commands, store, calls } = setup(edited, { confirmDiscard: async () => 'discard' });
       await act(commands);
       expect(done(store.getState(), calls)).toBe(true);
     });
 
     it.each(actions)('%s asks nothing when the boxes were exported or never edited', async (_name, act, done) => {
-      const confirmDiscard = vi.fn(async () => false);
+      const confirmDiscard = vi.fn(async () => 'cancel' as const);
       const saved = [box('a')];
       const { commands, store, calls } = setup({ doc: doc(1), boxes: saved, savedBoxes: saved }, { confirmDiscard });
       await act(commands);
@@ -229,5 +275,61 @@ describe('studio commands', () => {
     expect(store.getState().boxes[0].bbox).toEqual({ x: 1, y: 1, w: 10, h: 2 });
     commands.redo();
     expect(store.getState().boxes[0].bbox.rotation).toBe(15);
+  });
+
+  describe('while pages are still being read', () => {
+    const reading = { doc: doc(12), pagesToCheck: [3, 4, 12], pagesToRead: [3, 12] };
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+    it.each<[ReadingGatedAction, StillReadingChoice, string[]]>([
+      ['burn', 'cancel', []],
+      ['burn', 'proceed', ['burn {}']],
+      ['export', 'cancel', []],
+      ['export', 'proceed', ['burn {}', 'export true']],
+    ])('%s answered %s', async (action, choice, expected) => {
+      const asked: string[] = [];
+      const confirmStillReading = vi.fn(async (text: string, gated: ReadingGatedAction) => {
+        asked.push(`${gated}: ${text}`);
+        return choice;
+      });
+      const { commands, calls } = setup(reading, { confirmStillReading });
+      if (action === 'burn') commands.burn();
+      else await commands.openExport();
+      await settle();
+      expect(asked).toEqual([`${action}: Reading page 3 of 12 \u2014 the result would miss what is still being read`]);
+      expect(calls).toEqual(expected);
+    });
+
+    it('a wait starts the export once the last page is read, and a second press meanwhile starts nothing', async () => {
+      const confirmStillReading = vi.fn(async () => 'wait' as const);
+      const { store, commands, calls } = setup(reading, { confirmStillReading });
+      const exporting = commands.openExport();
+      await settle();
+      commands.burn();
+      store.setState((s) => ({ ...s, pagesToCheck: [12] }));
+      await settle();
+      expect(calls).toEqual([]);
+      expect(confirmStillReading).toHaveBeenCalledTimes(1);
+      store.setState((s) => ({ ...s, pagesToCheck: [], pagesToRead: [] }));
+      await exporting;
+      expect(calls).toEqual(['burn {}', 'export true']);
+    });
+
+    it('a wait ends without exporting when the document is closed first', async () => {
+      const { store, commands, calls } = setup(reading, { confirmStillReading: async () => 'wait' });
+      const exporting = commands.openExport();
+      await settle();
+      store.setState((s) => ({ ...s, doc: null }));
+      await exporting;
+      expect(calls).toEqual([]);
+    });
+
+    it('asks nothing once every page is checked', () => {
+      const confirmStillReading = vi.fn(async () => 'cancel' as const);
+      const { commands, calls } = setup({ doc: doc(12) }, { confirmStillReading });
+      commands.burn();
+      expect(confirmStillReading).not.toHaveBeenCalled();
+      expect(calls).toEqual(['burn {}']);
+    });
   });
 });

@@ -21,13 +21,16 @@ import {
   updateBoxBBox,
   updateBoxStyle,
 } from '../workspace/boxOperations';
-import { setActiveTool, setCurrentPage, setTheme, setZoom } from '../intake/studioOperations';
+import { setActiveTool, setCurrentPage, setTheme, setZoom, toggleStyleForFindings } from '../intake/studioOperations';
 import { readFirmName, writeFirmName, type PreferenceStorage } from './preferences';
 import { FIT_ZOOM } from './headerZoom';
 import { announce } from './announcer';
 import { burnOutcomeText } from './studioAnnouncements';
 import { KEYBOARD_ZONE } from '../workspace/boxKeys';
-import { hasUnexportedEdits, markExported } from '../intake/unsavedWork';
+import { hasUnexportedEdits, hasUnexportedWork, markExported } from '../intake/unsavedWork';
+import { stillReadingText, whenReadingEnds } from '../intake/readingOperations';
+import type { DiscardChoice, ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
+import type { FindOptions } from './findSummary';
 
 /** Below this window width the sidebar is a drawer. */
 export const NARROW_WIDTH = 768;
@@ -36,7 +39,7 @@ export const NARROW_WIDTH = 768;
 export interface StudioServices<Match> {
   readonly loadFile: (store: StudioStore, file: File) => Promise<void>;
   readonly burn: (store: StudioStore, options?: BurnOptions) => Promise<BurnResult | null>;
-  readonly searchText: (store: StudioStore, phrase: string) => readonly Match[];
+  readonly searchText: (store: StudioStore, phrase: string, options?: FindOptions) => readonly Match[];
   readonly addSearchBoxes: (store: StudioStore, matches: readonly Match[], phrase: string) => number;
   readonly resetStudio: (state: StudioState) => StudioState;
   readonly toggleStripExifGps: (state: StudioState) => StudioState;
@@ -44,14 +47,21 @@ export interface StudioServices<Match> {
   readonly windowWidth: () => number;
   /** Reads the open photo's text and boxes what it finds; absent where no text reader is offered. */
   readonly readPhotoText?: (store: StudioStore) => Promise<number>;
-  /** Asks whether to throw away the unexported boxes on the named document; absent, nothing is asked. */
-  readonly confirmDiscard?: (name: string) => Promise<boolean>;
+  /**
+   * Asks whether to throw away the unexported work on the named document (when leaving it, the
+   * answer may be to export first); absent, nothing is asked.
+   */
+  readonly confirmDiscard?: (name: string, leaving: boolean) => Promise<DiscardChoice>;
+  /** Asks what to do about a burn or export while pages are still being read; absent, the command goes on. */
+  readonly confirmStillReading?: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
 
 /** The controller's two view flags. */
 export interface ControllerFlags {
   readonly setExportDialogOpen: (open: boolean) => void;
   readonly setMobileSidebarOpen: (update: (open: boolean) => boolean) => void;
+  /** The command that starts once the reading ends, or none. */
+  readonly setWaitingFor?: (action: ReadingGatedAction | null) => void;
 }
 
 function clampPage(state: StudioState, page: number): StudioState {
@@ -82,11 +92,49 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
       if (runningBurn === controller) runningBurn = null;
     }
   };
-  /** True when nothing unexported would be lost, or the user chose to discard it. */
-  const mayDiscard = async (): Promise<boolean> => {
+  /**
+   * True when nothing unexported would be lost, or the user chose to discard it. Leaving the
+   * document also loses a burnt output never saved; asked to export first, the export dialog opens
+   * and the document stays.
+   */
+  const mayDiscard = async (leaving: boolean): Promise<boolean> => {
     const state = store.getState();
-    if (!state.doc || !hasUnexportedEdits(state) || !services.confirmDiscard) return true;
-    return services.confirmDiscard(state.doc.name);
+    const atRisk = leaving ? hasUnexportedWork(state) : hasUnexportedEdits(state);
+    if (!state.doc || !atRisk || !services.confirmDiscard) return true;
+    const choice = await services.confirmDiscard(state.doc.name, leaving);
+    if (choice === 'export') void commands.openExport();
+    return choice === 'discard';
+  };
+
+  // One wait at a time: asking again while a command already waits would start it twice.
+  let waiting = false;
+  /**
+   * True when the command may go on: nothing is being read, the user chose to go on knowingly, or
+   * the reading has ended while the command waited for it.
+   */
+  const readyAfterReading = (action: ReadingGatedAction): true | Promise<boolean> => {
+    const text = stillReadingText(store.getState());
+    const ask = services.confirmStillReading;
+    // Answered at once when nothing is read, so the command starts in the same turn as the click.
+    if (!text || !ask) return true;
+    return waiting ? Promise.resolve(false) : askAndWait(ask, text, action);
+  };
+  const askAndWait = async (
+    ask: NonNullable<StudioServices<Match>['confirmStillReading']>,
+    text: string,
+    action: ReadingGatedAction,
+  ): Promise<boolean> => {
+    const choice = await ask(text, action);
+    if (choice !== 'wait') return choice === 'proceed';
+    waiting = true;
+    flags.setWaitingFor?.(action);
+    announce(`${action === 'burn' ? 'Burn' : 'Export'} starts when every page has been read.`);
+    try {
+      return await whenReadingEnds(store);
+    } finally {
+      waiting = false;
+      flags.setWaitingFor?.(null);
+    }
   };
 
   const commands = {
@@ -95,7 +143,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     setZoom: (zoom: number) => update((s) => setZoom(s, zoom)),
     fitPage: () => commands.setZoom(FIT_ZOOM),
     reset: async () => {
-      if (await mayDiscard()) update(services.resetStudio);
+      if (await mayDiscard(true)) update(services.resetStudio);
     },
     // Gives the name as burns will read it back, so the header never shows a signature that a
     // refusing storage did not keep.
@@ -108,7 +156,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     // Also the way in for files dropped or chosen while a document is open.
     loadFile: async (file: File) => {
       if (store.getState().isProcessing) return;
-      if (!(await mayDiscard())) return;
+      if (!(await mayDiscard(true))) return;
       // The landing screen shows the load's progress and, if it fails, why.
       if (store.getState().doc) update(services.resetStudio);
       await services.loadFile(store, file);
@@ -118,22 +166,29 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     undo: () => update(undo),
     redo: () => update(redo),
     setTool: (tool: Tool) => update((s) => setActiveTool(s, tool)),
+    // With a box selected the style is that box's alone, one undo step that also takes the toolbar
+    // back; without one it is the style of boxes still to come.
     setStyle: (style: BoxStyle, color?: string) =>
       update((s) => {
-        let next = setActiveStyle(s, style);
-        if (color) next = setCustomColor(next, color);
-        return next.selectedBoxId ? updateBoxStyle(next, next.selectedBoxId, style, color) : next;
+        if (s.selectedBoxId) return updateBoxStyle(s, s.selectedBoxId, style, color);
+        const next = setActiveStyle(s, style);
+        return color ? setCustomColor(next, color) : next;
       }),
+    toggleStyleForFindings: () => update(toggleStyleForFindings),
     applyStyleToAll: (style: BoxStyle, color?: string) => update((s) => applyStyleToAll(s, style, color)),
     clearCanvas: async () => {
-      if (await mayDiscard()) update(clearAllBoxes);
+      if (await mayDiscard(false)) update(clearAllBoxes);
     },
     burn: () => {
-      void startBurn();
+      const ready = readyAfterReading('burn');
+      if (ready === true) void startBurn();
+      else void ready.then((go) => (go ? startBurn() : null));
     },
     cancelBurn: () => runningBurn?.abort(),
     dismissBurnFailure: () => update((s) => (s.burnFailure === null ? s : { ...s, burnFailure: null })),
     openExport: async () => {
+      const ready = readyAfterReading('export');
+      if (ready !== true && !(await ready)) return;
       if (!store.getState().isBurned && !(await startBurn())) return;
       // A failed or cancelled burn opens nothing: the flag would otherwise linger and pop the
       // dialog up at some later burn the user did not mean to export.
@@ -166,7 +221,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     },
 
     // Find and redact.
-    search: (phrase: string) => services.searchText(store, phrase),
+    search: (phrase: string, options?: FindOptions) => services.searchText(store, phrase, options),
     redactAll: (matches: readonly Match[], phrase: string) => services.addSearchBoxes(store, matches, phrase),
     jumpToPage: (page: number) => update((s) => clampPage(s, page)),
 
@@ -184,10 +239,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     // Keys and the page navigator.
     deselect: () => update((s) => setSelectedBoxId(s, null)),
     setStyleFromKey: (style: BoxStyle) =>
-      update((s) => {
-        const next = setActiveStyle(s, style);
-        return next.selectedBoxId ? updateBoxStyle(next, next.selectedBoxId, style) : next;
-      }),
+      update((s) => (s.selectedBoxId ? updateBoxStyle(s, s.selectedBoxId, style) : setActiveStyle(s, style))),
     nextPage: () => update((s) => clampPage(s, s.currentPage + 1)),
     prevPage: () => update((s) => clampPage(s, s.currentPage - 1)),
   };

@@ -1,20 +1,23 @@
 /** The window's own studio services: the real load, burn, search and reset operations. */
-import type { SearchMatch } from '../detect';
+import type { ReaderMatch } from '../detect';
 import { burnRedactions } from '../export/burnRedactions';
 import { sharedTextReader } from '../detect/tesseractReader';
 import { readPhoto } from '../intake/readPages';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
-import { redactAllMatches, searchText } from '../workspace/searchOperations';
+import { redactAllMatches, searchTextAsRead } from '../workspace/searchOperations';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
 import type { StudioServices } from './studioCommands';
+import type { DiscardChoice, ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 
-export type { SearchMatch };
+/** What the window's search gives: areas to cover, numbered by the occurrence they belong to. */
+export type SearchMatch = ReaderMatch;
 
 /** The questions the window's services put to the user through the controller's dialogs. */
 export interface PageQuestions {
   readonly askPassword: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
-  readonly confirmDiscard: (name: string) => Promise<boolean>;
+  readonly confirmDiscard: (name: string, leaving: boolean) => Promise<DiscardChoice>;
+  readonly confirmStillReading: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
 
 export function createPageServices(storage: PreferenceStorage | null, questions?: PageQuestions): StudioServices<SearchMatch> {
@@ -22,8 +25,9 @@ export function createPageServices(storage: PreferenceStorage | null, questions?
   return {
     loadFile: (store, file) => handleLoadFile(store, file, loadEnv),
     confirmDiscard: questions?.confirmDiscard,
+    confirmStillReading: questions?.confirmStillReading,
     burn: (store, options) => burnRedactions(store, options),
-    searchText: (store, phrase) => searchText(store.getState(), phrase),
+    searchText: (store, phrase, options) => searchTextAsRead(store.getState(), phrase, options),
     addSearchBoxes: (store, matches, phrase) => redactAllMatches(store, matches, phrase),
     resetStudio,
     toggleStripExifGps,

@@ -14,6 +14,13 @@ function pageList(pages: readonly number[]): string {
 
 const ADVICE = 'Draw zones over what must go.';
 
+/** What the export dialog says of pages nothing was checked on when the burn began. */
+export function notCheckedText(pages: readonly number[]): string {
+  return pages.length === 1
+    ? `Page ${pages[0]} was not checked automatically: look it over before sharing.`
+    : `Pages ${pageList(pages)} were not checked automatically: look them over before sharing.`;
+}
+
 /** One sentence per kind of trouble, pages in order; none when every page was read. */
 export function unreadPagesNotice(unread: readonly UnreadPage[]): string[] {
   const lines: string[] = [];

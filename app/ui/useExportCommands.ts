@@ -21,8 +21,8 @@ export interface ExportCommands {
   readonly copied: boolean;
   readonly saveState: SaveState;
   readonly saveMessage: string | null;
-  /** What became of the last file handed out: where it went, or why it did not. */
-  readonly lastReport: DeliveryReport | null;
+  /** What became of the last file of this result handed out: where it went, or why it did not. */
+  readonly reportFor: (result: BurnResult) => DeliveryReport | null;
   copyDigest(result: BurnResult): void;
   share(result: BurnResult): void;
   save(result: BurnResult): void;
@@ -34,7 +34,8 @@ export type OnDelivered = () => void;
 
 export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDelivered = () => {}): ExportCommands {
   const [copied, setCopied] = useState(false);
-  const [lastReport, setLastReport] = useState<DeliveryReport | null>(null);
+  // Kept with the burn it belongs to: a later export must not show where an earlier file went.
+  const [lastReport, setLastReport] = useState<{ readonly result: BurnResult; readonly report: DeliveryReport } | null>(null);
   const [saveState, setSaveState] = useState<SaveState>('idle');
   const [saveMessage, setSaveMessage] = useState<string | null>(null);
   // A ref, not the rendered state, guards against a second press before React re-renders.
@@ -79,19 +80,19 @@ export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDeliv
   };
 
   /** Every hand-over ends in a report; a delivery that throws is a failure the user hears of too. */
-  const reported = async (kind: 'share' | 'save', bytes: Blob, name: string, isImage: boolean): Promise<DeliveryReport> => {
+  const reported = async (result: BurnResult, kind: 'share' | 'save', bytes: Blob, name: string, isImage: boolean): Promise<DeliveryReport> => {
     let report: DeliveryReport;
     try {
       report = await deliverWithReport(delivery, kind, bytes, name, isImage);
     } catch {
       report = { ok: false, label: 'Could not save', text: `${name} was not saved: Could not save.` };
     }
-    setLastReport(report);
+    setLastReport({ result, report });
     return report;
   };
 
   const share = (result: BurnResult) => {
-    void reported('share', result.blob, result.filename, isImageOutput(result.filename)).then((report) => {
+    void reported(result, 'share', result.blob, result.filename, isImageOutput(result.filename)).then((report) => {
       if (report.ok) onDelivered();
     });
   };
@@ -101,7 +102,7 @@ export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDeliv
     const isImage = isImageOutput(result.filename);
     if (!isImage) {
       // A PDF's button shows no progress; the status line says where the file went.
-      void reported('save', result.blob, result.filename, false).then((report) => {
+      void reported(result, 'save', result.blob, result.filename, false).then((report) => {
         if (report.ok) onDelivered();
       });
       return;
@@ -111,7 +112,7 @@ export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDeliv
     setSaveState('saving');
     setSaveMessage('Saving…');
     void (async () => {
-      const report = await reported('save', result.blob, result.filename, true);
+      const report = await reported(result, 'save', result.blob, result.filename, true);
       if (report.ok) {
         setSaveState('saved');
         setSaveMessage(report.label);
@@ -133,8 +134,10 @@ export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDeliv
 
   const auditProof = (result: BurnResult) => {
     const bytes = new Blob([new TextEncoder().encode(result.certificateJson)], { type: 'application/json' });
-    void reported('share', bytes, certificateFileName(result.filename), false);
+    void reported(result, 'share', bytes, certificateFileName(result.filename), false);
   };
 
-  return { copied, saveState, saveMessage, lastReport, copyDigest, share, save, auditProof };
+  const reportFor = (result: BurnResult) => (lastReport?.result === result ? lastReport.report : null);
+
+  return { copied, saveState, saveMessage, reportFor, copyDigest, share, save, auditProof };
 }

@@ -1,12 +1,13 @@
 /** The controller's questions to the user, as promises the load and the commands can wait on. */
 import { useMemo, useState } from 'react';
 import type { PasswordAttempt } from '../intake/loadFile';
-import type { StudioPrompt } from './StudioPrompts';
+import type { DiscardChoice, ReadingGatedAction, StillReadingChoice, StudioPrompt } from './StudioPrompts';
 
 export interface StudioPrompts {
   readonly prompt: StudioPrompt | null;
   readonly askPassword: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
-  readonly confirmDiscard: (name: string) => Promise<boolean>;
+  readonly confirmDiscard: (name: string, leaving: boolean) => Promise<DiscardChoice>;
+  readonly confirmStillReading: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
 }
 
 export function useStudioPrompts(): StudioPrompts {
@@ -27,15 +28,29 @@ export function useStudioPrompts(): StudioPrompts {
             },
           });
         }),
-      confirmDiscard: (name: string) =>
-        new Promise<boolean>((resolve) => {
+      confirmDiscard: (name: string, leaving: boolean) =>
+        new Promise<DiscardChoice>((resolve) => {
           setPrompt({
             kind: 'discard',
             id: nextId++,
             name,
-            answer: (discard) => {
+            leaving,
+            answer: (choice) => {
               setPrompt(null);
-              resolve(discard);
+              resolve(choice);
+            },
+          });
+        }),
+      confirmStillReading: (text: string, action: ReadingGatedAction) =>
+        new Promise<StillReadingChoice>((resolve) => {
+          setPrompt({
+            kind: 'stillReading',
+            id: nextId++,
+            text,
+            action,
+            answer: (choice) => {
+              setPrompt(null);
+              resolve(choice);
             },
           });
         }),

@@ -6,15 +6,17 @@
 import { useEffect, useRef } from 'react';
 import type { StudioStore } from '../intake/store';
 import type { DocumentInfo } from '../model/studioState';
-import { hasUnexportedEdits } from '../intake/unsavedWork';
+import { hasUnexportedWork } from '../intake/unsavedWork';
 import { isEntryTarget } from './keyShortcuts';
 
 export const APP_TITLE = 'Murkel Studio';
+/** The window's own title, shown while no document is open, as the shell first names the window. */
+export const FULL_TITLE = `${APP_TITLE} \u2014 100% On-Device Document & Photo Sanitizer`;
 export const MENU_COMMAND_EVENT = 'murkel:menu-command';
 
-/** The window title for the open document, or the product alone. */
+/** The window title for the open document, or the full title when none is open. */
 export function windowTitle(doc: Pick<DocumentInfo, 'name'> | null): string {
-  return doc ? `${doc.name} — ${APP_TITLE}` : APP_TITLE;
+  return doc ? `${doc.name} — ${APP_TITLE}` : FULL_TITLE;
 }
 
 export type MenuCommand = 'open' | 'undo' | 'redo';
@@ -50,7 +52,7 @@ export function useWindowIntegration(props: WindowIntegration): void {
     window.addEventListener(
       'beforeunload',
       (event) => {
-        if (!hasUnexportedEdits(latest.current.store.getState())) return;
+        if (!hasUnexportedWork(latest.current.store.getState())) return;
         event.preventDefault();
         // Older engines ask only when a return value is set.
         event.returnValue = '';

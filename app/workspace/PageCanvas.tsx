@@ -29,6 +29,8 @@ export interface PageCanvasProps {
   readonly onRemoveBox: (id: string) => void;
   readonly onUpdateStyle: (id: string, style: BoxStyle, color?: string) => void;
   readonly onAddCustomBox: (page: number, bbox: BBox) => void;
+  /** Areas found by a search, marked on the page until they are redacted or the search changes. */
+  readonly highlights?: readonly { readonly page: number; readonly bbox: BBox }[];
 }
 
 function wantedPageSize(props: PageCanvasProps): PageSize | null {
@@ -211,6 +213,17 @@ export function PageCanvas(props: PageCanvasProps) {
             Arrow keys move the box, with Shift in larger steps; Alt with the arrow keys resizes it. Delete removes it; Enter
             opens its label bar.
           </p>
+          {props.highlights
+            ?.filter((h) => h.page === currentPage)
+            .map((h, i) => (
+              <div
+                key={i}
+                data-find-highlight
+                aria-hidden
+                className="pointer-events-none absolute rounded-sm bg-amber-300/40 ring-2 ring-amber-500"
+                style={{ left: `${h.bbox.x}%`, top: `${h.bbox.y}%`, width: `${h.bbox.w}%`, height: `${h.bbox.h}%` }}
+              />
+            ))}
           {boxLayer}
           {outline && (
             <div

@@ -2,7 +2,14 @@
  * Find and redact on the studio: searching the source PDF's text and adding boxes for the matches.
  * Kept beside the box history, since a redaction is one undo step; the search is detect/search.ts.
  */
-import { addSearchBoxes as appendSearchBoxes, searchText as searchPages, type SearchMatch } from '../detect';
+import {
+  addSearchBoxes as appendSearchBoxes,
+  searchAsRead,
+  searchText as searchPages,
+  type ReaderMatch,
+  type ReaderSearchOptions,
+  type SearchMatch,
+} from '../detect';
 import { pushHistorySnapshot } from './boxOperations';
 import type { StudioStore } from '../intake/store';
 import type { StudioState } from '../model/studioState';
@@ -11,6 +18,12 @@ import type { StudioState } from '../model/studioState';
 export function searchText(state: StudioState, phrase: string): SearchMatch[] {
   if (!state.sourcePdf) return [];
   return searchPages(state.sourcePdf.pages, phrase);
+}
+
+/** Matches of the phrase as a reader sees the source PDF's pages; none for a photo. Changes nothing. */
+export function searchTextAsRead(state: StudioState, phrase: string, options: ReaderSearchOptions = {}): ReaderMatch[] {
+  if (!state.sourcePdf) return [];
+  return searchAsRead(state.sourcePdf.pages, phrase, options);
 }
 
 /** Appends a box per fresh match, as one undo step; with nothing fresh the state is returned as it was. */

@@ -83,11 +83,11 @@ describe('quitting over unexported edits', () => {
       await xdotool(display, 'key', key);
     };
 
-    // The app names the window once it has mounted; its landing screen then takes clicks.
-    await waitFor('the app to name the window', () => xdotool(display, 'search', '--onlyvisible', '--name', '^Murkel Studio$'), 90_000);
-    await sleep(1000);
-    await click(sample);
-    await waitFor('the sample to open', () => xdotool(display, 'search', '--onlyvisible', '--name', '^Confidential_Sample_Statement\\.png — Murkel Studio$'), 90_000);
+    // The window keeps the shell's title while the app mounts, so nothing tells when the landing
+    // screen takes clicks: the sample is clicked until it opens.
+    const sampleOpen = () =>
+      xdotool(display, 'search', '--onlyvisible', '--name', '^Confidential_Sample_Statement\\.png — Murkel Studio$').catch(() => undefined);
+    await waitFor('the sample to open', async () => (await sampleOpen()) ?? (await click(sample), await sleep(3000), sampleOpen()), 90_000);
     await sleep(1500);
     await click(clear);
     await sleep(500);

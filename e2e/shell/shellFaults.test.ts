@@ -71,7 +71,7 @@ describe('faults of the web process', () => {
     try {
       await waitForApp(session);
       // Once mounted, the app names the window itself; the test's title goes on after that.
-      await waitFor('the app', () => session.title().then((t) => t === 'Murkel Studio'), 90_000);
+      await waitFor('the app', () => session.title().then((t) => t === 'Murkel Studio \u2014 100% On-Device Document & Photo Sanitizer'), 90_000);
       const shellPid = descendantRunning(env.driver.process, AUTOMATION_BINARY);
       expect(shellPid).toBeDefined();
       await session.execute('document.title = "Before the crash — Murkel Studio"; return null;');

@@ -61,6 +61,8 @@ describe('the desktop shell shows what it writes', () => {
     await choose(fixtures.statementPdf);
     await waitFor('the findings', () => shell.session.execute<number>("return document.querySelectorAll('#assistant-sidebar [data-box-row]').length;").then((n) => n === 6), 90_000);
     await findWindow(display, '^statement\\.pdf — Murkel Studio$');
+    // Until every page is checked for print its text lacks, Burn asks first.
+    await waitFor('every page checked', async () => (await text('#reading-status')) === null, 120_000);
 
     await shell.session.click(await buttonMatching('^Burn \\(6\\)'));
     await waitFor('the burn', () => buttonMatching('Burned ✓'), 120_000);
@@ -96,6 +98,8 @@ describe('the desktop shell shows what it writes', () => {
     await choose(path);
     await findWindow(shell.env.screen.display, '^long\\.pdf — Murkel Studio$');
     await shell.session.click(await buttonMatching('^Burn \\(0\\)'));
+    // Blank pages are taken for scans and read; the burn goes on without waiting for them.
+    await shell.session.click(await waitFor('the question', () => shell.session.findElement('#still-reading-proceed').catch(() => undefined)));
     await waitFor('page progress', () => text('#burn-progress-text').then((t) => /^Burning page ([3-9]|\d\d) of 80$/.test(t ?? '')), 60_000);
     await shell.session.click(await shell.session.findElement('#burn-cancel'));
     await waitFor('the burn to stop', () => text('#burn-progress').then((t) => t === null), 30_000);

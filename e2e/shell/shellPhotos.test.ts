@@ -100,6 +100,8 @@ describe('photos in the desktop shell', () => {
     measured.push(`photo chosen to its ${rows.length} face boxes listed (decode, model start, detection): ${Math.round((times.listed ?? NaN) - (times.chosen ?? NaN))} ms`);
     expect(rows.length).toBe(FACE_CENTRES.length);
 
+    // The photo is also read for text; Export waits for that.
+    await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 240_000);
     await session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 60_000);
     expect(await text('#export-subtitle')).toMatch(/^3 sensitive zones permanently destroyed in \d+ms$/);

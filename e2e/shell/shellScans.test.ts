@@ -33,13 +33,28 @@ describe('a scanned statement in the desktop shell', () => {
   });
 
   const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
+  const button = (label: string) =>
+    session.execute<ElementRef | null>(
+      "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0] && b.offsetParent !== null) ?? null;",
+      label,
+    );
   const rows = () => session.execute<string[]>("return [...document.querySelectorAll('#assistant-sidebar [data-box-row]')].map((r) => r.textContent);");
   it('reads the scanned page and lists its values', async () => {
     const scan = fixtures.scans[1];
     await session.execute(WATCH_READING);
     await session.sendKeys(await session.findElement('#file-input'), scan.path);
     await waitFor('the reading to start', () => text('#reading-status').then((t) => t ?? undefined), 60_000);
+    // Export while the page is read stops, says so and, asked to, waits for the reading.
+    await session.click((await button('Export'))!);
+    const question = await waitFor('the question', () => text('#still-reading-text').then((t) => t ?? undefined), 30_000);
+    expect(question).toMatch(/^(Reading|Checking) page 1 of 1 \u2014 the result would miss what is still being read\.$/);
+    expect(await text('#assistant-sidebar')).not.toContain('No sensitive entities');
+    await session.click(await session.findElement('#still-reading-wait'));
+    expect(await text('#export-dialog')).toBeNull();
     await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 240_000);
+    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
+    expect(await text('#export-subtitle')).not.toMatch(/^0 sensitive zones/);
+    await session.click(await session.findElement('#export-dialog button[aria-label="Close"]'));
     const times = await session.execute<{ started?: number; ended?: number }>('return window.__readingTimes;');
     measured.push(`${scan.name}: page read in ${Math.round((times.ended ?? NaN) - (times.started ?? NaN))} ms (render at 300 dpi, model start included)`);
 

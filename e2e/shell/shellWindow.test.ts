@@ -41,7 +41,7 @@ describe('the window and its menus in the desktop shell', () => {
 
   it('takes its title from the page', async () => {
     // Once mounted, the app names the window itself; set the title after that.
-    await waitFor('the app', () => shell.session.title().then((t) => t === 'Murkel Studio'), 90_000);
+    await waitFor('the app', () => shell.session.title().then((t) => t === 'Murkel Studio \u2014 100% On-Device Document & Photo Sanitizer'), 90_000);
     await shell.session.execute('document.title = "letter.pdf — Murkel Studio"; return null;');
     const window = await findWindow(display(), '^letter\\.pdf — Murkel Studio$');
     expect(window.width).toBeGreaterThan(100);

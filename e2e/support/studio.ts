@@ -9,8 +9,13 @@ export async function chooseFile(page: Page, path: string): Promise<void> {
   await chooser.setFiles(path);
 }
 
-export async function waitForWorkspace(page: Page): Promise<void> {
+/**
+ * Waits for the workspace and, unless told otherwise, for the background reading to finish with
+ * every page: until then Burn and Export ask first.
+ */
+export async function waitForWorkspace(page: Page, { untilChecked = true }: { untilChecked?: boolean } = {}): Promise<void> {
   await page.waitForSelector('#workspace', { timeout: 90_000 });
+  if (untilChecked) await page.waitForSelector('#reading-status', { state: 'detached', timeout: 300_000 });
 }
 
 /** Clicks the control and saves the download it starts into the folder; gives the saved path and offered name. */
