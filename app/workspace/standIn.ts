@@ -45,18 +45,33 @@ export function ringArea(box: PixelBox, rasterWidth: number, rasterHeight: numbe
  * runs along it, and the corners a turn uncovers still hold some of it.
  */
 export function coversPixel(box: PixelBox, x: number, y: number): boolean {
-  if (x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height) return true;
-  return box.angle % 360 !== 0 && insideTurnedBox(box, x, y);
+  return coverTest(box)(x, y);
 }
 
 /** Whether the centre of pixel (x, y) lies inside the box as turned. */
 export function insideTurnedBox(box: PixelBox, x: number, y: number): boolean {
+  return turnedTest(box)(x, y);
+}
+
+/** `coversPixel` for one box, its turn worked out once for the many pixels of a ring. */
+function coverTest(box: PixelBox): (x: number, y: number) => boolean {
+  const right = box.left + box.width;
+  const bottom = box.top + box.height;
+  const turned = box.angle % 360 === 0 ? null : turnedTest(box);
+  return (x, y) => (x >= box.left && x < right && y >= box.top && y < bottom) || (turned !== null && turned(x, y));
+}
+
+function turnedTest(box: PixelBox): (x: number, y: number) => boolean {
   const a = (-box.angle * Math.PI) / 180;
-  const dx = x + 0.5 - (box.left + box.width / 2);
-  const dy = y + 0.5 - (box.top + box.height / 2);
-  const u = dx * Math.cos(a) - dy * Math.sin(a);
-  const v = dx * Math.sin(a) + dy * Math.cos(a);
-  return Math.abs(u) <= box.width / 2 && Math.abs(v) <= box.height / 2;
+  const cos = Math.cos(a);
+  const sin = Math.sin(a);
+  const cx = box.left + box.width / 2;
+  const cy = box.top + box.height / 2;
+  return (x, y) => {
+    const dx = x + 0.5 - cx;
+    const dy = y + 0.5 - cy;
+    return Math.abs(dx * cos - dy * sin) <= box.width / 2 && Math.abs(dx * sin + dy * cos) <= box.height / 2;
+  };
 }
 
 /**
@@ -65,14 +80,14 @@ export function insideTurnedBox(box: PixelBox, x: number, y: number): boolean {
  * feeds it. Null when no pixel of the ring is left.
  */
 export function ringMedian(pixels: Uint8ClampedArray, area: PixelArea, box: PixelBox, allBoxes: readonly PixelBox[]): Rgba | null {
-  const near = allBoxes.filter((other) => overlapsArea(other, area));
+  const near = [box, ...allBoxes.filter((other) => overlapsArea(other, area))].map(coverTest);
   const histograms = [new Uint32Array(256), new Uint32Array(256), new Uint32Array(256), new Uint32Array(256)];
   let count = 0;
   for (let row = 0; row < area.height; row++) {
     const y = area.top + row;
     for (let column = 0; column < area.width; column++) {
       const x = area.left + column;
-      if (coversPixel(box, x, y) || near.some((other) => coversPixel(other, x, y))) continue;
+      if (near.some((covers) => covers(x, y))) continue;
       const i = (row * area.width + column) * 4;
       // Pixels past the raster's edge read as transparent black: they are no part of the page.
       if (pixels[i + 3] === 0) continue;
