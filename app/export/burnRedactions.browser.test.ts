@@ -129,7 +129,8 @@ describe('burnRedactions on a PDF', () => {
       "identity": 0,
       "contact": 1,
       "faces": 0,
-      "custom": 3
+      "custom": 3,
+      "personal": 0
     },
     "find_and_redact_terms": [
       "Jane",
@@ -240,7 +241,7 @@ describe('burnRedactions on a PDF', () => {
     const result = (await burnRedactions(store, {}, burnEnv()))!;
     const metrics = JSON.parse(result.certificateJson).redaction_metrics;
     expect(result.totalBoxesApplied).toBe(0);
-    expect(metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0 });
+    expect(metrics.breakdown).toEqual({ financial: 0, identity: 0, contact: 0, faces: 0, custom: 0, personal: 0 });
     expect((await runTool('pdffonts', ['{in}'], result.blob, 'out.pdf')).stdout.trim().split('\n')).toHaveLength(2);
   });
 
