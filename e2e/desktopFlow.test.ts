@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { waitFor, useShellSession } from './shell/support/shellHarness';
 import type { ElementRef } from './shell/support/webDriver';
 import { makeFixtures } from './support/fixtures';
-import { exifTags, pdfFontRows, pdfImages, pdfText, sha256File } from './support/tools';
+import { exifTags, pdfFontRows, pdfImages, pdfText, saltedDigest, sha256File } from './support/tools';
 
 describe('the studio in the desktop shell', () => {
   const shell = useShellSession();
@@ -48,7 +48,7 @@ describe('the studio in the desktop shell', () => {
     expect(await text('#sanitized-sha256')).toBe(digest);
     const certificate = JSON.parse(readFileSync(proof, 'utf8'));
     expect(certificate.document.sanitized_sha256).toBe(digest);
-    expect(certificate.document.original_filename).toBe('Confidential_Sample_Statement.png');
+    expect(certificate.document.original_filename).toBe(saltedDigest(certificate.document.original_filename_salt, 'Confidential_Sample_Statement.png'));
     expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 1, contact: 1, faces: 0, custom: 0 });
   });
 

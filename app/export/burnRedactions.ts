@@ -6,12 +6,13 @@ import type { DecodedImage, DocumentInfo, LoadedPdf } from '../intake/studioStat
 import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
 import type { BurnOptions, BurnResult } from './burnTypes';
 import { cleanCameraSegment } from './cameraSegment';
-import { serializeCertificate } from './certificate';
+import { type CertificateInput, findAndRedactTerms, serializeCertificate } from './certificate';
+import { concealValues, randomSalt } from './concealedValues';
 import { sha256Hex } from './fingerprint';
 import { writeSanitizedImageFile } from './imageWriter';
 import { type HiddenDataProof, type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
-import { sanitizedFileName } from './outputName';
+import { outputFileName } from './outputName';
 import { writeSanitizedPdfBytes } from './pdfWriter';
 import { clearStepTimes, noteStep, stepStart, timeStep } from '../intake/stepTimes';
 
@@ -27,12 +28,15 @@ export interface BurnEnvironment {
   /** The wall clock, for the certificate's issue time and the result's time of day. */
   readonly currentDate: () => Date;
   readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
+  /** The salt of the certificate's digests of searched words; a fresh random one when absent. */
+  readonly salt?: () => string;
 }
 
 export const defaultBurnEnvironment: BurnEnvironment = {
   now: () => performance.now(),
   currentDate: () => new Date(),
   openPdf,
+  salt: () => randomSalt(),
 };
 
 /** What the burn reads when it begins; later changes do not reach it. */
@@ -103,30 +107,36 @@ export async function burnRedactions(
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
     const issuedAt = env.currentDate();
+    const terms = findAndRedactTerms(input.burned);
+    const name = outputFileName(input.doc.name, blob.type, terms);
+    const certificate: CertificateInput = {
+      issuedAt,
+      originalFilename: input.doc.name,
+      fileType: input.doc.type,
+      originalSha256: input.doc.originalSha256,
+      sanitizedSha256: digest,
+      totalPages: input.doc.totalPages,
+      burnedBoxes: input.burned,
+      // A photo keeps camera metadata only when a segment was written into a JPEG; saying
+      // otherwise would claim GPS survives in a file that carries none.
+      exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
+      ...(options.firmName ? { firmName: options.firmName } : {}),
+      hiddenData: certificateCounts(hiddenData, expectation),
+    };
+    const concealed = await concealValues((env.salt ?? randomSalt)(), input.doc.name, terms);
     const result: BurnResult = {
       blob,
       downloadUrl,
-      filename: sanitizedFileName(input.doc.name, blob.type),
+      filename: name.filename,
       redactedSha256: digest,
       originalSha256: input.doc.originalSha256,
       totalBoxesApplied: input.burned.length,
       durationMs,
-      certificateJson: serializeCertificate({
-        issuedAt,
-        originalFilename: input.doc.name,
-        fileType: input.doc.type,
-        originalSha256: input.doc.originalSha256,
-        sanitizedSha256: digest,
-        totalPages: input.doc.totalPages,
-        burnedBoxes: input.burned,
-        // A photo keeps camera metadata only when a segment was written into a JPEG; saying
-        // otherwise would claim GPS survives in a file that carries none.
-        exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
-        ...(options.firmName ? { firmName: options.firmName } : {}),
-        hiddenData: certificateCounts(hiddenData, expectation),
-      }),
+      certificateJson: serializeCertificate({ ...certificate, concealed }),
       timestamp: issuedAt.toLocaleTimeString(),
       hiddenData,
+      certificateJsonInClear: serializeCertificate(certificate),
+      ...(name.neutral ? { neutralName: true } : {}),
     };
     assertSameDocument(store, input);
     // The whole burn as measured here; the rest of what the user waits for is the screen updating.

@@ -20,4 +20,11 @@ export interface BurnResult {
   readonly timestamp: string;
   /** What the source hid and the output no longer holds; absent when the source could not be inspected. */
   readonly hiddenData?: HiddenDataProof;
+  /**
+   * The same certificate with the searched words and the original file name in clear, for a user
+   * who asks for them; `certificateJson` holds only their salted digests.
+   */
+  readonly certificateJsonInClear?: string;
+  /** `filename` is neutral because the source's name repeats a searched word. */
+  readonly neutralName?: boolean;
 }

@@ -65,7 +65,8 @@ export function readCertificate(text: string): CertificateReading {
       issuedAt: issued as string,
       totalPages: document.total_pages as number,
       boxesBurnt: metrics.total_redactions_applied as number,
-      originalFilename: typeof document.original_filename === 'string' ? document.original_filename : '',
+      // A salted digest in place of the name says nothing to show.
+      originalFilename: typeof document.original_filename === 'string' && document.original_filename_salt === undefined ? document.original_filename : '',
       firm: typeof parsed.certified_by === 'string' ? parsed.certified_by : '',
     },
   };
