@@ -433,9 +433,12 @@ describe('burnRedactions on a photo', () => {
     expect(result.blob.type).toBe('image/jpeg');
     expect(result.filename).toBe('sanitized_cam.jpg');
     const tags = await tagsOf(result.blob);
-    expect(tags).toMatchObject({ 'IFD0:Orientation': 1, 'IFD0:Make': 'TestCam', 'GPS:GPSLatitude': 51.5, 'File:ImageWidth': 32, 'File:ImageHeight': 48 });
-    expect(Object.keys(tags).filter((k) => k.startsWith('IFD1:') || k.includes('Thumbnail'))).toEqual([]);
-    expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(false);
+    expect(tags).toMatchObject({ 'IFD0:Orientation': 1, 'IFD0:Make': 'TestCam', 'File:ImageWidth': 32, 'File:ImageHeight': 48 });
+    // Only the allowed fields are kept: no location, no thumbnail, no picture but the photo itself.
+    expect(Object.keys(tags).filter((k) => k.startsWith('IFD1:') || k.startsWith('GPS:') || k.includes('Thumbnail'))).toEqual([]);
+    const bytes = await bytesOf(result.blob);
+    expect(bytes.findIndex((b, i) => i > 0 && b === 0xff && bytes[i + 1] === 0xd8 && bytes[i + 2] === 0xff)).toBe(-1);
+    expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(true);
     // The face box, x 3..12 and y 5..18 of the upright 32 × 48 pixels, is burnt into the kept JPEG.
     const pixels = await pixelsOfImage(result.blob);
     for (let y = 6; y < 18; y++) {

@@ -117,9 +117,9 @@ export async function burnRedactions(
       sanitizedSha256: digest,
       totalPages: input.doc.totalPages,
       burnedBoxes: input.burned,
-      // A photo keeps camera metadata only when a segment was written into a JPEG; saying
-      // otherwise would claim GPS survives in a file that carries none.
-      exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
+      // A kept photo carries only the allowed camera fields, never a location: GPS is erased from
+      // every photo, and saying otherwise would claim it survives in a file that carries none.
+      exifGpsErased: input.doc.type === 'image' ? true : input.stripExifGps,
       ...(options.firmName ? { firmName: options.firmName } : {}),
       hiddenData: certificateCounts(hiddenData, expectation),
     };

@@ -109,12 +109,14 @@ describe('ExportDialog', () => {
     expect(button(view.container, 'Save to Files')).toBeTruthy();
   });
 
+  // A kept photo carries camera fields but never its location.
   it.each([
-    [true, 'EXIF GPS: PURGED'],
-    [false, 'EXIF GPS: PRESERVED'],
-  ])('for a photo with purge %s reads %s', (stripExifGps, expected) => {
+    [true, 'EXIF GPS: PURGED', false],
+    [false, 'EXIF GPS: PURGED', true],
+  ])('for a photo with purge %s reads %s', (stripExifGps, expected, cameraKept) => {
     const { view } = setup({ isImageDoc: true, stripExifGps, result: result({ filename: 'sanitized_IMG_1.jpg' }) });
     expect(text(view)).toContain(expected);
+    expect(text(view).includes('Camera data: KEPT')).toBe(cameraKept);
     expect(button(view.container, 'Save Image')).toBeTruthy();
   });
 

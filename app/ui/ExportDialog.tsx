@@ -1,6 +1,6 @@
 /** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
 import { useRef, useState } from 'react';
-import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
+import { BadgeCheck, Building, Camera, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
 import type { BurnResult } from '../export/burnTypes';
 import type { Theme } from '../intake/studioState';
 import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
@@ -174,7 +174,13 @@ export function ExportDialog(props: ExportDialogProps) {
               </span>
               {isImageDoc && (
                 <span className="flex items-center gap-1">
-                  <MapPinOff size={13} className="text-purple-500" /> EXIF GPS: <b>{stripExifGps ? 'PURGED' : 'PRESERVED'}</b>
+                  <MapPinOff size={13} className="text-purple-500" /> EXIF GPS: <b>PURGED</b>
+                </span>
+              )}
+              {/* A kept photo carries its camera's make, model, exposure and time, never its location. */}
+              {isImageDoc && !stripExifGps && (
+                <span className="flex items-center gap-1">
+                  <Camera size={13} className="text-amber-500" /> Camera data: <b>KEPT</b>
                 </span>
               )}
               <span className="flex items-center gap-1">

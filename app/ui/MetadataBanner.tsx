@@ -2,7 +2,7 @@
 import { MapPin, MapPinOff } from 'lucide-react';
 import type { Theme } from '../intake/studioState';
 import type { PhotoFacts } from '../intake/photoFacts';
-import { metadataBannerText } from './bannerText';
+import { metadataBannerText, type MetadataPresence } from './bannerText';
 
 export interface MetadataBannerProps {
   readonly stripExifGps: boolean;
@@ -10,11 +10,13 @@ export interface MetadataBannerProps {
   readonly facts?: PhotoFacts;
   /** There is camera metadata that a kept export can write back. */
   readonly canKeep?: boolean;
+  /** What the scan saw besides the readable facts. */
+  readonly presence?: MetadataPresence;
   readonly theme: Theme;
   readonly onToggleStripExifGps: () => void;
 }
 
-export function MetadataBanner({ stripExifGps, facts, canKeep = false, theme, onToggleStripExifGps }: MetadataBannerProps) {
+export function MetadataBanner({ stripExifGps, facts, canKeep = false, presence, theme, onToggleStripExifGps }: MetadataBannerProps) {
   const dark = theme === 'dark';
   return (
     <div
@@ -31,7 +33,7 @@ export function MetadataBanner({ stripExifGps, facts, canKeep = false, theme, on
         {stripExifGps ? <MapPinOff size={15} /> : <MapPin size={15} />}
       </span>
       <p id="metadata-found" className="min-w-0 flex-1">
-        <b>EXIF GPS:</b> {metadataBannerText(facts, stripExifGps, canKeep)}
+        <b>EXIF GPS:</b> {metadataBannerText(facts, stripExifGps, canKeep, presence)}
       </p>
       <label className="flex shrink-0 cursor-pointer items-center gap-1.5 font-bold">
         <input

@@ -18,6 +18,7 @@ import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
+import { presenceWithReport } from './bannerText';
 
 export interface WorkspaceProps {
   readonly state: StudioState;
@@ -76,6 +77,10 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           stripExifGps={state.stripExifGps}
           facts={doc.photoFacts}
           canKeep={state.cameraMetadataSegment !== null}
+          presence={presenceWithReport(
+            { gpsDetected: doc.gpsDetected === true, metadataPresent: state.cameraMetadataSegment !== null },
+            hiddenReport.status === 'ready' ? hiddenReport.report : null,
+          )}
           theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
       )}
       <div className="flex min-h-0 flex-1">
