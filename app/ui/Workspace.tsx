@@ -92,7 +92,7 @@ export function Workspace({ state, commands, mobileSidebarOpen }: WorkspaceProps
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
-          hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
+          hiddenDataSlot={<HiddenDataCard state={hiddenReport} unreached={doc.unreachedFindings} />}
           unreadNotice={
             isImageDoc
               ? undefined
