@@ -22,7 +22,7 @@ export const SANITIZED_PRODUCER = 'Murkel Studio Engine v1.0 (100% Cryptographic
 export const SANITIZED_CREATOR = 'Murkel Studio';
 /** 1 January 1970, 00:00:00 UTC: the output carries no time of creation. */
 const FIXED_DATE = new Date(0);
-export const RENDER_SCALE = 2;
+const RENDER_SCALE = 2;
 const IMAGE_NAME = 'Im1';
 
 export type PageProgress = (page: number, count: number) => void;

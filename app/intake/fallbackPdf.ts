@@ -209,7 +209,7 @@ async function pageGlyphs(pdfjs: Pdfjs, page: PDFPageProxy, viewport: readonly n
   return glyphs;
 }
 
-export async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {
+async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {
   const scale = fitRenderScale(width, height, requested);
   const { raster, context } = createRaster(width * scale, height * scale);
   context.fillStyle = '#ffffff';
