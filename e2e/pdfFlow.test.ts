@@ -168,7 +168,7 @@ describe('a PDF from chooser to certificate', () => {
     expect(inClear.redaction_metrics.find_and_redact_terms).toEqual([SEARCH_PHRASE]);
     expect(inClear.document.original_filename).toBe('statement.pdf');
     expect(certificate.certified_by).toBe('Orrelby & Partners LLP');
-    expect(Object.keys(certificate).at(-1)).toBe('certified_by');
+    expect(Object.keys(certificate).slice(-3)).toEqual(['certified_by', 'signing_key', 'signature']);
     expect(certificateText).toBe(JSON.stringify(certificate, null, 2));
     expect(await page.locator('#sanitized-sha256').textContent()).toBe(sha256File(saved.path));
     expect(await page.locator('#original-sha256').textContent()).toBe(sha256File(suite.fixtures.statementPdf));

@@ -37,6 +37,7 @@ function burnEnv(wrapOpen: (pdf: LoadedPdf) => LoadedPdf = (pdf) => pdf): BurnEn
     currentDate: () => ISSUED,
     openPdf: async (file, style) => wrapOpen(await openPdf(file, style)),
     salt: () => SALT,
+    signer: async () => null,
   };
 }
 

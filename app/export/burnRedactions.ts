@@ -8,6 +8,8 @@ import type { BurnOptions, BurnResult } from './burnTypes';
 import { cleanCameraSegment } from './cameraSegment';
 import { type CertificateInput, findAndRedactTerms, serializeCertificate } from './certificate';
 import { concealValues, randomSalt } from './concealedValues';
+import { type CertificateSigner, signCertificate } from './certificateSignature';
+import { studioSigner } from './studioKey';
 import { sha256Hex } from './fingerprint';
 import { writeSanitizedImageFile } from './imageWriter';
 import { type HiddenDataProof, type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
@@ -30,6 +32,8 @@ export interface BurnEnvironment {
   readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
   /** The salt of the certificate's digests of searched words; a fresh random one when absent. */
   readonly salt?: () => string;
+  /** The key certificates are signed with; none leaves them unsigned. The studio's own when absent. */
+  readonly signer?: () => Promise<CertificateSigner | null>;
 }
 
 export const defaultBurnEnvironment: BurnEnvironment = {
@@ -37,6 +41,7 @@ export const defaultBurnEnvironment: BurnEnvironment = {
   currentDate: () => new Date(),
   openPdf,
   salt: () => randomSalt(),
+  signer: studioSigner,
 };
 
 /** What the burn reads when it begins; later changes do not reach it. */
@@ -124,6 +129,12 @@ export async function burnRedactions(
       hiddenData: certificateCounts(hiddenData, expectation),
     };
     const concealed = await concealValues((env.salt ?? randomSalt)(), input.doc.name, terms);
+    const signer = await (env.signer ?? studioSigner)();
+    const signed = (text: string) => (signer ? signCertificate(text, signer) : Promise.resolve(text));
+    const [certificateJson, certificateJsonInClear] = await Promise.all([
+      signed(serializeCertificate({ ...certificate, concealed })),
+      signed(serializeCertificate(certificate)),
+    ]);
     const result: BurnResult = {
       blob,
       downloadUrl,
@@ -132,10 +143,10 @@ export async function burnRedactions(
       originalSha256: input.doc.originalSha256,
       totalBoxesApplied: input.burned.length,
       durationMs,
-      certificateJson: serializeCertificate({ ...certificate, concealed }),
+      certificateJson,
       timestamp: issuedAt.toLocaleTimeString(),
       hiddenData,
-      certificateJsonInClear: serializeCertificate(certificate),
+      certificateJsonInClear,
       ...(name.neutral ? { neutralName: true } : {}),
     };
     assertSameDocument(store, input);

@@ -27,6 +27,7 @@ describe('verifySanitizedFile', () => {
       kind: 'match',
       fileSha256: digest,
       facts: { sanitizedSha256: digest, issuedAt: '2026-05-01T09:30:00.000Z', totalPages: 3, boxesBurnt: 0, originalFilename: 'contract.pdf', firm: 'Acme LLP' },
+      signature: { kind: 'unsigned' },
     });
   });
 

@@ -1,4 +1,5 @@
 /** Checks a file against a certificate of destruction: is this the very output the certificate describes? */
+import { type SignatureState, checkSignature } from './certificateSignature';
 import { sha256Hex } from './fingerprint';
 
 export interface CertificateFacts {
@@ -14,7 +15,15 @@ export interface CertificateFacts {
 export type CertificateReading = { readonly ok: true; readonly facts: CertificateFacts } | { readonly ok: false; readonly problem: string };
 
 export type Verdict =
-  | { readonly kind: 'match' | 'mismatch'; readonly fileSha256: string; readonly facts: CertificateFacts }
+  | {
+      readonly kind: 'match' | 'mismatch';
+      readonly fileSha256: string;
+      readonly facts: CertificateFacts;
+      /** Who signed the certificate, when that was checked. */
+      readonly signature?: SignatureState;
+      /** The studio's own public key, to tell its signatures from another key's. */
+      readonly ownKeyHex?: string;
+    }
   | { readonly kind: 'malformed'; readonly problem: string };
 
 const DIGEST = /^[0-9a-f]{64}$/;
@@ -118,9 +127,15 @@ export function judge(fileSha256: string, reading: CertificateReading): Verdict 
 }
 
 /** Hashes the file and judges it against the certificate file's text. */
-export async function verifySanitizedFile(file: Blob, certificate: Blob): Promise<Verdict> {
+export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?: () => Promise<string | null>): Promise<Verdict> {
   // Judged by its size before it is read: a file of gigabytes is not loaded into memory to be refused.
-  const reading = certificate.size > MAX_CERTIFICATE_BYTES ? TOO_LARGE : readCertificate(await certificate.text());
-  if (!reading.ok) return { kind: 'malformed', problem: reading.problem };
-  return judge(await sha256Hex(file), reading);
+  const text = certificate.size > MAX_CERTIFICATE_BYTES ? null : await certificate.text();
+  const reading = text === null ? TOO_LARGE : readCertificate(text);
+  if (!reading.ok || text === null) return { kind: 'malformed', problem: reading.ok ? '' : reading.problem };
+  const verdict = judge(await sha256Hex(file), reading);
+  if (verdict.kind === 'malformed') return verdict;
+  // Bounded by the checks above: parsing again costs no more than the first time.
+  const signature = await checkSignature(JSON.parse(text) as Record<string, unknown>);
+  const own = ownKey ? await ownKey() : null;
+  return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}) };
 }
