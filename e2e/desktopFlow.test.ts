@@ -1,12 +1,14 @@
 /** The main road in the real desktop shell: sample statement, export (which burns), save, certificate, on disk. */
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { PDFDocument, StandardFonts, TextRenderingMode, beginText, endText, moveText, setFontAndSize, setTextRenderingMode, showText } from 'pdf-lib';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { waitFor, useShellSession } from './shell/support/shellHarness';
 import type { ElementRef } from './shell/support/webDriver';
 import { makeFixtures } from './support/fixtures';
-import { exifTags, pdfFontRows, pdfImages, pdfText, sha256File } from './support/tools';
+import { exifTags, pdfFontRows, pdfImages, pdfText, saltedDigest, sha256File } from './support/tools';
 
 describe('the studio in the desktop shell', () => {
   const shell = useShellSession();
@@ -48,8 +50,11 @@ describe('the studio in the desktop shell', () => {
     expect(await text('#sanitized-sha256')).toBe(digest);
     const certificate = JSON.parse(readFileSync(proof, 'utf8'));
     expect(certificate.document.sanitized_sha256).toBe(digest);
-    expect(certificate.document.original_filename).toBe('Confidential_Sample_Statement.png');
+    expect(certificate.document.original_filename).toBe(saltedDigest(certificate.document.original_filename_salt, 'Confidential_Sample_Statement.png'));
     expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 1, contact: 1, faces: 0, custom: 0 });
+    // The window's engine signs it with the studio's own Ed25519 key.
+    expect(certificate.signing_key).toMatch(/^[0-9a-f]{64}$/);
+    expect(certificate.signature).toMatch(/^[0-9a-f]{128}$/);
   });
 
   it('opens a chosen PDF, burns it and saves a flattened PDF into the download folder', async () => {
@@ -94,5 +99,28 @@ describe('the studio in the desktop shell', () => {
     expect(Object.keys(tags).filter((k) => /GPS|Make|Model|Orientation/.test(k))).toEqual([]);
     const red = execFileSync('convert', [saved, '-format', '%[fx:int(255*p{150,20}.r)],%[fx:int(255*p{150,380}.b)]', 'info:'], { encoding: 'utf8' });
     expect(red.split(',').map(Number).every((v) => v > 150)).toBe(true);
+  });
+
+  it('lists a card number in invisible text under Hidden in this file and boxes only the one on paper', async () => {
+    const pdf = await PDFDocument.create();
+    const font = await pdf.embedFont(StandardFonts.Helvetica);
+    const page = pdf.addPage([612, 792]);
+    page.drawText('Card 4111 1111 1111 1111', { x: 72, y: 700, size: 14, font });
+    const name = page.node.newFontDictionary(font.name, font.ref);
+    page.pushOperators(beginText(), setFontAndSize(name, 14), setTextRenderingMode(TextRenderingMode.Invisible), moveText(72, 600), showText(font.encodeText('Card 5555 5555 5555 4444')), endText());
+    const path = join(mkdtempSync(join(tmpdir(), 'murkel-hidden-')), 'hidden-text.pdf');
+    writeFileSync(path, await pdf.save());
+
+    await shell.session.click(await shell.session.findElement('#export-reset'));
+    await waitFor('the landing screen', () => text('#browse-files').then((t) => t !== null));
+    await shell.session.sendKeys(await shell.session.findElement('#file-input'), path);
+    await waitFor('the workspace', () => text('#workspace').then((t) => t !== null), 90_000);
+    const rows = await shell.session.execute<string[]>("return [...document.querySelectorAll('#assistant-sidebar [data-box-row]')].map((r) => r.textContent);");
+    expect(rows).toHaveLength(1);
+    expect(rows[0]).toContain('1111');
+    await shell.session.click(await shell.session.findElement('#hidden-data-card button'));
+    const listed = await waitFor('the listing', () => text('#unreached-findings').then((t) => t ?? undefined));
+    expect(listed).toContain('4444');
+    expect(listed).toContain('Not boxed');
   });
 });

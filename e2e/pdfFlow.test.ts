@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest';
 import { SEARCH_PHRASE, STATEMENT_PAGE_SIZES } from './support/fixtures';
 import { chooseFile, download, eventually, rowWith, sidebarRows, waitForWorkspace } from './support/studio';
 import { useStudioSuite } from './support/studioSuite';
-import { pdfFontRows, pdfImages, pdfInfoDictionary, pdfPageSizes, pdfText, sha256File } from './support/tools';
+import { pdfFontRows, pdfImages, pdfInfoDictionary, pdfPageSizes, pdfText, saltedDigest, sha256File } from './support/tools';
 import { execFileSync } from 'node:child_process';
 
 const suite = useStudioSuite();
@@ -147,18 +147,28 @@ describe('a PDF from chooser to certificate', () => {
     // The certificate agrees with the files and with what was burned.
     const certificateText = readFileSync(proof.path, 'utf8');
     const certificate = JSON.parse(certificateText);
+    // The searched words and the file name travel only as salted digests, unless asked for.
+    const salt = certificate.document.original_filename_salt;
+    expect(salt).toMatch(/^[0-9a-f]{32}$/);
     expect(certificate.document).toEqual({
-      original_filename: 'statement.pdf',
+      original_filename: saltedDigest(salt, 'statement.pdf'),
       file_type: 'pdf',
       original_sha256: sha256File(suite.fixtures.statementPdf),
       sanitized_sha256: sha256File(saved.path),
       total_pages: 3,
+      original_filename_salt: salt,
     });
     expect(certificate.redaction_metrics.total_redactions_applied).toBe(8);
     expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 2, contact: 1, faces: 0, custom: 3 });
-    expect(certificate.redaction_metrics.find_and_redact_terms).toEqual([SEARCH_PHRASE]);
+    expect(certificate.redaction_metrics.find_and_redact_terms).toEqual([saltedDigest(salt, SEARCH_PHRASE)]);
+    expect(certificate.redaction_metrics.find_and_redact_terms_salt).toBe(salt);
+    expect(certificateText).not.toContain(SEARCH_PHRASE);
+    await page.check('#export-include-terms');
+    const inClear = JSON.parse(readFileSync((await download(page, page.locator('#export-audit'), join(out, 'clear'))).path, 'utf8'));
+    expect(inClear.redaction_metrics.find_and_redact_terms).toEqual([SEARCH_PHRASE]);
+    expect(inClear.document.original_filename).toBe('statement.pdf');
     expect(certificate.certified_by).toBe('Orrelby & Partners LLP');
-    expect(Object.keys(certificate).at(-1)).toBe('certified_by');
+    expect(Object.keys(certificate).slice(-3)).toEqual(['certified_by', 'signing_key', 'signature']);
     expect(certificateText).toBe(JSON.stringify(certificate, null, 2));
     expect(await page.locator('#sanitized-sha256').textContent()).toBe(sha256File(saved.path));
     expect(await page.locator('#original-sha256').textContent()).toBe(sha256File(suite.fixtures.statementPdf));

@@ -65,27 +65,33 @@ describe('a camera photo', () => {
     // Keep the camera metadata: the banner flips, the burn is stale, and a new export gives a JPEG.
     await page.getByRole('button', { name: 'Close' }).click();
     await page.locator('#metadata-purge').uncheck();
-    expect(await banner.textContent()).toContain('GPS position 51.5007 N, 0.1246 W, camera FixtureCam FC-1. Kept in the export.');
+    expect(await banner.textContent()).toContain('GPS position 51.5007 N, 0.1246 W, camera FixtureCam FC-1. Only camera make, model, exposure and time are kept; location, previews and the rest are purged.');
     await page.getByRole('button', { name: /^Export$/ }).first().click();
-    await eventually(() => page.locator('#export-status').textContent(), { timeout: 120_000 }).toContain('EXIF GPS: PRESERVED');
+    await eventually(() => page.locator('#export-status').textContent(), { timeout: 120_000 }).toContain('Camera data: KEPT');
+    expect(await page.locator('#export-status').textContent()).toContain('EXIF GPS: PURGED');
     const kept = await download(page, page.locator('#export-save'), mkdtempSync(join(out, 'keep-')));
     expect(kept.name).toBe('sanitized_camera.jpg');
     const keptTags = exifTags(kept.path);
     expect(keptTags['File:FileType']).toBe('JPEG');
     expect(keptTags['IFD0:Make']).toBe('FixtureCam');
     expect(keptTags['IFD0:Model']).toBe('FC-1');
-    expect(keptTags['GPS:GPSLatitude']).toBe(exifTags(suite.fixtures.cameraJpeg)['GPS:GPSLatitude']);
+    // Only the allowed fields go out: the location stays behind with everything else the camera wrote.
+    expect(exifTags(suite.fixtures.cameraJpeg)['GPS:GPSLatitude']).toBeDefined();
+    expect(Object.keys(keptTags).filter((k) => /^(GPS|IFD1|XMP|IPTC|MakerNotes)/.test(k))).toEqual([]);
     // The pixels are already upright, so the carried segment must not make viewers turn them again.
     expect([keptTags['File:ImageWidth'], keptTags['File:ImageHeight']]).toEqual([300, 400]);
     expect(keptTags['IFD0:Orientation']).toBe('Horizontal (normal)');
     const source = firstApp1Segment(readFileSync(suite.fixtures.cameraJpeg))!;
     const carried = firstApp1Segment(readFileSync(kept.path))!;
-    expect(carried.length).toBe(source.length);
+    expect(carried.length).toBeLessThan(source.length);
+    const keptBytes = readFileSync(kept.path);
+    expect(keptBytes.indexOf(Buffer.from([0xff, 0xd8, 0xff]), 1)).toBe(-1);
+    expect(keptBytes.indexOf(Buffer.from([0x89, 0x50, 0x4e, 0x47]))).toBe(-1);
 
     const certificate = JSON.parse(
       readFileSync((await download(page, page.locator('#export-audit'), out)).path, 'utf8'),
     );
-    expect(certificate.redaction_metrics.exif_gps_erased).toBe(false);
+    expect(certificate.redaction_metrics.exif_gps_erased).toBe(true);
     expect(certificate.document.file_type).toBe('image');
     expect(certificate.document.sanitized_sha256).toBe(sha256File(kept.path));
     expect(suite.browser.errors).toEqual([]);

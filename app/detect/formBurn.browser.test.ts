@@ -36,9 +36,11 @@ describe('form fields and annotations', () => {
     const store = createStore(createInitialState('light'));
     await handleLoadFile(store, new File([bytes as Uint8Array<ArrayBuffer>], 'form.pdf', { type: 'application/pdf' }), loadEnv);
     const previews = store.getState().boxes.map((b) => b.valuePreview);
-    expect(previews).toEqual(
-      expect.arrayContaining(['IBAN: GB29 NWBK ...', 'Phone: +44 20 7946 0321', 'Phone: 07700 900456', 'Account: •••6819', 'm.okafor@example.com']),
-    );
+    expect(previews).toEqual(expect.arrayContaining(['IBAN: GB29 NWBK ...', 'Phone: +44 20 7946 0321', 'Phone: 07700 900456', 'Account: •••6819']));
+    // The sticky note's text is never drawn on the page (only in the viewer's pop-up), so nothing of
+    // it reaches the burnt pixels: it is listed under what the file hides, not boxed.
+    expect(previews).not.toContain('m.okafor@example.com');
+    expect(store.getState().doc!.unreachedFindings!.map((b) => b.valuePreview)).toEqual(['m.okafor@example.com']);
     expect(searchText(store.getState(), 'after six')).toHaveLength(1);
 
     await burnRedactions(store);

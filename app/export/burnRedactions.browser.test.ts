@@ -25,6 +25,8 @@ vi.mock('./hiddenDataProof', async (importOriginal) => {
 });
 
 const ISSUED = new Date(Date.UTC(2026, 4, 1, 9, 30, 0, 0));
+const SALT = '0123456789abcdef'.repeat(2);
+const salted = (text: string) => fallbackSha256(new TextEncoder().encode(SALT + text));
 const loadEnv: LoadEnvironment = { alert: () => undefined, sha256: async () => 'f'.repeat(64), faceDetector: async () => null, now: () => 1 } as unknown as LoadEnvironment;
 
 /** A clock that reads 1000 at the start and 1234 for every later reading; the re-open can be wrapped. */
@@ -34,6 +36,8 @@ function burnEnv(wrapOpen: (pdf: LoadedPdf) => LoadedPdf = (pdf) => pdf): BurnEn
     now: () => (reads++ === 0 ? 1000 : 2234),
     currentDate: () => ISSUED,
     openPdf: async (file, style) => wrapOpen(await openPdf(file, style)),
+    salt: () => SALT,
+    signer: async () => null,
   };
 }
 
@@ -41,12 +45,12 @@ function searchBox(id: string, term: string, page = 1): RedactionBox {
   return { id, refCode: id, category: 'custom', type: 'search', label: 'Search', valuePreview: term, bbox: { x: 10, y: 30, w: 20, h: 3 }, active: true, page, style: 'blackout' };
 }
 
-async function loadedPdfStore(): Promise<StudioStore> {
+async function loadedPdfStore(name = 'statement.pdf'): Promise<StudioStore> {
   const pdf = await PDFDocument.create();
   const font = await pdf.embedFont(StandardFonts.Helvetica);
   pdf.addPage([612, 792]).drawText('Card: 4111 1111 1111 1111', { x: 72, y: 700, size: 14, font });
   pdf.addPage([612, 792]).drawText('Write to jane.doe@example.com for help', { x: 72, y: 700, size: 14, font });
-  const file = new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], 'statement.pdf', { type: 'application/pdf' });
+  const file = new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], name, { type: 'application/pdf' });
   const store = createStore(createInitialState('light'));
   await handleLoadFile(store, file, loadEnv);
   store.setState((s) => ({
@@ -103,6 +107,7 @@ describe('burnRedactions on a PDF', () => {
       totalBoxesApplied: 5,
       durationMs: 1234,
       certificateJson: expect.any(String),
+      certificateJsonInClear: expect.any(String),
       timestamp: ISSUED.toLocaleTimeString(),
       hiddenData: expect.objectContaining({ before: expect.objectContaining({ kind: 'pdf' }), after: expect.objectContaining({ kind: 'pdf', unreadable: [] }) }),
       pagesNotChecked: [],
@@ -110,7 +115,7 @@ describe('burnRedactions on a PDF', () => {
     // The source's library-written information entries are replaced by the writer's fixed ones.
     expect([...result.hiddenData!.removed].sort()).toEqual(['created', 'creator tool', 'modified', 'producer']);
     expect(result.blob.type).toBe('application/pdf');
-    expect(result.certificateJson).toBe(`{
+    expect(result.certificateJsonInClear).toBe(`{
   "product": "Murkel Studio",
   "certificate_type": "Cryptographic Certificate of Destruction (100% On-Device)",
   "version": "1.0",
@@ -202,6 +207,17 @@ describe('burnRedactions on a PDF', () => {
   "privacy_guarantee": "Processed 100% on-device. The document was never uploaded to any server.",
   "certified_by": "Acme Legal LLP"
 }`);
+    // What travels with the output holds salted digests in their place, the salt beside them.
+    const concealed = JSON.parse(result.certificateJson);
+    const clear = JSON.parse(result.certificateJsonInClear!);
+    expect(concealed.document).toEqual({ ...clear.document, original_filename: salted('statement.pdf'), original_filename_salt: SALT });
+    expect(concealed.redaction_metrics).toEqual({
+      ...clear.redaction_metrics,
+      find_and_redact_terms: [salted('Jane'), salted('March')],
+      find_and_redact_terms_salt: SALT,
+    });
+    expect(Object.keys(concealed)).toEqual(Object.keys(clear));
+    expect(result.certificateJson).not.toMatch(/Jane|March|statement/);
     expect(progress).toEqual([PDF_BURN_TEXT, 'Purging glyph vectors on page 1 of 2...', 'Purging glyph vectors on page 2 of 2...', '']);
 
     const s = store.getState();
@@ -211,6 +227,14 @@ describe('burnRedactions on a PDF', () => {
     expect(s.pdfPages).toBe(s.sanitizedPdf!.pages);
     expect(s.pdfPages.map((p) => [p.width, p.height, p.textItems.length])).toEqual([[612, 792, 0], [612, 792, 0]]);
     expect((await runTool('pdftotext', ['{in}', '-'], result.blob, 'out.pdf')).stdout.trim()).toBe('');
+  });
+
+  it('names the output neutrally when the source name spells a searched word, and withholds it from the certificate', async () => {
+    const store = await loadedPdfStore('JANE_divorce-settlement.pdf');
+    const result = (await burnRedactions(store, {}, burnEnv()))!;
+    expect(result).toMatchObject({ filename: 'sanitized_document.pdf', neutralName: true });
+    expect(result.certificateJson).not.toMatch(/jane|divorce/i);
+    expect(JSON.parse(result.certificateJsonInClear!).document.original_filename).toBe('JANE_divorce-settlement.pdf');
   });
 
   it('closes the previous sanitized PDF on a second burn, both made from the source', async () => {
@@ -440,9 +464,12 @@ describe('burnRedactions on a photo', () => {
     expect(result.blob.type).toBe('image/jpeg');
     expect(result.filename).toBe('sanitized_cam.jpg');
     const tags = await tagsOf(result.blob);
-    expect(tags).toMatchObject({ 'IFD0:Orientation': 1, 'IFD0:Make': 'TestCam', 'GPS:GPSLatitude': 51.5, 'File:ImageWidth': 32, 'File:ImageHeight': 48 });
-    expect(Object.keys(tags).filter((k) => k.startsWith('IFD1:') || k.includes('Thumbnail'))).toEqual([]);
-    expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(false);
+    expect(tags).toMatchObject({ 'IFD0:Orientation': 1, 'IFD0:Make': 'TestCam', 'File:ImageWidth': 32, 'File:ImageHeight': 48 });
+    // Only the allowed fields are kept: no location, no thumbnail, no picture but the photo itself.
+    expect(Object.keys(tags).filter((k) => k.startsWith('IFD1:') || k.startsWith('GPS:') || k.includes('Thumbnail'))).toEqual([]);
+    const bytes = await bytesOf(result.blob);
+    expect(bytes.findIndex((b, i) => i > 0 && b === 0xff && bytes[i + 1] === 0xd8 && bytes[i + 2] === 0xff)).toBe(-1);
+    expect(JSON.parse(result.certificateJson).redaction_metrics.exif_gps_erased).toBe(true);
     // The face box, x 3..12 and y 5..18 of the upright 32 × 48 pixels, is burnt into the kept JPEG.
     const pixels = await pixelsOfImage(result.blob);
     for (let y = 6; y < 18; y++) {

@@ -6,12 +6,15 @@ import type { DecodedImage, DocumentInfo, LoadedPdf } from '../model/studioState
 import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 import type { BurnOptions, BurnResult, HiddenDataProof } from '../model/burnTypes';
 import { cleanCameraSegment } from './cameraSegment';
-import { serializeCertificate } from '../model/certificate';
+import { type CertificateInput, findAndRedactTerms, serializeCertificate } from '../model/certificate';
+import { concealValues, randomSalt } from './concealedValues';
+import { type CertificateSigner, signCertificate } from './certificateSignature';
+import { studioSigner } from './studioKey';
 import { sha256Hex } from '../intake/fingerprint';
 import { writeSanitizedImageFile } from './imageWriter';
 import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from './hiddenDataProof';
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
-import { sanitizedFileName } from './outputName';
+import { outputFileName } from './outputName';
 import { writeSanitizedPdfBytes } from './pdfWriter';
 import { pagesNotChecked } from '../intake/readingOperations';
 import { clearStepTimes, noteStep, stepStart, timeStep } from '../intake/stepTimes';
@@ -28,12 +31,18 @@ export interface BurnEnvironment {
   /** The wall clock, for the certificate's issue time and the result's time of day. */
   readonly currentDate: () => Date;
   readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
+  /** The salt of the certificate's digests of searched words; a fresh random one when absent. */
+  readonly salt?: () => string;
+  /** The key certificates are signed with; none leaves them unsigned. The studio's own when absent. */
+  readonly signer?: () => Promise<CertificateSigner | null>;
 }
 
 export const defaultBurnEnvironment: BurnEnvironment = {
   now: () => performance.now(),
   currentDate: () => new Date(),
   openPdf,
+  salt: () => randomSalt(),
+  signer: studioSigner,
 };
 
 /** What the burn reads when it begins; later changes do not reach it. */
@@ -106,32 +115,44 @@ export async function burnRedactions(
     const durationMs = Math.round(env.now() - start);
     downloadUrl = URL.createObjectURL(blob);
     const issuedAt = env.currentDate();
+    const terms = findAndRedactTerms(input.burned);
+    const name = outputFileName(input.doc.name, blob.type, terms);
+    const certificate: CertificateInput = {
+      issuedAt,
+      originalFilename: input.doc.name,
+      fileType: input.doc.type,
+      originalSha256: input.doc.originalSha256,
+      sanitizedSha256: digest,
+      totalPages: input.doc.totalPages,
+      burnedBoxes: input.burned,
+      // A kept photo carries only the allowed camera fields, never a location: GPS is erased from
+      // every photo, and saying otherwise would claim it survives in a file that carries none.
+      exifGpsErased: input.doc.type === 'image' ? true : input.stripExifGps,
+      ...(options.firmName ? { firmName: options.firmName } : {}),
+      hiddenData: certificateCounts(hiddenData, expectation),
+      pagesNotChecked: input.pagesNotChecked,
+    };
+    const concealed = await concealValues((env.salt ?? randomSalt)(), input.doc.name, terms);
+    const signer = await (env.signer ?? studioSigner)();
+    const signed = (text: string) => (signer ? signCertificate(text, signer) : Promise.resolve(text));
+    const [certificateJson, certificateJsonInClear] = await Promise.all([
+      signed(serializeCertificate({ ...certificate, concealed })),
+      signed(serializeCertificate(certificate)),
+    ]);
     const result: BurnResult = {
       blob,
       downloadUrl,
-      filename: sanitizedFileName(input.doc.name, blob.type),
+      filename: name.filename,
       redactedSha256: digest,
       originalSha256: input.doc.originalSha256,
       totalBoxesApplied: input.burned.length,
       durationMs,
-      certificateJson: serializeCertificate({
-        issuedAt,
-        originalFilename: input.doc.name,
-        fileType: input.doc.type,
-        originalSha256: input.doc.originalSha256,
-        sanitizedSha256: digest,
-        totalPages: input.doc.totalPages,
-        burnedBoxes: input.burned,
-        // A photo keeps camera metadata only when a segment was written into a JPEG; saying
-        // otherwise would claim GPS survives in a file that carries none.
-        exifGpsErased: input.doc.type === 'image' ? blob.type !== 'image/jpeg' : input.stripExifGps,
-        ...(options.firmName ? { firmName: options.firmName } : {}),
-        hiddenData: certificateCounts(hiddenData, expectation),
-        pagesNotChecked: input.pagesNotChecked,
-      }),
+      certificateJson,
       timestamp: issuedAt.toLocaleTimeString(),
       hiddenData,
+      certificateJsonInClear,
       pagesNotChecked: input.pagesNotChecked,
+      ...(name.neutral ? { neutralName: true } : {}),
     };
     assertSameDocument(store, input);
     // The whole burn as measured here; the rest of what the user waits for is the screen updating.

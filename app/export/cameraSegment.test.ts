@@ -13,115 +13,158 @@ function run(tool: string, args: string[]): string {
   return execFileSync(tool, args, { encoding: 'utf8', cwd: dir });
 }
 
-function indexOf(haystack: Uint8Array, needle: Uint8Array): number {
-  outer: for (let i = 0; i + needle.length <= haystack.length; i++) {
-    for (let j = 0; j < needle.length; j++) if (haystack[i + j] !== needle[j]) continue outer;
-    return i;
+const JPEG_START = [0xff, 0xd8, 0xff];
+const PNG_START = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
+/** Every offset where the signature starts. */
+function signatures(bytes: Uint8Array, signature: readonly number[]): number[] {
+  const found: number[] = [];
+  outer: for (let i = 0; i + signature.length <= bytes.length; i++) {
+    for (let j = 0; j < signature.length; j++) if (bytes[i + j] !== signature[j]) continue outer;
+    found.push(i);
   }
-  return -1;
+  return found;
 }
 
-/** A camera-style JPEG: orientation 6, maker and location entries, and a thumbnail in IFD1. */
-function cameraJpeg(name: string, byteOrder: 'Little-endian' | 'Big-endian'): { file: Uint8Array; thumbnail: Uint8Array } {
-  run('convert', ['-size', '64x48', 'gradient:red-blue', '-strip', `${name}.jpg`]);
-  run('convert', ['-size', '16x12', 'xc:#33cc77', '-strip', `${name}-thumb.jpg`]);
-  run('exiftool', [
-    '-q', '-overwrite_original', `-ExifByteOrder=${byteOrder}`, '-Orientation#=6', '-Make=TestCam', '-Model=Model Z',
-    '-GPSLatitude=51.5', '-GPSLatitudeRef=N', '-DateTimeOriginal=2024:05:06 07:08:09', `-ThumbnailImage<=${name}-thumb.jpg`, `${name}.jpg`,
-  ]);
-  return { file: new Uint8Array(readFileSync(join(dir, `${name}.jpg`))), thumbnail: new Uint8Array(readFileSync(join(dir, `${name}-thumb.jpg`))) };
+/** The EXIF fields the kept segment may carry, as exiftool names them. */
+const ALLOWED = new Set([
+  'IFD0:Make', 'IFD0:Model', 'IFD0:Orientation', 'IFD0:ModifyDate', 'ExifIFD:ExposureTime', 'ExifIFD:FNumber', 'ExifIFD:ExposureProgram',
+  'ExifIFD:ISO', 'ExifIFD:DateTimeOriginal', 'ExifIFD:CreateDate', 'ExifIFD:ExposureCompensation', 'ExifIFD:Flash', 'ExifIFD:FocalLength',
+]);
+
+/** The burnt photo as it leaves the studio: a stripped JPEG with the kept segment after its start. */
+function keptPhoto(name: string, segment: Uint8Array): { path: string; bytes: Uint8Array } {
+  run('convert', ['-size', '24x16', 'gradient:red-blue', '-strip', `${name}-base.jpg`]);
+  const bytes = insertSegmentAfterSoi(new Uint8Array(readFileSync(join(dir, `${name}-base.jpg`))), segment);
+  writeFileSync(join(dir, `${name}.jpg`), bytes);
+  return { path: `${name}.jpg`, bytes };
 }
 
-function exifOf(name: string, bytes: Uint8Array): Record<string, unknown> {
-  writeFileSync(join(dir, name), bytes);
-  return JSON.parse(run('exiftool', ['-j', '-a', '-G1', '-n', '-all', '-validate', name]))[0];
+function tagsOf(path: string): Record<string, unknown> {
+  const tags = JSON.parse(run('exiftool', ['-j', '-a', '-G1', '-n', '-all', '-validate', path]))[0] as Record<string, unknown>;
+  return Object.fromEntries(Object.entries(tags).filter(([k]) => !/^(SourceFile|ExifTool|System|File|JFIF|Composite):?/.test(k)));
+}
+
+/** What exiftool can pull out of the file as binary previews and blocks: nothing, for a kept photo. */
+function binaryBlocks(path: string): string {
+  return execFileSync('exiftool', ['-b', '-ThumbnailImage', '-PreviewImage', '-JpgFromRaw', '-XMP', '-IPTC:all', '-MakerNotes', path], { cwd: dir }).toString('latin1');
+}
+
+/** The segment's checks: only allowed fields, upright, and no picture or block hidden anywhere. */
+function expectSafe(name: string, segment: Uint8Array): Record<string, unknown> {
+  const cleaned = cleanCameraSegment(segment)!;
+  expect(cleaned).not.toBeNull();
+  expect(signatures(cleaned, JPEG_START)).toEqual([]);
+  expect(signatures(cleaned, PNG_START)).toEqual([]);
+  const { path, bytes } = keptPhoto(name, cleaned);
+  expect(signatures(bytes, JPEG_START)).toEqual([0]);
+  expect(binaryBlocks(path)).toBe('');
+  const tags = tagsOf(path);
+  expect(Object.keys(tags).filter((k) => !ALLOWED.has(k))).toEqual([]);
+  expect(tags['IFD0:Orientation']).toBe(1);
+  return tags;
 }
 
 // Each case runs exiftool and ImageMagick several times: seconds on a busy machine.
-describe('cleanCameraSegment on exiftool-made camera JPEGs', { timeout: 60_000 }, () => {
-  it.each(['Little-endian', 'Big-endian'] as const)('%s: upright, no thumbnail, everything else kept', (order) => {
-    const { file, thumbnail } = cameraJpeg(`cam-${order}`, order);
-    const segment = extractExifChunk(file)!;
-    const before = exifOf(`before-${order}.jpg`, file);
-    expect(before).toMatchObject({ 'IFD0:Orientation': 6, 'IFD1:ThumbnailLength': thumbnail.length });
+describe('cleanCameraSegment keeps only the allowed camera fields', { timeout: 60_000 }, () => {
+  it.each(['Little-endian', 'Big-endian'] as const)('an exiftool-made camera JPEG, %s', (order) => {
+    const name = `cam-${order}`;
+    run('convert', ['-size', '64x48', 'gradient:red-blue', '-strip', `${name}.jpg`]);
+    run('convert', ['-size', '16x12', 'xc:#33cc77', '-strip', `${name}-thumb.jpg`]);
+    run('exiftool', [
+      '-q', '-overwrite_original', `-ExifByteOrder=${order}`, '-Orientation#=6', '-Make=TestCam', '-Model=Model Z',
+      '-GPSLatitude=51.5', '-GPSLatitudeRef=N', '-DateTimeOriginal=2024:05:06 07:08:09', '-ExposureTime=1/125', '-FNumber=2.8',
+      '-ISO=200', '-ExposureCompensation=-0.5', '-SerialNumber=SN-123456', '-Artist=Jane Example', '-OwnerName=Jane Example',
+      '-UserComment=call 07700 900123', `-ThumbnailImage<=${name}-thumb.jpg`, `${name}.jpg`,
+    ]);
+    const segment = extractExifChunk(new Uint8Array(readFileSync(join(dir, `${name}.jpg`))))!;
+    expect(signatures(segment, JPEG_START).length).toBeGreaterThan(0);
 
-    const cleaned = cleanCameraSegment(segment)!;
-    // The thumbnail's bytes are gone, not merely unlinked.
-    expect(indexOf(segment, thumbnail)).toBeGreaterThan(0);
-    expect(indexOf(cleaned, thumbnail.subarray(0, 64))).toBe(-1);
-    expect(cleaned.length).toBeLessThanOrEqual(segment.length - thumbnail.length);
-
-    run('convert', [`cam-${order}.jpg`, '-strip', `base-${order}.jpg`]);
-    const rewritten = insertSegmentAfterSoi(new Uint8Array(readFileSync(join(dir, `base-${order}.jpg`))), cleaned);
-    const tags = exifOf(`after-${order}.jpg`, rewritten);
-    expect(tags).toMatchObject({
-      'IFD0:Orientation': 1,
+    const tags = expectSafe(name, segment);
+    expect(tags).toEqual({
       'IFD0:Make': 'TestCam',
       'IFD0:Model': 'Model Z',
-      'GPS:GPSLatitude': 51.5,
+      'IFD0:Orientation': 1,
+      'ExifIFD:ExposureTime': 0.008,
+      'ExifIFD:FNumber': 2.8,
+      'ExifIFD:ISO': 200,
       'ExifIFD:DateTimeOriginal': '2024:05:06 07:08:09',
+      'ExifIFD:ExposureCompensation': -0.5,
     });
-    expect(Object.keys(tags).filter((k) => k.startsWith('IFD1:') || k.includes('Thumbnail'))).toEqual([]);
-    // The structure checks out no worse than before (the fixture lacks a few required tags itself).
-    expect(tags['ExifTool:Validate']).toBe(before['ExifTool:Validate']);
-    expect(tags['ExifTool:Warning']).toBe(before['ExifTool:Warning']);
+  });
+
+  it('a maker note carrying a PNG and a JPEG preview', () => {
+    const png = execFileSync('convert', ['-size', '8x8', 'xc:red', 'png:-']);
+    const jpeg = execFileSync('convert', ['-size', '8x8', 'xc:blue', 'jpeg:-']);
+    const segment = handBuiltSegment([...png, 0, ...jpeg]);
+    expect(signatures(segment, PNG_START)).toHaveLength(1);
+    expect(expectSafe('makernote', segment)).toEqual({ 'IFD0:Make': 'TestCam', 'IFD0:Orientation': 1 });
+  });
+
+  it('an XMP packet with a thumbnail under the older xap prefix', () => {
+    const thumbnail = execFileSync('convert', ['-size', '8x8', 'xc:green', 'jpeg:-']).toString('base64');
+    const xmp =
+      'http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">' +
+      '<rdf:Description xmlns:xap="http://ns.adobe.com/xap/1.0/" xmlns:xapGImg="http://ns.adobe.com/xap/1.0/g/img/" ' +
+      'xmlns:tiff="http://ns.adobe.com/tiff/1.0/" xmlns:exif="http://ns.adobe.com/exif/1.0/" tiff:Orientation="6" tiff:Make="XmpCam" ' +
+      'exif:DateTimeOriginal="2024-05-06T07:08:09" exif:ExposureTime="1/50" xap:ModifyDate="2024-05-07T01:02:03">' +
+      `<xap:Thumbnails><rdf:Alt><rdf:li><xapGImg:image>${thumbnail}</xapGImg:image></rdf:li></rdf:Alt></xap:Thumbnails>` +
+      '</rdf:Description></rdf:RDF></x:xmpmeta>';
+    const segment = new Uint8Array(4 + xmp.length);
+    segment.set([0xff, 0xe1, (xmp.length + 2) >> 8, (xmp.length + 2) & 0xff]);
+    for (let i = 0; i < xmp.length; i++) segment[4 + i] = xmp.charCodeAt(i);
+    const cleaned = cleanCameraSegment(segment)!;
+    expect(String.fromCharCode(...cleaned)).not.toContain(thumbnail.slice(0, 24));
+    expect(expectSafe('xap', segment)).toEqual({
+      'IFD0:Make': 'XmpCam',
+      'IFD0:Orientation': 1,
+      'IFD0:ModifyDate': '2024:05:07 01:02:03',
+      'ExifIFD:DateTimeOriginal': '2024:05:06 07:08:09',
+      'ExifIFD:ExposureTime': 0.02,
+    });
   });
 });
 
-/** A hand-built little-endian EXIF segment: IFD0 with orientation 8 and a 40-byte UNDEFINED value. */
+/** A hand-built little-endian EXIF segment: IFD0 with Make, orientation 8 and a maker note holding the blob. */
 function handBuiltSegment(blob: number[]): Uint8Array {
-  const tiff = new Uint8Array(8 + 2 + 2 * 12 + 4 + blob.length);
+  const entries = 3;
+  const dataAt = 8 + 2 + entries * 12 + 4;
+  const tiff = new Uint8Array(dataAt + 8 + blob.length);
   const view = new DataView(tiff.buffer);
   tiff.set([0x49, 0x49, 42, 0]);
   view.setUint32(4, 8, true);
-  view.setUint16(8, 2, true);
-  view.setUint16(10, 0x0112, true); // orientation, SHORT, 1, value 8
-  view.setUint16(12, 3, true);
-  view.setUint32(14, 1, true);
-  view.setUint16(18, 8, true);
-  view.setUint16(22, 0x927c, true); // maker note, UNDEFINED, out of line
-  view.setUint16(24, 7, true);
-  view.setUint32(26, blob.length, true);
-  view.setUint32(30, 38, true);
-  view.setUint32(34, 0, true); // no IFD1
-  tiff.set(blob, 38);
+  view.setUint16(8, entries, true);
+  const entry = (i: number, tag: number, type: number, count: number, value: number) => {
+    const at = 10 + i * 12;
+    view.setUint16(at, tag, true);
+    view.setUint16(at + 2, type, true);
+    view.setUint32(at + 4, count, true);
+    view.setUint32(at + 8, value, true);
+  };
+  entry(0, 0x010f, 2, 8, dataAt); // Make, ASCII, out of line
+  entry(1, 0x0112, 3, 1, 8); // orientation 8
+  entry(2, 0x927c, 7, blob.length, dataAt + 8); // maker note, UNDEFINED
+  tiff.set([...'TestCam'].map((c) => c.charCodeAt(0)), dataAt);
+  tiff.set(blob, dataAt + 8);
   const segment = new Uint8Array(10 + tiff.length);
   segment.set([0xff, 0xe1, (segment.length - 2) >> 8, (segment.length - 2) & 0xff, 0x45, 0x78, 0x69, 0x66, 0, 0]);
   segment.set(tiff, 10);
   return segment;
 }
 
-describe('cleanCameraSegment edge cases', () => {
-  it('wipes a preview JPEG hidden in a maker note and keeps the rest in place', () => {
-    const preview = [0xff, 0xd8, 0xff, 0xe0, 1, 2, 3, 4, 5, 6, 0xff, 0xd9];
-    const blob = [9, 9, 9, 9, ...preview, 7, 7, 7, 7];
-    const cleaned = cleanCameraSegment(handBuiltSegment(blob))!;
-    expect(cleaned.length).toBe(handBuiltSegment(blob).length);
-    expect([...cleaned.subarray(10 + 38)]).toEqual([9, 9, 9, 9, ...preview.map(() => 0), 7, 7, 7, 7]);
-    expect(new DataView(cleaned.buffer).getUint16(10 + 18, true)).toBe(1);
+describe('cleanCameraSegment on what it cannot read', () => {
+  it.each([
+    ['a truncated directory', handBuiltSegment([1, 2, 3, 4, 5, 6]).subarray(0, 30)],
+    ['an APP1 segment of another kind', new Uint8Array([0xff, 0xe1, 0, 8, 0x41, 0x42, 0x43, 0x44, 0, 0])],
+    ['not an APP1 segment', new Uint8Array([0xff, 0xe0, 0, 2])],
+  ])('gives nothing for %s', (_name, segment) => {
+    expect(cleanCameraSegment(segment)).toBeNull();
   });
 
-  it('gives nothing for a segment it cannot check', () => {
-    const truncated = handBuiltSegment([1, 2, 3, 4, 5, 6]).subarray(0, 30);
-    expect(cleanCameraSegment(truncated)).toBeNull();
-    const unknown = new Uint8Array([0xff, 0xe1, 0, 8, 0x41, 0x42, 0x43, 0x44, 0, 0]);
-    expect(cleanCameraSegment(unknown)).toBeNull();
-    expect(cleanCameraSegment(new Uint8Array([0xff, 0xe0, 0, 2]))).toBeNull();
-  });
-
-  it('sets an XMP orientation upright and empties its thumbnails', () => {
-    const xmp =
-      'http://ns.adobe.com/xap/1.0/\0<x:xmpmeta><rdf:Description tiff:Orientation="6" xmp:CreatorTool="Cam">' +
-      '<xmp:Thumbnails><rdf:Alt><rdf:li><xmpGImg:image>/9j/4AAQSkZJRg==</xmpGImg:image></rdf:li></rdf:Alt></xmp:Thumbnails>' +
-      '</rdf:Description></x:xmpmeta>';
-    const segment = new Uint8Array(4 + xmp.length);
-    segment.set([0xff, 0xe1, (xmp.length + 2) >> 8, (xmp.length + 2) & 0xff]);
-    for (let i = 0; i < xmp.length; i++) segment[4 + i] = xmp.charCodeAt(i);
-    const cleaned = cleanCameraSegment(segment)!;
-    const text = String.fromCharCode(...cleaned.subarray(4));
-    expect(text).toContain('tiff:Orientation="1"');
-    expect(text).toContain('<xmpGImg:image></xmpGImg:image>');
-    expect(text).toContain('xmp:CreatorTool="Cam"');
-    expect((cleaned[2] << 8) | cleaned[3]).toBe(cleaned.length - 2);
+  it('drops a text field of control bytes and a date of the wrong form', () => {
+    const segment = handBuiltSegment([]);
+    // "TestCam" becomes seven bell characters: nothing printable is left to keep.
+    segment.fill(7, 10 + 8 + 2 + 3 * 12 + 4, 10 + 8 + 2 + 3 * 12 + 4 + 7);
+    expect(expectSafe('controls', segment)).toEqual({ 'IFD0:Orientation': 1 });
   });
 });

@@ -1,7 +1,7 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { serializeCertificate } from '../model/certificate';
 import { fallbackSha256 } from '../intake/fingerprint';
-import { judge, readCertificate, verifySanitizedFile } from './verifyCertificate';
+import { judge, nestingDepth, readCertificate, verifySanitizedFile } from './verifyCertificate';
 
 const output = new TextEncoder().encode('%PDF-1.7 sanitized output bytes');
 const digest = fallbackSha256(output);
@@ -27,6 +27,7 @@ describe('verifySanitizedFile', () => {
       kind: 'match',
       fileSha256: digest,
       facts: { sanitizedSha256: digest, issuedAt: '2026-05-01T09:30:00.000Z', totalPages: 3, boxesBurnt: 0, originalFilename: 'contract.pdf', firm: 'Acme LLP' },
+      signature: { kind: 'unsigned' },
     });
   });
 
@@ -39,6 +40,34 @@ describe('verifySanitizedFile', () => {
 
   it('says the right file under another output’s certificate does not match', async () => {
     expect(await verifySanitizedFile(blob(output), blob(certificate('b'.repeat(64))))).toMatchObject({ kind: 'mismatch', fileSha256: digest });
+  });
+});
+
+describe('the limits on what is parsed', () => {
+  it.each([
+    ['a certificate nested half a million levels deep', '['.repeat(500_000) + ']'.repeat(500_000), 'nested deeper than 16 levels'],
+    ['one just past the depth limit', '{"a":'.repeat(17) + '1' + '}'.repeat(17), 'nested deeper than 16 levels'],
+    ['one of more than a mebibyte', `{"pad":"${'x'.repeat(1 << 20)}"}`, 'too large'],
+  ])('refuses %s before parsing it', (_name, text, problem) => {
+    const reading = readCertificate(text);
+    expect(reading.ok).toBe(false);
+    expect(!reading.ok && reading.problem).toContain(problem);
+  });
+
+  it.each([
+    ['brackets inside strings', '{"a":"[[[[[[[[[[[[[[[[[[[[[[[[[[","b":"\\"}', 1],
+    ['an escaped quote that does not end the string', '{"a":"\\"[[[[[[[[[[[[[[[[[[[[[["}', 1],
+    ['a plain certificate shape', '{"a":{"b":{"c":[1]}}}', 4],
+  ])('counts nesting outside strings only: %s', (_name, text, depth) => {
+    expect(nestingDepth(text)).toBe(depth);
+  });
+
+  it('refuses an oversized certificate file without reading it', async () => {
+    const certificate = new Blob(['x']);
+    Object.defineProperty(certificate, 'size', { value: 20 << 20 });
+    const text = vi.spyOn(certificate, 'text');
+    expect(await verifySanitizedFile(new Blob(['pdf']), certificate)).toMatchObject({ kind: 'malformed' });
+    expect(text).not.toHaveBeenCalled();
   });
 });
 

@@ -1,4 +1,5 @@
 /** Checks a file against a certificate of destruction: is this the very output the certificate describes? */
+import { type SignatureState, checkSignature } from './certificateSignature';
 import { sha256Hex } from '../intake/fingerprint';
 
 export interface CertificateFacts {
@@ -14,7 +15,15 @@ export interface CertificateFacts {
 export type CertificateReading = { readonly ok: true; readonly facts: CertificateFacts } | { readonly ok: false; readonly problem: string };
 
 export type Verdict =
-  | { readonly kind: 'match' | 'mismatch'; readonly fileSha256: string; readonly facts: CertificateFacts }
+  | {
+      readonly kind: 'match' | 'mismatch';
+      readonly fileSha256: string;
+      readonly facts: CertificateFacts;
+      /** Who signed the certificate, when that was checked. */
+      readonly signature?: SignatureState;
+      /** The studio's own public key, to tell its signatures from another key's. */
+      readonly ownKeyHex?: string;
+    }
   | { readonly kind: 'malformed'; readonly problem: string };
 
 const DIGEST = /^[0-9a-f]{64}$/;
@@ -28,8 +37,47 @@ function isCount(value: unknown, least: number): value is number {
   return typeof value === 'number' && Number.isInteger(value) && value >= least;
 }
 
+/** Far above any certificate the studio writes (a few kilobytes), far below what would stall the window. */
+export const MAX_CERTIFICATE_BYTES = 1 << 20;
+/** The studio's certificates nest four levels deep. */
+export const MAX_CERTIFICATE_DEPTH = 16;
+
+/**
+ * The deepest nesting of objects and lists in the text, counted in one pass without parsing, and
+ * given up on past the limit: a text nested millions of levels deep must not reach the parser.
+ */
+export function nestingDepth(text: string, limit = MAX_CERTIFICATE_DEPTH): number {
+  let depth = 0;
+  let deepest = 0;
+  let inString = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (inString) {
+      if (c === 0x5c) i++; // a backslash escapes the next character
+      else if (c === 0x22) inString = false;
+    } else if (c === 0x22) {
+      inString = true;
+    } else if (c === 0x7b || c === 0x5b) {
+      depth++;
+      if (depth > deepest && (deepest = depth) > limit) return deepest;
+    } else if (c === 0x7d || c === 0x5d) {
+      depth--;
+    }
+  }
+  return deepest;
+}
+
+const TOO_LARGE: CertificateReading = {
+  ok: false,
+  problem: `The certificate is too large to be one the studio wrote (more than ${MAX_CERTIFICATE_BYTES} bytes).`,
+};
+
 /** The facts of a certificate's JSON text, or every way in which it is not a certificate. */
 export function readCertificate(text: string): CertificateReading {
+  if (text.length > MAX_CERTIFICATE_BYTES) return TOO_LARGE;
+  if (nestingDepth(text) > MAX_CERTIFICATE_DEPTH) {
+    return { ok: false, problem: `The certificate is nested deeper than ${MAX_CERTIFICATE_DEPTH} levels, unlike any the studio writes.` };
+  }
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);
@@ -65,7 +113,8 @@ export function readCertificate(text: string): CertificateReading {
       issuedAt: issued as string,
       totalPages: document.total_pages as number,
       boxesBurnt: metrics.total_redactions_applied as number,
-      originalFilename: typeof document.original_filename === 'string' ? document.original_filename : '',
+      // A salted digest in place of the name says nothing to show.
+      originalFilename: typeof document.original_filename === 'string' && document.original_filename_salt === undefined ? document.original_filename : '',
       firm: typeof parsed.certified_by === 'string' ? parsed.certified_by : '',
     },
   };
@@ -78,8 +127,15 @@ export function judge(fileSha256: string, reading: CertificateReading): Verdict 
 }
 
 /** Hashes the file and judges it against the certificate file's text. */
-export async function verifySanitizedFile(file: Blob, certificate: Blob): Promise<Verdict> {
-  const reading = readCertificate(await certificate.text());
-  if (!reading.ok) return { kind: 'malformed', problem: reading.problem };
-  return judge(await sha256Hex(file), reading);
+export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?: () => Promise<string | null>): Promise<Verdict> {
+  // Judged by its size before it is read: a file of gigabytes is not loaded into memory to be refused.
+  const text = certificate.size > MAX_CERTIFICATE_BYTES ? null : await certificate.text();
+  const reading = text === null ? TOO_LARGE : readCertificate(text);
+  if (!reading.ok || text === null) return { kind: 'malformed', problem: reading.ok ? '' : reading.problem };
+  const verdict = judge(await sha256Hex(file), reading);
+  if (verdict.kind === 'malformed') return verdict;
+  // Bounded by the checks above: parsing again costs no more than the first time.
+  const signature = await checkSignature(JSON.parse(text) as Record<string, unknown>);
+  const own = ownKey ? await ownKey() : null;
+  return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}) };
 }

@@ -119,6 +119,10 @@ async function openWithPassword(file: File, store: StudioStore, env: LoadEnviron
 async function loadPdf(store: StudioStore, file: File, digest: string, env: LoadEnvironment): Promise<void> {
   store.setState(closeAllDocuments);
   const pdf = await openWithPassword(file, store, env);
+  const detected = pdf.pages.flatMap((page) => page.detectedBoxes);
+  // Loaded only for a PDF with findings: it brings the writer library along.
+  const unreached = detected.length === 0 ? [] : await timeStep('open: text reach', async () => (await import('./textReach')).unreachedFindings(file, pdf, detected));
+  const hidden = new Set(unreached);
   store.setState((s) => ({
     ...s,
     openDocuments: [...s.openDocuments, pdf],
@@ -128,7 +132,7 @@ async function loadPdf(store: StudioStore, file: File, digest: string, env: Load
     photoBlob: null,
     sourcePhoto: null,
     cameraMetadataSegment: null,
-    boxes: pdf.pages.flatMap((page) => page.detectedBoxes),
+    boxes: detected.filter((box) => !hidden.has(box)),
     doc: {
       type: 'pdf',
       file,
@@ -136,6 +140,7 @@ async function loadPdf(store: StudioStore, file: File, digest: string, env: Load
       sizeBytes: file.size,
       totalPages: pdf.numPages,
       originalSha256: digest,
+      ...(unreached.length > 0 ? { unreachedFindings: unreached } : {}),
     },
     currentPage: 1,
   }));

@@ -22,6 +22,13 @@ export interface BurnResult {
   readonly hiddenData?: HiddenDataProof;
   /** Pages on which nothing was checked automatically when the burn began; absent or empty when every page was. */
   readonly pagesNotChecked?: readonly number[];
+  /**
+   * The same certificate with the searched words and the original file name in clear, for a user
+   * who asks for them; `certificateJson` holds only their salted digests.
+   */
+  readonly certificateJsonInClear?: string;
+  /** `filename` is neutral because the source's name repeats a searched word. */
+  readonly neutralName?: boolean;
 }
 
 /**

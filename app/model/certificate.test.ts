@@ -88,6 +88,16 @@ ${['a', 'b', 'c', 'd', 'e', 'f'].map((id) => `      {\n        "ref_code": "${id
     ]);
   });
 
+  it('writes salted digests in place of the name and terms, each salt at the end of its object', () => {
+    const concealed = { salt: 'c'.repeat(32), originalFilename: '1'.repeat(64), terms: ['2'.repeat(64), '3'.repeat(64)] };
+    const parsed = JSON.parse(serializeCertificate({ ...input, concealed }));
+    expect(Object.keys(parsed.document)).toEqual(['original_filename', 'file_type', 'original_sha256', 'sanitized_sha256', 'total_pages', 'original_filename_salt']);
+    expect(parsed.document.original_filename).toBe('1'.repeat(64));
+    expect(parsed.document.original_filename_salt).toBe('c'.repeat(32));
+    expect(parsed.redaction_metrics.find_and_redact_terms).toEqual(['2'.repeat(64), '3'.repeat(64)]);
+    expect(Object.keys(parsed.redaction_metrics).at(-1)).toBe('find_and_redact_terms_salt');
+  });
+
   it('keeps only search boxes in the term list', () => {
     expect(findAndRedactTerms(boxes)).toEqual(['Jane "JJ" Doe', 'Zürich']);
   });

@@ -5,6 +5,14 @@
 import { BOX_CATEGORIES, type BoxCategory, type RedactionBox } from './redactionBox';
 import type { HiddenCategory } from './hiddenData';
 
+/** Salted digests written in place of the file name and the searched words (made by export/concealedValues.ts). */
+export interface ConcealedValues {
+  /** 32 lower-case hexadecimal digits, written beside the digests. */
+  readonly salt: string;
+  readonly originalFilename: string;
+  readonly terms: readonly string[];
+}
+
 export const CERTIFICATE_PRODUCT = 'Murkel Studio';
 export const CERTIFICATE_TYPE = 'Cryptographic Certificate of Destruction (100% On-Device)';
 export const PRIVACY_GUARANTEE = 'Processed 100% on-device. The document was never uploaded to any server.';
@@ -31,6 +39,8 @@ export interface CertificateInput {
   readonly hiddenData?: HiddenDataCounts;
   /** Pages on which nothing was checked automatically when the burn began, from 1. */
   readonly pagesNotChecked?: readonly number[];
+  /** Salted digests written in place of the file name and the searched words; absent writes them in clear. */
+  readonly concealed?: ConcealedValues;
 }
 
 /** The distinct search terms of the burnt boxes, in order of first occurrence. */
@@ -51,22 +61,24 @@ function breakdown(boxes: readonly RedactionBox[]): Record<BoxCategory, number> 
 
 /** The certificate as JSON text, two-space indented, members in their fixed order. */
 export function serializeCertificate(input: CertificateInput): string {
+  const { concealed } = input;
   const certificate: Record<string, unknown> = {
     product: CERTIFICATE_PRODUCT,
     certificate_type: CERTIFICATE_TYPE,
     version: '1.0',
     issued_at: input.issuedAt.toISOString(),
     document: {
-      original_filename: input.originalFilename,
+      original_filename: concealed ? concealed.originalFilename : input.originalFilename,
       file_type: input.fileType,
       original_sha256: input.originalSha256,
       sanitized_sha256: input.sanitizedSha256,
       total_pages: input.totalPages,
+      ...(concealed ? { original_filename_salt: concealed.salt } : {}),
     },
     redaction_metrics: {
       total_redactions_applied: input.burnedBoxes.length,
       breakdown: breakdown(input.burnedBoxes),
-      find_and_redact_terms: findAndRedactTerms(input.burnedBoxes),
+      find_and_redact_terms: concealed ? concealed.terms : findAndRedactTerms(input.burnedBoxes),
       vector_glyph_entropy: 'ZERO_RESIDUAL_VECTORS',
       metadata_scrubbed: true,
       exif_gps_erased: input.exifGpsErased,
@@ -74,6 +86,7 @@ export function serializeCertificate(input: CertificateInput): string {
       box_styles: boxStyles(input.burnedBoxes),
       // Always written, so an empty list states that every page was checked.
       pages_not_checked: [...(input.pagesNotChecked ?? [])],
+      ...(concealed ? { find_and_redact_terms_salt: concealed.salt } : {}),
     },
     privacy_guarantee: PRIVACY_GUARANTEE,
   };

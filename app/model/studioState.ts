@@ -34,6 +34,8 @@ export interface DocumentInfo {
   readonly gpsDetected?: boolean;
   /** Photos only: where, with what and when the photo says it was taken. */
   readonly photoFacts?: PhotoFacts;
+  /** PDFs only: findings on text that never reaches the page's pixels; listed, not boxed. */
+  readonly unreachedFindings?: readonly RedactionBox[];
 }
 
 export interface PageModel {

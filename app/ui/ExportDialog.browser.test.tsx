@@ -109,12 +109,14 @@ describe('ExportDialog', () => {
     expect(button(view.container, 'Save to Files')).toBeTruthy();
   });
 
+  // A kept photo carries camera fields but never its location.
   it.each([
-    [true, 'EXIF GPS: PURGED'],
-    [false, 'EXIF GPS: PRESERVED'],
-  ])('for a photo with purge %s reads %s', (stripExifGps, expected) => {
+    [true, 'EXIF GPS: PURGED', false],
+    [false, 'EXIF GPS: PURGED', true],
+  ])('for a photo with purge %s reads %s', (stripExifGps, expected, cameraKept) => {
     const { view } = setup({ isImageDoc: true, stripExifGps, result: result({ filename: 'sanitized_IMG_1.jpg' }) });
     expect(text(view)).toContain(expected);
+    expect(text(view).includes('Camera data: KEPT')).toBe(cameraKept);
     expect(button(view.container, 'Save Image')).toBeTruthy();
   });
 
@@ -165,6 +167,31 @@ describe('ExportDialog', () => {
     expect(view.container.querySelector('#export-unchecked')!.textContent).toBe(
       'Pages 2 and 3 were not checked automatically: look them over before sharing.',
     );
+  });
+
+  it('delivers the concealed certificate unless the searched words are asked for, and asks again for a new burn', async () => {
+    const concealed = result({ certificateJson: '{"terms":["d1"]}', certificateJsonInClear: '{"terms":["Jane"]}' });
+    const { view, delivery, props } = setup({ result: concealed });
+    const tick = () => view.container.querySelector<HTMLInputElement>('#export-include-terms')!;
+    expect(tick().checked).toBe(false);
+    expect(tick().parentElement!.textContent).toBe('Include searched words in the certificate');
+    click(button(view.container, 'Audit Proof (.json)'));
+    click(tick());
+    click(button(view.container, 'Audit Proof (.json)'));
+    await flush();
+    const texts = await Promise.all(delivery.shareOrDownload.mock.calls.map(([bytes]) => bytes.text()));
+    expect(texts).toEqual(['{"terms":["d1"]}', '{"terms":["Jane"]}']);
+    view.rerender(<ExportDialog {...props} result={{ ...concealed }} />);
+    expect(tick().checked).toBe(false);
+  });
+
+  it('says why the output carries a neutral name, only when it does', () => {
+    const { view } = setup({ result: result({ filename: 'sanitized_document.pdf', neutralName: true }) });
+    expect(view.container.querySelector('#export-name-note')!.textContent).toBe(
+      'Saved as sanitized_document.pdf: the original file name contains a searched word.',
+    );
+    cleanup();
+    expect(setup().view.container.querySelector('#export-name-note')).toBeNull();
   });
 
   it('saves a PDF without progress on the button, and says in the status line what the browser was asked', async () => {

@@ -1,6 +1,6 @@
 /** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
-import { useRef } from 'react';
-import { BadgeCheck, Building, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
+import { useRef, useState } from 'react';
+import { BadgeCheck, Building, Camera, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
 import type { BurnResult } from '../model/burnTypes';
 import type { Theme } from '../model/studioState';
 import { isInShell, nativeAvailability, saveToDevice, shareOrDownload } from '../bridge';
@@ -56,10 +56,19 @@ function saveLook(state: SaveState, dark: boolean): string {
   }
 }
 
+export const INCLUDE_TERMS_LABEL = 'Include searched words in the certificate';
+
+/** Why the output does not carry the source's name. */
+export function neutralNameNote(filename: string): string {
+  return `Saved as ${filename}: the original file name contains a searched word.`;
+}
+
 export function ExportDialog(props: ExportDialogProps) {
   const { result, isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
   const commands = useExportCommands(props.delivery ?? pageDelivery, props.onDelivered);
   const dialogRef = useRef<HTMLDialogElement>(null);
+  // The result for which the user asked for the searched words in clear; a new burn asks again.
+  const [inClearFor, setInClearFor] = useState<BurnResult | null>(null);
   const shown = isOpen && !!result;
   useModalDialog(dialogRef, shown);
   if (!shown) return null;
@@ -126,6 +135,11 @@ export function ExportDialog(props: ExportDialogProps) {
                 {notCheckedText(result.pagesNotChecked)}
               </p>
             )}
+            {result.neutralName && (
+              <p id="export-name-note" className="mt-2 text-xs font-semibold text-amber-700 dark:text-amber-400">
+                {neutralNameNote(result.filename)}
+              </p>
+            )}
           </div>
 
           <div
@@ -167,7 +181,13 @@ export function ExportDialog(props: ExportDialogProps) {
               </span>
               {isImageDoc && (
                 <span className="flex items-center gap-1">
-                  <MapPinOff size={13} className="text-purple-500" /> EXIF GPS: <b>{stripExifGps ? 'PURGED' : 'PRESERVED'}</b>
+                  <MapPinOff size={13} className="text-purple-500" /> EXIF GPS: <b>PURGED</b>
+                </span>
+              )}
+              {/* A kept photo carries its camera's make, model, exposure and time, never its location. */}
+              {isImageDoc && !stripExifGps && (
+                <span className="flex items-center gap-1">
+                  <Camera size={13} className="text-amber-500" /> Camera data: <b>KEPT</b>
                 </span>
               )}
               <span className="flex items-center gap-1">
@@ -207,7 +227,7 @@ export function ExportDialog(props: ExportDialogProps) {
               {saveState === 'saved' ? <Check size={16} /> : <Download size={16} />}
               <span className="truncate">{saveMessage ?? idleSaveLabel(result.filename)}</span>
             </button>
-            <button type="button" id="export-audit" onClick={() => commands.auditProof(result)} className={secondary}>
+            <button type="button" id="export-audit" onClick={() => commands.auditProof(result, inClearFor === result)} className={secondary}>
               <FileCheck size={16} className="shrink-0 text-blue-500" />
               <span className="truncate">Audit Proof (.json)</span>
             </button>
@@ -224,6 +244,18 @@ export function ExportDialog(props: ExportDialogProps) {
               <span className="truncate">Sanitize Another</span>
             </button>
           </div>
+          {result.certificateJsonInClear && (
+            <label className="mt-3 flex items-center justify-center gap-2 text-xs text-zinc-600 dark:text-zinc-300">
+              <input
+                type="checkbox"
+                id="export-include-terms"
+                checked={inClearFor === result}
+                onChange={(event) => setInClearFor(event.currentTarget.checked ? result : null)}
+                className="h-4 w-4 accent-blue-600"
+              />
+              {INCLUDE_TERMS_LABEL}
+            </label>
+          )}
           <p
             id="export-outcome"
             role="status"

@@ -3,11 +3,19 @@ import { useState } from 'react';
 import { ChevronDown, ChevronRight, ScanSearch } from 'lucide-react';
 import { HiddenFindingList } from './HiddenFindingList';
 import type { HiddenReportState } from './useHiddenReport';
+import type { RedactionBox } from '../model/redactionBox';
+import { UnreachedFindingList } from './UnreachedFindingList';
 
-export function HiddenDataCard({ state }: { readonly state: HiddenReportState }) {
+export interface HiddenDataCardProps {
+  readonly state: HiddenReportState;
+  /** Findings on text the page never shows, which detection listed rather than boxed. */
+  readonly unreached?: readonly RedactionBox[];
+}
+
+export function HiddenDataCard({ state, unreached = [] }: HiddenDataCardProps) {
   const [expanded, setExpanded] = useState(false);
   const report = state.status === 'ready' ? state.report : null;
-  const kinds = report ? report.findings.filter((f) => f.count > 0).length : 0;
+  const kinds = (report ? report.findings.filter((f) => f.count > 0).length : 0) + (unreached.length > 0 ? 1 : 0);
   const pill = state.status === 'reading' ? 'Reading…' : state.status === 'failed' ? 'Unreadable' : kinds === 0 ? 'None' : `${kinds} ${kinds === 1 ? 'kind' : 'kinds'}`;
   return (
     <section
@@ -37,6 +45,7 @@ export function HiddenDataCard({ state }: { readonly state: HiddenReportState })
       </button>
       {expanded && (
         <div id="hidden-data-body" className="border-t border-zinc-100 px-3 py-2.5 dark:border-white/5">
+          <UnreachedFindingList findings={unreached} />
           {report ? (
             <HiddenFindingList report={report} />
           ) : (

@@ -92,6 +92,18 @@ describe('"Hidden in this file" in the sidebar', () => {
   });
 });
 
+describe('findings in text the page never shows', () => {
+  it('are listed in the card with what detection found, and counted as a kind', async () => {
+    const finding = { id: 'c1', refCode: 'C1', category: 'financial', type: 'credit_card', label: 'Credit card', valuePreview: '4111 •••• •••• 1111', bbox: { x: 1, y: 1, w: 1, h: 1 }, active: true, page: 3, style: 'blackout' } as const;
+    await mountView(<HiddenDataCard state={ready(pdfReport({}))} unreached={[finding]} />);
+    expect(document.querySelector('[data-hidden-pill]')!.textContent).toBe('1 kind');
+    await click(toggle());
+    const list = document.querySelector('#unreached-findings')!;
+    expect([...list.querySelectorAll('[data-unreached-finding]')].map((row) => row.textContent)).toEqual(['P3 Credit card:4111 •••• •••• 1111']);
+    expect(list.textContent).toContain('Not boxed: this text leaves no mark on the page');
+  });
+});
+
 describe('the proof in the export dialog', () => {
   it('shows what was removed and the two lists side by side', async () => {
     const proof: HiddenDataProof = {

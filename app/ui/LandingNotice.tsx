@@ -2,13 +2,6 @@
 import { TriangleAlert } from 'lucide-react';
 import type { Theme } from '../model/studioState';
 
-export const CRASH_NOTICE = 'The studio stopped while working on your file. Nothing was saved.';
-
-/** The crash notice when the window was reloaded after its web process stopped. */
-export function crashNoticeFromQuery(query: string): string | null {
-  return new URLSearchParams(query).get('crashed') === '1' ? CRASH_NOTICE : null;
-}
-
 export function LandingNotice({ text, theme }: { readonly text: string | null; readonly theme: Theme }) {
   if (!text) return null;
   const dark = theme === 'dark';

@@ -1,8 +1,7 @@
 /** The strip under the toolbar that says what happens to a photo's camera metadata on export. */
 import { MapPin, MapPinOff } from 'lucide-react';
-import type { Theme } from '../model/studioState';
-import type { PhotoFacts } from '../model/studioState';
-import { metadataBannerText } from './bannerText';
+import type { PhotoFacts, Theme } from '../model/studioState';
+import { metadataBannerText, type MetadataPresence } from './bannerText';
 
 export interface MetadataBannerProps {
   readonly stripExifGps: boolean;
@@ -10,11 +9,13 @@ export interface MetadataBannerProps {
   readonly facts?: PhotoFacts;
   /** There is camera metadata that a kept export can write back. */
   readonly canKeep?: boolean;
+  /** What the scan saw besides the readable facts. */
+  readonly presence?: MetadataPresence;
   readonly theme: Theme;
   readonly onToggleStripExifGps: () => void;
 }
 
-export function MetadataBanner({ stripExifGps, facts, canKeep = false, theme, onToggleStripExifGps }: MetadataBannerProps) {
+export function MetadataBanner({ stripExifGps, facts, canKeep = false, presence, theme, onToggleStripExifGps }: MetadataBannerProps) {
   const dark = theme === 'dark';
   return (
     <div
@@ -31,7 +32,7 @@ export function MetadataBanner({ stripExifGps, facts, canKeep = false, theme, on
         {stripExifGps ? <MapPinOff size={15} /> : <MapPin size={15} />}
       </span>
       <p id="metadata-found" className="min-w-0 flex-1">
-        <b>EXIF GPS:</b> {metadataBannerText(facts, stripExifGps, canKeep)}
+        <b>EXIF GPS:</b> {metadataBannerText(facts, stripExifGps, canKeep, presence)}
       </p>
       <label className="flex shrink-0 cursor-pointer items-center gap-1.5 font-bold">
         <input

@@ -5,7 +5,7 @@ import { createInitialState } from '../model/studioState';
 import { ExportDialog } from './ExportDialog';
 import { HeaderBar } from './HeaderBar';
 import { CHOOSER_ACCEPT, LandingScreen } from './LandingScreen';
-import { crashNoticeFromQuery } from './LandingNotice';
+import { crashNoticeOnStart, keepWorkingMark, windowSessionStorage } from './crashNotice';
 import { StudioPromptView, type ReadingGatedAction } from './StudioPrompts';
 import { useStudioPrompts } from './useStudioPrompts';
 import { useWindowIntegration } from './useWindowIntegration';
@@ -22,6 +22,8 @@ export interface StudioControllerProps {
   readonly storage?: PreferenceStorage | null;
   readonly services?: StudioServices<SearchMatch>;
   readonly subscribeToWindowDrops?: (onFile: (file: File) => void) => () => void;
+  /** Where the mark of a file being worked on is kept across a reload after a crash. */
+  readonly sessionStorage?: PreferenceStorage | null;
 }
 
 export function StudioController(props: StudioControllerProps) {
@@ -35,7 +37,9 @@ export function StudioController(props: StudioControllerProps) {
   useStudioAnnouncements(store);
 
   const prompts = useStudioPrompts();
-  const [crashNotice, setCrashNotice] = useState(() => crashNoticeFromQuery(window.location.search));
+  const sessionStorage = props.sessionStorage === undefined ? windowSessionStorage() : props.sessionStorage;
+  const [crashNotice, setCrashNotice] = useState(() => crashNoticeOnStart(window.location.search, sessionStorage));
+  useEffect(() => keepWorkingMark(store, sessionStorage), [store, sessionStorage]);
   const chooserRef = useRef<HTMLInputElement>(null);
 
   const commands = useMemo(

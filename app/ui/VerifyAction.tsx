@@ -3,6 +3,12 @@ import { useEffect, useRef, useState } from 'react';
 import { FileCheck, ShieldCheck, ShieldX, X } from 'lucide-react';
 import type { Theme } from '../model/studioState';
 import { type Verdict, verifySanitizedFile } from '../export/verifyCertificate';
+import { signatureText } from '../export/certificateSignature';
+import { studioSigner } from '../export/studioKey';
+
+const verifyWithOwnKey = (file: File, certificate: File) =>
+  verifySanitizedFile(file, certificate, async () => (await studioSigner())?.publicKeyHex ?? null);
+
 
 export interface VerifyActionProps {
   readonly theme: Theme;
@@ -10,7 +16,7 @@ export interface VerifyActionProps {
   readonly verify?: (file: File, certificate: File) => Promise<Verdict>;
 }
 
-export function VerifyAction({ theme, verify = verifySanitizedFile }: VerifyActionProps) {
+export function VerifyAction({ theme, verify = verifyWithOwnKey }: VerifyActionProps) {
   const dialog = useRef<HTMLDialogElement>(null);
   const opener = useRef<HTMLButtonElement>(null);
   const [file, setFile] = useState<File | null>(null);
@@ -127,6 +133,10 @@ function VerdictView({ verdict }: { readonly verdict: Verdict }) {
         <dd data-fact="pages">{facts.totalPages}</dd>
         <dt className="text-zinc-500">Boxes burnt</dt>
         <dd data-fact="boxes">{facts.boxesBurnt}</dd>
+        <dt className="text-zinc-500">Signature</dt>
+        <dd data-fact="signature" className={verdict.signature?.kind === 'invalid' ? 'font-semibold text-red-600 dark:text-red-400' : ''}>
+          {signatureText(verdict.signature, verdict.ownKeyHex)}
+        </dd>
         <dt className="text-zinc-500">Firm</dt>
         <dd data-fact="firm">{facts.firm || 'Not named'}</dd>
         {facts.originalFilename && (

@@ -22,6 +22,7 @@ import type { ReadingGatedAction } from './StudioPrompts';
 import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
+import { presenceWithReport } from './bannerText';
 
 /** Shown while pages are looked over for print their text layer lacks, before any is read. */
 const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
@@ -90,6 +91,10 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           stripExifGps={state.stripExifGps}
           facts={doc.photoFacts}
           canKeep={state.cameraMetadataSegment !== null}
+          presence={presenceWithReport(
+            { gpsDetected: doc.gpsDetected === true, metadataPresent: state.cameraMetadataSegment !== null },
+            hiddenReport.status === 'ready' ? hiddenReport.report : null,
+          )}
           theme={state.theme} onToggleStripExifGps={commands.toggleStripExifGps} />
       )}
       <div className="flex min-h-0 flex-1">
@@ -101,7 +106,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
-          hiddenDataSlot={<HiddenDataCard state={hiddenReport} />}
+          hiddenDataSlot={<HiddenDataCard state={hiddenReport} unreached={doc.unreachedFindings} />}
           isReading={isStillReading(state)}
           unreadNotice={
             isImageDoc

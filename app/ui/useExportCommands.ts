@@ -26,7 +26,8 @@ export interface ExportCommands {
   copyDigest(result: BurnResult): void;
   share(result: BurnResult): void;
   save(result: BurnResult): void;
-  auditProof(result: BurnResult): void;
+  /** Delivers the certificate; the searched words and file name are in clear only when asked. */
+  auditProof(result: BurnResult, inClear?: boolean): void;
 }
 
 /** Told when the sanitized file itself (not its certificate) reached the user. */
@@ -132,8 +133,9 @@ export function useExportCommands(delivery: ExportDelivery, onDelivered: OnDeliv
     setSaveMessage(null);
   }
 
-  const auditProof = (result: BurnResult) => {
-    const bytes = new Blob([new TextEncoder().encode(result.certificateJson)], { type: 'application/json' });
+  const auditProof = (result: BurnResult, inClear = false) => {
+    const text = inClear && result.certificateJsonInClear ? result.certificateJsonInClear : result.certificateJson;
+    const bytes = new Blob([new TextEncoder().encode(text)], { type: 'application/json' });
     void reported(result, 'share', bytes, certificateFileName(result.filename), false);
   };
 

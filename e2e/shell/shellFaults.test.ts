@@ -2,8 +2,11 @@
  * The shell outlives its web process, and under root gives the processes it starts no capability
  * beyond the two the sandbox needs.
  */
-import { spawn, type ChildProcess } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { makeFixtures } from '../support/fixtures';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import {
   AUTOMATION_BINARY,
@@ -79,6 +82,40 @@ describe('faults of the web process', () => {
       await killWebProcesses(shellPid ?? 0);
       const reloaded = await findWindow(env.screen.display, '^Murkel Studio( — 100% On-Device.*)?$');
       expect(reloaded.width).toBeGreaterThan(100);
+    } finally {
+      await session.quit().catch(() => {});
+    }
+  });
+
+  /** The text the reloaded window shows, read off the screen: WebDriver's session died with the page's process. */
+  async function landingText(): Promise<string> {
+    const shot = join(mkdtempSync(join(tmpdir(), 'murkel-crash-')), 'screen.png');
+    // Read until the landing screen is up; the notice, when there is one, comes with its first drawing.
+    return waitFor('the landing screen on the display', () => {
+      execFileSync('import', ['-display', env.screen.display, '-window', 'root', shot]);
+      const text = execFileSync('tesseract', [shot, '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).replace(/\s+/g, ' ');
+      return text.includes('Drop your PDF') ? text : undefined;
+    }, 60_000);
+  }
+
+  it.each([
+    ['a file was open', true],
+    ['no file was open', false],
+  ])('after the web process is killed while %s, the crash notice shows only for an open file', async (_name, withFile) => {
+    const session = await openSession(env.driver);
+    try {
+      await waitForApp(session);
+      await waitFor('the app', () => session.title().then((t) => t === 'Murkel Studio'), 90_000);
+      if (withFile) {
+        const fixtures = await makeFixtures();
+        await session.sendKeys(await session.findElement('#file-input'), fixtures.statementPdf);
+        await findWindow(env.screen.display, '^statement\\.pdf — Murkel Studio$');
+      }
+      const shellPid = descendantRunning(env.driver.process, AUTOMATION_BINARY) ?? 0;
+      await killWebProcesses(shellPid);
+      await findWindow(env.screen.display, '^Murkel Studio( — 100% On-Device.*)?$');
+      const text = await landingText();
+      expect(text.includes('stopped while working on your file')).toBe(withFile);
     } finally {
       await session.quit().catch(() => {});
     }

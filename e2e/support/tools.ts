@@ -12,6 +12,11 @@ export function sha256File(path: string): string {
   return fromTool;
 }
 
+/** A certificate's salted digest of a text: SHA-256 of the salt followed by the text. */
+export function saltedDigest(salt: string, text: string): string {
+  return createHash('sha256').update(salt + text, 'utf8').digest('hex');
+}
+
 export function pdfText(path: string): string {
   return run('pdftotext', [path, '-']);
 }
