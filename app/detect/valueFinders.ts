@@ -5,16 +5,15 @@
  * carry a check (cards, IBANs) must pass it; others need their label or their partner value.
  */
 import { type FindingKind, previewOf } from './findingKinds';
+import { findIdentityNumbers } from './identityNumbers';
+import { findMaskedCards } from './maskedCards';
+import { findOtherPhones } from './phoneForms';
 import { findPhoneNumbers } from './phoneNumbers';
+import { findLabelledValues } from './valueLabels';
 import { isValidCardNumber, isValidIban } from './validators';
+import type { ValueMatch } from './valueMatch';
 
-export interface ValueMatch {
-  readonly kind: FindingKind;
-  /** The range of the text the box covers. */
-  readonly start: number;
-  readonly end: number;
-  readonly preview: string;
-}
+export type { ValueMatch } from './valueMatch';
 
 const SSN = /\b(?!000|666|9\d{2})\d{3}[- ](?!00)\d{2}[- ](?!0000)\d{4}\b/g;
 const NINO = /\b[A-CEGHJ-PR-TW-Z][A-CEGHJ-NPR-TW-Z] ?\d{2} ?\d{2} ?\d{2} ?[A-D]\b/gi;
@@ -119,9 +118,11 @@ export function findValues(text: string): ValueMatch[] {
     findCards(text, found);
     findWhole(SSN, 'ssn', text, found);
     findWhole(NINO, 'nino', text, found);
+    found.push(...findIdentityNumbers(text), ...findLabelledValues(text));
   }
   if (text.includes('@')) findWhole(EMAIL, 'email', text, found);
   if (digits) {
+    found.push(...findMaskedCards(text));
     if (MASK_CONTEXT.test(text)) {
       for (const m of all(MASKED, text)) found.push({ kind: 'masked', start: m.index, end: m.index + m[0].length, preview: previewOf('masked', m[1] ?? '') });
     }
@@ -138,6 +139,9 @@ export function findValues(text: string): ValueMatch[] {
     let offset = 0;
     for (const cell of text.split('\t')) {
       for (const p of findPhoneNumbers(cell)) {
+        found.push({ kind: 'phone', start: offset + p.start, end: offset + p.end, preview: previewOf('phone', p.text) });
+      }
+      for (const p of findOtherPhones(cell)) {
         found.push({ kind: 'phone', start: offset + p.start, end: offset + p.end, preview: previewOf('phone', p.text) });
       }
       offset += cell.length + 1;
