@@ -11,9 +11,15 @@ import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './dete
 import { detectPageBoxes } from './detectPageBoxes';
 import { KIND_RECORDS } from './findingKinds';
 import { mergeOverlappingBoxes } from './mergeBoxes';
+import { cellLabel } from './columnLabels';
+import { closeLetterSpacing } from './letterSpacing';
 import { type CharSource, type PageLine, assembleLines, charBox } from './pageLines';
+import { groupedCells } from './splitCells';
+import { type Stretch, joinStretches, lineStretch } from './stretch';
 import type { PctBox, TextItem } from './textTypes';
 import { type ValueMatch, endsWithBankLabel, findValues } from './valueFinders';
+import { findLabelledValues, readLabelledValue } from './valueLabels';
+import { continues, wrapJoins } from './wrappedValues';
 
 /** The page as detection needs it: its number and its displayed size in points. */
 export interface PageGeometry {
@@ -22,16 +28,14 @@ export interface PageGeometry {
   readonly height: number;
 }
 
-/** Values that may be wrapped over two lines: only those a check or a partner confirms. */
-const WRAPPABLE = new Set(['card', 'iban', 'bank', 'phone']);
+/** Values that may be wrapped over two lines: only those a check, a partner or their format confirms. */
+const WRAPPABLE = new Set(['card', 'masked', 'iban', 'bank', 'phone', 'email', 'nhs', 'licence']);
+/** Values that may be set one group per cell: only those a check confirms. */
+const GROUPABLE = new Set(['card', 'iban']);
 /** A bare value in a cell: digits with their usual separators. */
 const BARE_NUMBER = /^[\d .-]+$/;
-
-/** A stretch of text with, for each UTF-16 unit, the character it stands for on the page. */
-interface Stretch {
-  readonly text: string;
-  readonly sources: readonly (CharSource | undefined)[];
-}
+/** A cell longer than this holds more than one value and its label. */
+const VALUE_CELL = 40;
 
 /**
  * The page's findings: the rules' boxes for each item, then what the page pass adds, merged where
@@ -61,8 +65,15 @@ export function findPageValues(
     for (const s of line.sources) if (s) lineOfItem.set(s.item, l);
   });
   const boxes: RedactionBox[] = [];
+  // The same characters are often reached more than one way (on their line, under a label, closed up):
+  // what an earlier value already covers is not boxed again.
+  const taken = new Set<string>();
   const emit = (stretch: Stretch, m: ValueMatch) => {
-    for (const box of boxesOf(items, stretch.sources.slice(m.start, m.end), lineOfItem)) {
+    const sources = stretch.sources.slice(m.start, m.end).filter((s): s is CharSource => s !== undefined);
+    const keys = sources.map((s) => `${s.item}:${s.offset}`);
+    if (keys.every((k) => taken.has(k))) return;
+    for (const k of keys) taken.add(k);
+    for (const box of boxesOf(items, sources, lineOfItem)) {
       boxes.push(makeBox(m, box.bbox, box.item, page.pageNumber, style, ids));
     }
   };
@@ -81,14 +92,39 @@ export function findPageValues(
       };
       for (const m of findValues(stretch.text)) if (m.kind === 'bank' && m.start > label.length) emit(stretch, m);
     }
+    line.cells.forEach((cell, c) => {
+      const value = line.text.slice(cell.start, cell.end);
+      if (!/\d/.test(value) || value.trim().length > VALUE_CELL) return;
+      const kind = cellLabel(lines, l, c);
+      const m = kind && readLabelledValue(kind, line.text, cell.start);
+      if (m && m.end <= cell.end) emit(line, m);
+    });
+    const closed = closeLetterSpacing(line, (i) => {
+      const s = line.sources[i];
+      return s && charBox(items[s.item], s.offset);
+    });
+    if (closed) {
+      for (const m of findValues(closed.text)) if (closed.runs.some(([a, b]) => m.start < b && a < m.end)) emit(closed, m);
+    }
+    for (const group of groupedCells(line)) {
+      for (const m of findValues(group.text)) {
+        const cells = group.cells.filter(([a, b]) => m.start < b && a < m.end).length;
+        if (GROUPABLE.has(m.kind) && cells >= 2) emit(group, m);
+      }
+    }
     const next = lines[l + 1];
-    if (next && next.top - line.bottom < (line.bottom - line.top) * 1.2) {
-      const joined = joinWrap(line, next);
-      if (joined) {
+    if (next && continues(line, next)) {
+      for (const joined of wrapJoins(line, next)) {
         for (const m of findValues(joined.text)) {
           if (WRAPPABLE.has(m.kind) && m.start < joined.seam && m.end > joined.seam + 1) emit(joined, m);
         }
       }
+      // A label broken over the line end ("account" / "number 12345678"), or ending a line above its value.
+      const last = line.cells[line.cells.length - 1];
+      const first = next.cells[0];
+      const head = lineStretch(line, last.start, last.end);
+      const split = joinStretches(head, ' ', lineStretch(next, first.start, first.end));
+      for (const m of findLabelledValues(split.text)) if (m.start > head.text.length) emit(split, m);
     }
   });
   return boxes;
@@ -107,32 +143,6 @@ function labelAbove(lines: readonly PageLine[], l: number, left: number, right: 
     }
   }
   return undefined;
-}
-
-/**
- * What a wrappable value is written with besides spaces: digits, an IBAN's capitals, the separators
- * and brackets of card, account and phone numbers. Such a value starts and ends with one of these,
- * and its separators are single spaces but for a phone's, so one wrapped over a line end holds the
- * last of these before the seam and the first after it.
- */
-const WRAP_CHAR = /[0-9A-Z().+-]/;
-
-/**
- * The last cell of a line and the first of the next, joined by a space at `seam`; none where no
- * wrappable value can run across the seam, as at most line ends of prose (a word, a full stop),
- * which spares matching every pair of lines a second time.
- */
-function joinWrap(line: PageLine, next: PageLine): (Stretch & { seam: number }) | undefined {
-  const last = line.cells[line.cells.length - 1];
-  const first = next.cells[0];
-  const head = line.text.slice(last.start, last.end);
-  const tail = next.text.slice(first.start, first.end);
-  if (!WRAP_CHAR.test(head.trimEnd().at(-1) ?? '') || !WRAP_CHAR.test(tail.trimStart().charAt(0))) return undefined;
-  return {
-    text: `${head} ${tail}`,
-    seam: head.length,
-    sources: [...line.sources.slice(last.start, last.end), undefined, ...next.sources.slice(first.start, first.end)],
-  };
 }
 
 /** One box per line that the characters lie on, with the margin; `item` is the first item's index. */

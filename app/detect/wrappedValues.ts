@@ -1,0 +1,59 @@
+/**
+ * Values broken at a line end: the end of one line joined to the start of the next, as a reader
+ * rejoins them. A value wraps at the end of a line of prose or inside a narrow table cell, so the
+ * last cell of a line is tried with the first of the next, and every cell with the one below it in
+ * its column.
+ */
+import type { PageLine } from './pageLines';
+import { type Stretch, joinStretches, lineStretch } from './stretch';
+
+/** A joined stretch; `seam` is where the second line's part starts. */
+export interface WrapJoin extends Stretch {
+  readonly seam: number;
+}
+
+/**
+ * What a wrappable value is written with besides spaces: digits, an IBAN's capitals, the separators
+ * and brackets of card, account and phone numbers, a masked card's stars and bullets. Such a value
+ * starts and ends with one of these, so one wrapped over a line end holds the last of these before
+ * the seam and the first after it.
+ */
+const WRAP_CHAR = /[0-9A-Z().+*\u2022-]/;
+/** An e-mail address parts after its "@", a dot or a hyphen, or before the "@" or a dot; it is rejoined with no space. */
+const MAIL_HEAD = /[@.\-_]$/;
+const MAIL_TAIL = /^[@.]?\S*/;
+
+/** Whether two lines lie close enough for the second to continue the first. */
+export function continues(line: PageLine, next: PageLine): boolean {
+  return next.top - line.bottom < (line.bottom - line.top) * 1.2;
+}
+
+/** The joins worth matching between `line` and the `next` line below it. */
+export function wrapJoins(line: PageLine, next: PageLine): WrapJoin[] {
+  const height = line.bottom - line.top;
+  const pairs: [number, number][] = [[line.cells.length - 1, 0]];
+  line.cells.forEach((cell, c) => {
+    const d = next.cells.findIndex((below) => Math.abs(below.left - cell.left) < height);
+    if (d >= 0 && !(c === line.cells.length - 1 && d === 0)) pairs.push([c, d]);
+  });
+  const out: WrapJoin[] = [];
+  for (const [c, d] of pairs) {
+    const a = lineStretch(line, line.cells[c].start, line.cells[c].end);
+    const b = lineStretch(next, next.cells[d].start, next.cells[d].end);
+    const head = a.text.trimEnd();
+    const tail = b.text.trimStart();
+    if (WRAP_CHAR.test(head.at(-1) ?? '') && WRAP_CHAR.test(tail.charAt(0))) {
+      out.push({ ...joinStretches(a, ' ', b), seam: a.text.length });
+    }
+    // An address is split with nothing between its parts, so the parts are joined with nothing either.
+    const headWord = /\S*$/.exec(head)?.[0] ?? '';
+    const tailWord = MAIL_TAIL.exec(tail)?.[0] ?? '';
+    if ((headWord.includes('@') || tailWord.includes('@')) && (MAIL_HEAD.test(headWord) || /^[@.]/.test(tailWord))) {
+      const trimmedA = lineStretch(line, line.cells[c].start, line.cells[c].start + head.length);
+      const lead = b.text.length - tail.length;
+      const trimmedB = lineStretch(next, next.cells[d].start + lead, next.cells[d].end);
+      out.push({ ...joinStretches(trimmedA, '', trimmedB), seam: trimmedA.text.length });
+    }
+  }
+  return out;
+}
