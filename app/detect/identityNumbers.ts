@@ -67,6 +67,10 @@ const NHS_SPACED = /(?<![\d.,/-])\d{3} \d{3} \d{4}(?![\d]|[.,/-]\d)/g;
 const ITIN_HYPHENATED = /(?<![\d.,/-])9\d{2}-\d{2}-\d{4}(?![\d]|[.,/-]\d)/g;
 const LICENCE_SHAPE = /\b[A-Z9]{5} ?\d{6} ?[A-Z9]{2}\d[A-Z]{2}(?: ?\d{2})?\b/g;
 const PHONE_WORDS = /\b(?:tel|phone|mobile|fax|call|ring|contact)\b/i;
+/** A label of some other number just before: an invoice or claim number may fall in these shapes too. */
+const OTHER_LABEL =
+  /\b(?:invoice|inv|claim|ref(?:erence)?|member(?:ship)?|policy|order|customer|account|acct|case|ticket|vat|ein|tax|company|reg(?:istration)?)\.?\s*(?:no\.?|number|#|id)?[\s:#.-]*$/i;
+const otherLabelBefore = (text: string, at: number) => OTHER_LABEL.test(text.slice(Math.max(0, at - 30), at));
 
 /**
  * Identity numbers whose shape and check stand without a label: NHS numbers as the NHS writes them
@@ -77,11 +81,11 @@ export function findIdentityNumbers(text: string): ValueMatch[] {
   // A line that speaks of telephones keeps its 3-3-4 numbers for the phone finder.
   if (!PHONE_WORDS.test(text)) {
     for (const m of text.matchAll(NHS_SPACED)) {
-      if (inNhsRange(m[0]) && isValidNhsNumber(m[0])) out.push({ kind: 'nhs', start: m.index, end: m.index + m[0].length, preview: previewOf('nhs', m[0]) });
+      if (inNhsRange(m[0]) && isValidNhsNumber(m[0]) && !otherLabelBefore(text, m.index)) out.push({ kind: 'nhs', start: m.index, end: m.index + m[0].length, preview: previewOf('nhs', m[0]) });
     }
   }
   for (const m of text.matchAll(ITIN_HYPHENATED)) {
-    if (isValidItin(m[0])) out.push({ kind: 'itin', start: m.index, end: m.index + m[0].length, preview: previewOf('itin', m[0]) });
+    if (isValidItin(m[0]) && !otherLabelBefore(text, m.index)) out.push({ kind: 'itin', start: m.index, end: m.index + m[0].length, preview: previewOf('itin', m[0]) });
   }
   for (const m of text.matchAll(LICENCE_SHAPE)) {
     if (isUkDrivingLicence(m[0])) out.push({ kind: 'licence', start: m.index, end: m.index + m[0].length, preview: previewOf('licence', m[0]) });

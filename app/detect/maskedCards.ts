@@ -10,7 +10,7 @@ const MASKED_NUMBER =
   /(?<![A-Za-z0-9*\u2022])(?:(?:\d{4,6}[ -]?)?(?:[*\u2022Xx]{4}[ -]?){1,3}[*\u2022Xx]{0,4}|[*\u2022Xx]{6,15})(\d{4})\b/g;
 /** The tail written out: "ending in 1234", "ends with 1234", "last four digits 1234", with the brand just before. */
 const ENDING_IN =
-  /(?:\b(?:visa|master ?card|amex|american express|maestro|discover)(?:\s+(?:debit|credit))?(?:\s+card)?\s+)?\b(?:ending|ends|last\s+(?:4|four)(?:\s+digits)?)(?:\s+(?:in|with))?[\s:]*(\d{4})\b/gi;
+  /(?:\b(?:visa|master ?card|amex|american express|maestro|discover)(?:\s+(?:debit|credit))?(?:\s+card)?\s+)?(?<!\b(?:year|period|month|quarter|week)\s+)\b(?:ending|ends|last\s+(?:4|four)(?:\s+digits)?)(?:\s+(?:in|with))?[\s:]*(\d{4})\b/gi;
 const CARD_WORDS = /card|visa|master ?card|amex|american express|maestro|debit|credit|payment/i;
 const MASK_WORDS = /card|ending|\u2022{4}|\*{4}/i;
 

@@ -78,6 +78,25 @@ export function findPageValues(
     }
   };
 
+  // Values a label names come first, so that their kind holds where a pattern alone would say another.
+  lines.forEach((line, l) => {
+    line.cells.forEach((cell, c) => {
+      const value = line.text.slice(cell.start, cell.end);
+      if (!/\d/.test(value) || value.trim().length > VALUE_CELL) return;
+      const kind = cellLabel(lines, l, c);
+      const m = kind && readLabelledValue(kind, line.text, cell.start);
+      if (m && m.end <= cell.end) emit(line, m);
+    });
+    const next = lines[l + 1];
+    if (next && continues(line, next)) {
+      // A label broken over the line end ("account" / "number 12345678"), or ending a line above its value.
+      const last = line.cells[line.cells.length - 1];
+      const first = next.cells[0];
+      const head = lineStretch(line, last.start, last.end);
+      const split = joinStretches(head, ' ', lineStretch(next, first.start, first.end));
+      for (const m of findLabelledValues(split.text)) if (m.start > head.text.length) emit(split, m);
+    }
+  });
   lines.forEach((line, l) => {
     for (const m of findValues(line.text)) emit(line, m);
     for (const cell of line.cells) {
@@ -92,13 +111,6 @@ export function findPageValues(
       };
       for (const m of findValues(stretch.text)) if (m.kind === 'bank' && m.start > label.length) emit(stretch, m);
     }
-    line.cells.forEach((cell, c) => {
-      const value = line.text.slice(cell.start, cell.end);
-      if (!/\d/.test(value) || value.trim().length > VALUE_CELL) return;
-      const kind = cellLabel(lines, l, c);
-      const m = kind && readLabelledValue(kind, line.text, cell.start);
-      if (m && m.end <= cell.end) emit(line, m);
-    });
     const closed = closeLetterSpacing(line, (i) => {
       const s = line.sources[i];
       return s && charBox(items[s.item], s.offset);
@@ -119,12 +131,6 @@ export function findPageValues(
           if (WRAPPABLE.has(m.kind) && m.start < joined.seam && m.end > joined.seam + 1) emit(joined, m);
         }
       }
-      // A label broken over the line end ("account" / "number 12345678"), or ending a line above its value.
-      const last = line.cells[line.cells.length - 1];
-      const first = next.cells[0];
-      const head = lineStretch(line, last.start, last.end);
-      const split = joinStretches(head, ' ', lineStretch(next, first.start, first.end));
-      for (const m of findLabelledValues(split.text)) if (m.start > head.text.length) emit(split, m);
     }
   });
   return boxes;

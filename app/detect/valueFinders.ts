@@ -20,7 +20,8 @@ const NINO = /\b[A-CEGHJ-PR-TW-Z][A-CEGHJ-NPR-TW-Z] ?\d{2} ?\d{2} ?\d{2} ?[A-D]\
 const CARD_RUN = /\b\d(?:[ -]?\d){12,22}\b/g;
 const MASKED = /(?:[*\u2022]{4}[ -]?){1,3}(\d{4})\b/g;
 const MASK_CONTEXT = /card|ending|\u2022{4}|\*{4}/i;
-const ENDING = /\b(?:ending|ends)(?: in| with)?[ :]*(\d{4})\b/gi;
+// "The year ending 2024" is a period, not a card.
+const ENDING = /(?<!\b(?:year|period|month|quarter|week)\s+)\b(?:ending|ends)(?: in| with)?[ :]*(\d{4})\b/gi;
 const CARD_WORDS = /card|visa|master ?card|amex|american express|maestro|debit|credit/i;
 const IBAN = /\b[A-Z]{2}\d{2}(?: ?[A-Z0-9]){11,32}/g;
 const EMAIL = /\b[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,7}\b/g;

@@ -43,10 +43,10 @@ function labelsIn(text: string): LabelAt[] {
 }
 
 /**
- * What lies between a label and its value: a colon, a hash, dashes, spaces or a cell break, and words
- * in brackets ("(ABA)", "(if known)").
+ * What lies between a label and its value: a colon, a hash, dashes, spaces or a cell break, words in
+ * brackets ("(ABA)", "(if known)"), and "is" or "was" in a sentence.
  */
-const FILLER = /^(?:[\s:#.=\u2013-]*\([^()\t]{0,24}\))?[\s:#.=\u2013-]*/;
+const FILLER = /^(?:[\s:#.=\u2013-]*\([^()\t]{0,24}\))?(?:\s+(?:is|was))?[\s:#.=\u2013-]*/;
 
 /** A value's shape after each label: anchored at the value's first character. */
 const SHAPES: Readonly<Record<LabelKind, RegExp>> = {
