@@ -1,13 +1,14 @@
 /**
  * Letter-spaced text: a producer that sets each character apart reads back as "5 4 2 5 2 3 3 4 …",
- * where no value pattern matches. Such runs are closed up, keeping a space only where the gap is
- * clearly wider than the letter spacing, as between words.
+ * where no value pattern matches; its word spaces may even be wide enough to part cells. Such runs
+ * are closed up, keeping one space only where the gap is clearly wider than the letter spacing, as
+ * between words.
  */
 import type { PctBox } from './textTypes';
 import type { Stretch } from './stretch';
 
-/** Six single characters at least, parted by single spaces. */
-const SPACED_RUN = /(?<!\S)(?:\S ){5,}\S(?!\S)/g;
+/** Four single characters at least, parted by single spaces or cell breaks. */
+const SPACED_RUN = /(?<!\S)\S(?:[ \t]\S){3,}(?!\S)/g;
 
 /** A stretch closed up, and the ranges of its text that were letter-spaced runs. */
 export interface ClosedUp extends Stretch {
@@ -31,9 +32,14 @@ export function closeLetterSpacing(s: Stretch, boxOf: (i: number) => PctBox | un
     const start = text.length;
     const spaces = wordSpaces(run.index, run[0].length, boxOf);
     for (let i = run.index; i < run.index + run[0].length; i += 1) {
-      if (s.text[i] === ' ' && !spaces.has(i)) continue;
-      text += s.text[i];
-      sources.push(s.sources[i]);
+      const c = s.text[i];
+      if (c === '\t' || spaces.has(i)) {
+        text += ' ';
+        sources.push(undefined);
+      } else if (c !== ' ') {
+        text += c;
+        sources.push(s.sources[i]);
+      }
     }
     closed.push([start, text.length]);
     at = run.index + run[0].length;

@@ -11,9 +11,10 @@ import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './dete
 import { detectPageBoxes } from './detectPageBoxes';
 import { KIND_RECORDS } from './findingKinds';
 import { mergeOverlappingBoxes } from './mergeBoxes';
-import { cellLabel } from './columnLabels';
+import { labelledStarts } from './columnLabels';
 import { closeLetterSpacing } from './letterSpacing';
-import { type CharSource, type PageLine, assembleLines, charBox } from './pageLines';
+import { type CharSource, type PageLine, assembleLines, charBox, spanOf } from './pageLines';
+import { narrowSortCodeBoxes } from './sortCodeBoxes';
 import { groupedCells } from './splitCells';
 import { type Stretch, joinStretches, lineStretch } from './stretch';
 import type { PctBox, TextItem } from './textTypes';
@@ -34,8 +35,6 @@ const WRAPPABLE = new Set(['card', 'masked', 'iban', 'bank', 'phone', 'email', '
 const GROUPABLE = new Set(['card', 'iban']);
 /** A bare value in a cell: digits with their usual separators. */
 const BARE_NUMBER = /^[\d .-]+$/;
-/** A cell longer than this holds more than one value and its label. */
-const VALUE_CELL = 40;
 
 /**
  * The page's findings: the rules' boxes for each item, then what the page pass adds, merged where
@@ -47,7 +46,7 @@ export function detectPage(
   style: BoxStyle,
   ids: IdSource = systemIdSource,
 ): RedactionBox[] {
-  const rules = detectPageBoxes(items, page.pageNumber, style, ids);
+  const rules = narrowSortCodeBoxes(detectPageBoxes(items, page.pageNumber, style, ids), items);
   return mergeOverlappingBoxes([...rules, ...findPageValues(items, page, style, ids)]);
 }
 
@@ -64,6 +63,7 @@ export function findPageValues(
   lines.forEach((line, l) => {
     for (const s of line.sources) if (s) lineOfItem.set(s.item, l);
   });
+  const spanOfLine = (l: number, start: number, end: number) => spanOf(items, lines[l], start, end, page.width);
   const boxes: RedactionBox[] = [];
   // The same characters are often reached more than one way (on their line, under a label, closed up):
   // what an earlier value already covers is not boxed again.
@@ -80,13 +80,10 @@ export function findPageValues(
 
   // Values a label names come first, so that their kind holds where a pattern alone would say another.
   lines.forEach((line, l) => {
-    line.cells.forEach((cell, c) => {
-      const value = line.text.slice(cell.start, cell.end);
-      if (!/\d/.test(value) || value.trim().length > VALUE_CELL) return;
-      const kind = cellLabel(lines, l, c);
-      const m = kind && readLabelledValue(kind, line.text, cell.start);
-      if (m && m.end <= cell.end) emit(line, m);
-    });
+    for (const start of labelledStarts(lines, l, spanOfLine)) {
+      const m = readLabelledValue(start.kind, line.text, start.at);
+      if (m && m.end <= start.cellEnd) emit(line, m);
+    }
     const next = lines[l + 1];
     if (next && continues(line, next)) {
       // A label broken over the line end ("account" / "number 12345678"), or ending a line above its value.
@@ -126,7 +123,7 @@ export function findPageValues(
     }
     const next = lines[l + 1];
     if (next && continues(line, next)) {
-      for (const joined of wrapJoins(line, next)) {
+      for (const joined of wrapJoins(line, next, (i) => spanOfLine(l, i, i + 1)?.left)) {
         for (const m of findValues(joined.text)) {
           if (WRAPPABLE.has(m.kind) && m.start < joined.seam && m.end > joined.seam + 1) emit(joined, m);
         }

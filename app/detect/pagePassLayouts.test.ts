@@ -136,6 +136,20 @@ describe('masked cards and identity numbers', () => {
 
 });
 
+describe('the page over the rules', () => {
+  it('narrows the rules box of a sort code to the code where a house number follows it', () => {
+    const items = [run('Home: 12 Acacia Avenue, sort code 40-47-84 12 Acacia Avenue.', 5, 10)];
+    const boxes = detectPage(items, PAGE, 'blackout', ids);
+    expect(boxes.map((b) => [b.id.split('-')[0], boxedText(items, b.bbox)])).toEqual([['bank', '40-47-84']]);
+  });
+
+  it('keeps the rules box of a sort code with its account number', () => {
+    const items = [run('Sort code 40-47-84 31926819', 5, 10)];
+    const boxes = detectPage(items, PAGE, 'blackout', ids);
+    expect(boxes.map((b) => boxedText(items, b.bbox))).toEqual(['40-47-84 31926819']);
+  });
+});
+
 describe('traps: text that looks like a value and is none', () => {
   it.each([
     ['a company with its number and address', 'Northgate Holdings Ltd, Company No. 04512345, 12 Acacia Avenue, Leeds LS1 4AB'],

@@ -27,13 +27,14 @@ const LABELS: readonly (readonly [LabelKind, string])[] = [
 
 const LABEL = new RegExp(LABELS.map(([, re], i) => `(?<k${i}>\\b(?:${re}))`).join('|'), 'gi');
 
-interface LabelAt {
+export interface LabelAt {
   readonly kind: LabelKind;
   readonly start: number;
   readonly end: number;
 }
 
-function labelsIn(text: string): LabelAt[] {
+/** Every label in `text`, in order. */
+export function labelsIn(text: string): LabelAt[] {
   const out: LabelAt[] = [];
   for (const m of text.matchAll(LABEL)) {
     const i = LABELS.findIndex((_, k) => m.groups?.[`k${k}`] !== undefined);

@@ -28,17 +28,30 @@ export function continues(line: PageLine, next: PageLine): boolean {
   return next.top - line.bottom < (line.bottom - line.top) * 1.2;
 }
 
-/** The joins worth matching between `line` and the `next` line below it. */
-export function wrapJoins(line: PageLine, next: PageLine): WrapJoin[] {
+/**
+ * The joins worth matching between line `l` and the next line below it. `leftOf` gives the left edge,
+ * in points, of a character of line `l`; a cell's line below continues from the word of the line
+ * above that starts where the cell does, even where the row above set that word in a wider cell.
+ */
+export function wrapJoins(line: PageLine, next: PageLine, leftOf: (i: number) => number | undefined): WrapJoin[] {
   const height = line.bottom - line.top;
-  const pairs: [number, number][] = [[line.cells.length - 1, 0]];
-  line.cells.forEach((cell, c) => {
-    const d = next.cells.findIndex((below) => Math.abs(below.left - cell.left) < height);
-    if (d >= 0 && !(c === line.cells.length - 1 && d === 0)) pairs.push([c, d]);
+  const lastCell = line.cells[line.cells.length - 1];
+  // [start, end) of the head's part of the line, and the index of the next line's cell.
+  const pairs: [number, number, number][] = [[lastCell.start, lastCell.end, 0]];
+  next.cells.forEach((below, d) => {
+    for (const cell of line.cells) {
+      for (const word of line.text.slice(cell.start, cell.end).matchAll(/\S+/g)) {
+        const at = cell.start + word.index;
+        const left = leftOf(at);
+        if (left === undefined || Math.abs(left - below.left) >= height) continue;
+        if (!(d === 0 && at === lastCell.start)) pairs.push([at, cell.end, d]);
+        return;
+      }
+    }
   });
   const out: WrapJoin[] = [];
-  for (const [c, d] of pairs) {
-    const a = lineStretch(line, line.cells[c].start, line.cells[c].end);
+  for (const [from, to, d] of pairs) {
+    const a = lineStretch(line, from, to);
     const b = lineStretch(next, next.cells[d].start, next.cells[d].end);
     const head = a.text.trimEnd();
     const tail = b.text.trimStart();
@@ -49,7 +62,7 @@ export function wrapJoins(line: PageLine, next: PageLine): WrapJoin[] {
     const headWord = /\S*$/.exec(head)?.[0] ?? '';
     const tailWord = MAIL_TAIL.exec(tail)?.[0] ?? '';
     if ((headWord.includes('@') || tailWord.includes('@')) && (MAIL_HEAD.test(headWord) || /^[@.]/.test(tailWord))) {
-      const trimmedA = lineStretch(line, line.cells[c].start, line.cells[c].start + head.length);
+      const trimmedA = lineStretch(line, from, from + head.length);
       const lead = b.text.length - tail.length;
       const trimmedB = lineStretch(next, next.cells[d].start + lead, next.cells[d].end);
       out.push({ ...joinStretches(trimmedA, '', trimmedB), seam: trimmedA.text.length });
