@@ -81,7 +81,7 @@ export function findPageValues(
   // Values a label names come first, so that their kind holds where a pattern alone would say another.
   lines.forEach((line, l) => {
     for (const start of labelledStarts(lines, l, spanOfLine)) {
-      const m = readLabelledValue(start.kind, line.text, start.at);
+      const m = readLabelledValue(start.kind, line.text, start.at, false);
       if (m && m.end <= start.cellEnd) emit(line, m);
     }
     const next = lines[l + 1];
@@ -95,6 +95,14 @@ export function findPageValues(
     }
   });
   lines.forEach((line, l) => {
+    // Closed up first: read spaced apart, "G B 8 2 W E S T 1 2 3 4 …" holds a card-shaped run of single digits.
+    const closed = closeLetterSpacing(line, (i) => {
+      const s = line.sources[i];
+      return s && charBox(items[s.item], s.offset);
+    });
+    if (closed) {
+      for (const m of findValues(closed.text)) if (closed.runs.some(([a, b]) => m.start < b && a < m.end)) emit(closed, m);
+    }
     for (const m of findValues(line.text)) emit(line, m);
     for (const cell of line.cells) {
       const value = line.text.slice(cell.start, cell.end);
@@ -107,13 +115,6 @@ export function findPageValues(
         sources: [...new Array<undefined>(label.length + 1).fill(undefined), ...line.sources.slice(cell.start, cell.end)],
       };
       for (const m of findValues(stretch.text)) if (m.kind === 'bank' && m.start > label.length) emit(stretch, m);
-    }
-    const closed = closeLetterSpacing(line, (i) => {
-      const s = line.sources[i];
-      return s && charBox(items[s.item], s.offset);
-    });
-    if (closed) {
-      for (const m of findValues(closed.text)) if (closed.runs.some(([a, b]) => m.start < b && a < m.end)) emit(closed, m);
     }
     for (const group of groupedCells(line)) {
       for (const m of findValues(group.text)) {

@@ -17,7 +17,8 @@ const NUMBER_WORD = String.raw`(?:\s*(?:no\.?|number|num\.?|#))?`;
 const LABELS: readonly (readonly [LabelKind, string])[] = [
   ['sortcode', String.raw`sort\s*code`],
   ['routing', String.raw`(?:aba\s+)?routing(?:\s*(?:\/\s*)?transit)?${NUMBER_WORD}|\baba${NUMBER_WORD}|\brtn`],
-  ['account', String.raw`(?:bank\s+)?account${NUMBER_WORD}(?=\s*[:#(\t]|\s+\d|\s*$)|acct\.?${NUMBER_WORD}|a\/c${NUMBER_WORD}`],
+  // "Account" alone names a number only where one follows: "Account holder" and "Account name" do not.
+  ['account', String.raw`(?:bank\s+)?account(?:\s*(?:no\.?|number|num\.?|#)|(?=\s*[:#(\t]|\s+\d|\s*$))|acct\.?${NUMBER_WORD}|a\/c${NUMBER_WORD}`],
   ['itin', String.raw`itin|individual\s+taxpayer\s+identification\s+number`],
   ['ssn', String.raw`ssn|ss#|social\s+security${NUMBER_WORD}`],
   ['nhs', String.raw`nhs${NUMBER_WORD}`],
@@ -47,7 +48,7 @@ export function labelsIn(text: string): LabelAt[] {
  * What lies between a label and its value: a colon, a hash, dashes, spaces or a cell break, words in
  * brackets ("(ABA)", "(if known)"), and "is" or "was" in a sentence.
  */
-const FILLER = /^(?:[\s:#.=\u2013-]*\([^()\t]{0,24}\))?(?:\s+(?:is|was))?[\s:#.=\u2013-]*/;
+const FILLER = /^(?:[\s:#.=\u2013-]*\([^()\t\d]{0,24}\))?(?:\s+(?:is|was))?[\s:#.=\u2013-]*/;
 
 /** A value's shape after each label: anchored at the value's first character. */
 const SHAPES: Readonly<Record<LabelKind, RegExp>> = {
@@ -83,10 +84,13 @@ function kindOfValue(label: LabelKind, value: string): FindingKind | undefined {
   }
 }
 
-/** The value named by a `kind` label that starts at `from` of `text`, after the filler; none if there is none. */
-export function readLabelledValue(kind: LabelKind, text: string, from: number): ValueMatch | undefined {
+/**
+ * The value named by a `kind` label that ends at `from` of `text`, after the filler, or that starts at
+ * `from` itself when `filler` is false; none if there is none.
+ */
+export function readLabelledValue(kind: LabelKind, text: string, from: number, filler = true): ValueMatch | undefined {
   const rest = text.slice(from);
-  const skip = FILLER.exec(rest)?.[0].length ?? 0;
+  const skip = filler ? (FILLER.exec(rest)?.[0].length ?? 0) : 0;
   const m = SHAPES[kind].exec(rest.slice(skip));
   if (!m) return undefined;
   const found = kindOfValue(kind, m[0]);
