@@ -5,7 +5,7 @@
  * where its characters lie, not by the cells alone.
  */
 import type { LineCell, PageLine } from './pageLines';
-import { type LabelKind, labelKindOf, labelsIn } from './valueLabels';
+import { type LabelAt, type LabelKind, labelKindOf, labelsIn } from './valueLabels';
 
 /** The left and right edges, in points, of characters [start, end) of line `l`. */
 export type SpanOf = (l: number, start: number, end: number) => { left: number; right: number } | undefined;
@@ -15,6 +15,21 @@ export interface LabelledStart {
   readonly at: number;
   readonly cellEnd: number;
   readonly kind: LabelKind;
+}
+
+/** The labels of a line that stand in cells of their own, found once per line however many values look up to it. */
+const LABELS_OF_LINE = new WeakMap<PageLine, readonly LabelAt[]>();
+
+function headLabels(line: PageLine): readonly LabelAt[] {
+  let labels = LABELS_OF_LINE.get(line);
+  if (!labels) {
+    labels = labelsIn(line.text).filter((label) => {
+      const cell = line.cells.find((x) => x.start <= label.start && label.end <= x.end);
+      return cell !== undefined && labelKindOf(cellText(line, cell)) !== undefined;
+    });
+    LABELS_OF_LINE.set(line, labels);
+  }
+  return labels;
 }
 
 /** A cell longer than this is prose, not a row of a table. */
@@ -69,9 +84,7 @@ function columnHead(
     below = above;
     let best: LabelKind | undefined;
     let most = 0;
-    for (const label of labelsIn(above.text)) {
-      const cell = above.cells.find((x) => x.start <= label.start && label.end <= x.end);
-      if (!cell || labelKindOf(cellText(above, cell)) === undefined) continue;
+    for (const label of headLabels(above)) {
       const at = spanOf(k, label.start, label.end);
       const overlap = at ? Math.min(at.right, right) - Math.max(at.left, left) : 0;
       if (overlap > most) {
