@@ -33,7 +33,8 @@ describe('a form laid out in tables, in the desktop shell', () => {
       'NHS: *** *** 3457',
     ];
     expect(expected.filter((t) => !listed.includes(t))).toEqual([]);
-    // One row each, and none for the form's EIN, its freephone line or its invoice number.
-    expect((await rows()).length).toBe(expected.length);
+    // Nothing else: no row for the form's EIN, its freephone line or its invoice number. (The wrapped
+    // card is a box per line, so two rows of one text.)
+    expect(new Set(await rows()).size, listed).toBe(expected.length);
   }, 120_000);
 });
