@@ -5,7 +5,7 @@
  * where its characters lie, not by the cells alone.
  */
 import type { LineCell, PageLine } from './pageLines';
-import { type LabelAt, type LabelKind, labelKindOf, labelsIn } from './valueLabels';
+import { type LabelAt, type LabelKind, labelKindOf, labelsIn, valueCouldStartAt } from './valueLabels';
 
 /** The left and right edges, in points, of characters [start, end) of line `l`. */
 export type SpanOf = (l: number, start: number, end: number) => { left: number; right: number } | undefined;
@@ -49,7 +49,7 @@ export function labelledStarts(lines: readonly PageLine[], l: number, spanOf: Sp
     for (const word of line.text.slice(cell.start, cell.end).matchAll(/\S+/g)) {
       const hasDigit = /\d/.test(word[0]);
       const at = cell.start + word.index;
-      if (hasDigit && !previousHadDigit) {
+      if (hasDigit && !previousHadDigit && valueCouldStartAt(line.text, at)) {
         const first = word.index === line.text.slice(cell.start, cell.end).search(/\S/);
         const beside = first && c > 0 ? labelKindOf(cellText(line, line.cells[c - 1])) : undefined;
         const span = spanOf(l, at, at + word[0].length);

@@ -17,7 +17,9 @@ const MASK_WORDS = /card|ending|\u2022{4}|\*{4}/i;
 /** Every masked card number in `text`. */
 export function findMaskedCards(text: string): ValueMatch[] {
   const out: ValueMatch[] = [];
-  for (const m of text.matchAll(MASKED_NUMBER)) {
+  // Both shapes need four masking characters in a row, or a tail spelt out: most lines have neither.
+  const masked = /[*\u2022Xx]{4}/.test(text);
+  if (masked) for (const m of text.matchAll(MASKED_NUMBER)) {
     const masks = m[0].replace(/[^*\u2022Xx]/g, '').length;
     const xs = /[Xx]/.test(m[0]);
     // Stars and bullets are masks wherever a card is in view; a run of X's is one on its own only when long.
@@ -25,7 +27,7 @@ export function findMaskedCards(text: string): ValueMatch[] {
     if (!sure) continue;
     out.push({ kind: 'masked', start: m.index, end: m.index + m[0].length, preview: previewOf('masked', m[1] ?? '') });
   }
-  if (CARD_WORDS.test(text)) {
+  if (/end|last/i.test(text) && CARD_WORDS.test(text)) {
     for (const m of text.matchAll(ENDING_IN)) {
       out.push({ kind: 'masked', start: m.index, end: m.index + m[0].length, preview: previewOf('masked', m[1] ?? '') });
     }

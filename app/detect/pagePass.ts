@@ -67,10 +67,11 @@ export function findPageValues(
   const boxes: RedactionBox[] = [];
   // The same characters are often reached more than one way (on their line, under a label, closed up):
   // what an earlier value already covers is not boxed again.
-  const taken = new Set<string>();
+  const taken = new Set<number>();
   const emit = (stretch: Stretch, m: ValueMatch) => {
     const sources = stretch.sources.slice(m.start, m.end).filter((s): s is CharSource => s !== undefined);
-    const keys = sources.map((s) => `${s.item}:${s.offset}`);
+    // An item's text is far shorter than a million units: one number names one character.
+    const keys = sources.map((s) => s.item * 1_000_000 + s.offset);
     if (keys.every((k) => taken.has(k))) return;
     for (const k of keys) taken.add(k);
     for (const box of boxesOf(items, sources, lineOfItem)) {

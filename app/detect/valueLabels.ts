@@ -34,9 +34,13 @@ export interface LabelAt {
   readonly end: number;
 }
 
+/** A word that every label holds, tested first since most lines hold no label at all. */
+const LABEL_WORD = /sort|rout|aba|rtn|acc|a\/c|itin|taxpayer|ssn|ss#|social|nhs|passport|licen/i;
+
 /** Every label in `text`, in order. */
 export function labelsIn(text: string): LabelAt[] {
   const out: LabelAt[] = [];
+  if (!LABEL_WORD.test(text)) return out;
   for (const m of text.matchAll(LABEL)) {
     const i = LABELS.findIndex((_, k) => m.groups?.[`k${k}`] !== undefined);
     out.push({ kind: LABELS[i][0], start: m.index, end: m.index + m[0].length });
@@ -48,18 +52,18 @@ export function labelsIn(text: string): LabelAt[] {
  * What lies between a label and its value: a colon, a hash, dashes, spaces or a cell break, words in
  * brackets ("(ABA)", "(if known)"), and "is" or "was" in a sentence.
  */
-const FILLER = /^(?:[\s:#.=\u2013-]*\([^()\t\d]{0,24}\))?(?:\s+(?:is|was))?[\s:#.=\u2013-]*/;
+const FILLER = /(?:[\s:#.=\u2013-]*\([^()\t\d]{0,24}\))?(?:\s+(?:is|was))?[\s:#.=\u2013-]*/y;
 
-/** A value's shape after each label: anchored at the value's first character. */
+/** A value's shape after each label: sticky, so matched at the value's first character. */
 const SHAPES: Readonly<Record<LabelKind, RegExp>> = {
-  sortcode: /^\d{2}([-. ]?)\d{2}\1\d{2}(?![\d]|[-.]\d)/,
-  routing: /^\d{9}(?![\d]|[-.]\d)/,
-  account: /^(?:\d{4}(?: \d{4}){1,3}|\d{2,}(?:-\d{2,}){1,3}|\d{6,17})(?![\d]|[-.]\d)/,
-  ssn: /^\d{3}([- ]?)\d{2}\1\d{4}(?![\d]|[-.]\d)/,
-  itin: /^9\d{2}([- ]?)\d{2}\1\d{4}(?![\d]|[-.]\d)/,
-  nhs: /^\d{3}([- ]?)\d{3}\1\d{4}(?![\d]|[-.]\d)/,
-  passport: /^(?:\d{9}|[A-Z]{2}\d{7})(?![A-Za-z0-9])/,
-  licence: /^[A-Z9]{5} ?\d{6} ?[A-Z9]{2}\d[A-Z]{2}(?: ?\d{2})?(?![A-Za-z0-9])/,
+  sortcode: /\d{2}([-. ]?)\d{2}\1\d{2}(?![\d]|[-.]\d)/y,
+  routing: /\d{9}(?![\d]|[-.]\d)/y,
+  account: /(?:\d{4}(?: \d{4}){1,3}|\d{2,}(?:-\d{2,}){1,3}|\d{6,17})(?![\d]|[-.]\d)/y,
+  ssn: /\d{3}([- ]?)\d{2}\1\d{4}(?![\d]|[-.]\d)/y,
+  itin: /9\d{2}([- ]?)\d{2}\1\d{4}(?![\d]|[-.]\d)/y,
+  nhs: /\d{3}([- ]?)\d{3}\1\d{4}(?![\d]|[-.]\d)/y,
+  passport: /(?:\d{9}|[A-Z]{2}\d{7})(?![A-Za-z0-9])/y,
+  licence: /[A-Z9]{5} ?\d{6} ?[A-Z9]{2}\d[A-Z]{2}(?: ?\d{2})?(?![A-Za-z0-9])/y,
 };
 
 /** The kind a value read after this label is, or none when it fails its check. */
@@ -89,9 +93,11 @@ function kindOfValue(label: LabelKind, value: string): FindingKind | undefined {
  * `from` itself when `filler` is false; none if there is none.
  */
 export function readLabelledValue(kind: LabelKind, text: string, from: number, filler = true): ValueMatch | undefined {
-  const rest = text.slice(from);
-  const skip = filler ? (FILLER.exec(rest)?.[0].length ?? 0) : 0;
-  const m = SHAPES[kind].exec(rest.slice(skip));
+  FILLER.lastIndex = from;
+  const skip = filler ? (FILLER.exec(text)?.[0].length ?? 0) : 0;
+  const shape = SHAPES[kind];
+  shape.lastIndex = from + skip;
+  const m = shape.exec(text);
   if (!m) return undefined;
   const found = kindOfValue(kind, m[0]);
   if (!found) return undefined;
@@ -121,4 +127,12 @@ export function labelKindOf(cellText: string): LabelKind | undefined {
   if (!last) return undefined;
   if (/\d{3}/.test(text.slice(last.end))) return undefined;
   return last.kind;
+}
+
+/** Whether a value of some labelled kind could start at `at` of `text`: most words of a page cannot. */
+export function valueCouldStartAt(text: string, at: number): boolean {
+  return Object.values(SHAPES).some((shape) => {
+    shape.lastIndex = at;
+    return shape.test(text);
+  });
 }

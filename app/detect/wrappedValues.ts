@@ -38,7 +38,9 @@ export function wrapJoins(line: PageLine, next: PageLine, leftOf: (i: number) =>
   const lastCell = line.cells[line.cells.length - 1];
   // [start, end) of the head's part of the line, and the index of the next line's cell.
   const pairs: [number, number, number][] = [[lastCell.start, lastCell.end, 0]];
-  next.cells.forEach((below, d) => {
+  // Lines of one cell each are joined end to start only, as above.
+  const oneColumn = line.cells.length === 1 && next.cells.length === 1;
+  if (!oneColumn) next.cells.forEach((below, d) => {
     for (const cell of line.cells) {
       for (const word of line.text.slice(cell.start, cell.end).matchAll(/\S+/g)) {
         const at = cell.start + word.index;
@@ -51,19 +53,22 @@ export function wrapJoins(line: PageLine, next: PageLine, leftOf: (i: number) =>
   });
   const out: WrapJoin[] = [];
   for (const [from, to, d] of pairs) {
-    const a = lineStretch(line, from, to);
-    const b = lineStretch(next, next.cells[d].start, next.cells[d].end);
-    const head = a.text.trimEnd();
-    const tail = b.text.trimStart();
+    const headText = line.text.slice(from, to);
+    const tailText = next.text.slice(next.cells[d].start, next.cells[d].end);
+    const head = headText.trimEnd();
+    const tail = tailText.trimStart();
     if (WRAP_CHAR.test(head.at(-1) ?? '') && WRAP_CHAR.test(tail.charAt(0))) {
+      const a = lineStretch(line, from, to);
+      const b = lineStretch(next, next.cells[d].start, next.cells[d].end);
       out.push({ ...joinStretches(a, ' ', b), seam: a.text.length });
     }
     // An address is split with nothing between its parts, so the parts are joined with nothing either.
+    if (!headText.includes('@') && !tailText.includes('@')) continue;
     const headWord = /\S*$/.exec(head)?.[0] ?? '';
     const tailWord = MAIL_TAIL.exec(tail)?.[0] ?? '';
     if ((headWord.includes('@') || tailWord.includes('@')) && (MAIL_HEAD.test(headWord) || /^[@.]/.test(tailWord))) {
       const trimmedA = lineStretch(line, from, from + head.length);
-      const lead = b.text.length - tail.length;
+      const lead = tailText.length - tail.length;
       const trimmedB = lineStretch(next, next.cells[d].start + lead, next.cells[d].end);
       out.push({ ...joinStretches(trimmedA, '', trimmedB), seam: trimmedA.text.length });
     }
