@@ -1,9 +1,10 @@
 /**
  * Detection for one page: the per-item rules first, then a page-level pass that only adds findings.
  * The pass reads the page as lines and cells, so it finds every value on a line, values split over
- * several runs, values whose label sits in the cell beside or above, and checked values wrapped from
- * one line's end onto the next line's start. Scanned pages read by OCR come through here too: any
- * list of text items with word boxes will do.
+ * several runs or set one group per cell, letter-spaced values, values whose label sits in the cell
+ * beside, at the head of the column or over a line end, and checked values wrapped from one line's
+ * end onto the next line's start. Scanned pages read by OCR come through here too: any list of text
+ * items with word boxes will do.
  */
 import type { BoxStyle, RedactionBox } from '../workspace/redactionBox';
 import { padBox } from './boxGeometry';
