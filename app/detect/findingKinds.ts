@@ -1,7 +1,19 @@
 /** The kinds of finding, with the record fields a box of each kind carries (the same as the per-item rules give). */
 import type { BoxCategory, BoxType } from '../model/redactionBox';
 
-export type FindingKind = 'ssn' | 'nino' | 'card' | 'masked' | 'iban' | 'bank' | 'email' | 'phone';
+export type FindingKind =
+  | 'ssn'
+  | 'nino'
+  | 'card'
+  | 'masked'
+  | 'iban'
+  | 'bank'
+  | 'email'
+  | 'phone'
+  | 'nhs'
+  | 'passport'
+  | 'licence'
+  | 'itin';
 
 export interface KindRecord {
   readonly idPrefix: string;
@@ -20,6 +32,10 @@ export const KIND_RECORDS: Readonly<Record<FindingKind, KindRecord>> = {
   bank: { idPrefix: 'bank', refCode: 'BANK', category: 'financial', type: 'bank_account', label: 'Bank Account / Sort Code' },
   email: { idPrefix: 'email', refCode: 'EMAIL', category: 'contact', type: 'email', label: 'Direct Email' },
   phone: { idPrefix: 'phone', refCode: 'PHONE', category: 'contact', type: 'phone', label: 'Personal Phone' },
+  nhs: { idPrefix: 'nhs', refCode: 'NHS', category: 'identity', type: 'nhs_number', label: 'NHS Number' },
+  passport: { idPrefix: 'passport', refCode: 'PASSPORT', category: 'identity', type: 'passport', label: 'Passport Number' },
+  licence: { idPrefix: 'licence', refCode: 'LICENCE', category: 'identity', type: 'driving_licence', label: 'Driving Licence No' },
+  itin: { idPrefix: 'itin', refCode: 'ITIN', category: 'identity', type: 'itin', label: 'Taxpayer ID (ITIN)' },
 };
 
 const BULLETS = '\u2022\u2022\u2022\u2022';
@@ -43,5 +59,13 @@ export function previewOf(kind: FindingKind, value: string): string {
       return value;
     case 'phone':
       return `Phone: ${value.trim()}`;
+    case 'nhs':
+      return `NHS: *** *** ${digitsOf(value).slice(-4)}`;
+    case 'passport':
+      return `Passport: \u2022\u2022\u2022${value.replace(/\s/g, '').slice(-3)}`;
+    case 'licence':
+      return `Licence: \u2022\u2022\u2022${value.replace(/\s/g, '').slice(-3)}`;
+    case 'itin':
+      return `ITIN: ***-**-${digitsOf(value).slice(-4)}`;
   }
 }

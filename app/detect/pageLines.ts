@@ -162,3 +162,23 @@ export function charBox(item: TextItem, offset: number): PctBox | undefined {
   const right = k === n - 1 ? word.x + word.w : word.x + unit * (k + 1.25);
   return { x: left, y: word.y, w: right - left, h: word.h };
 }
+
+/** The left and right edges, in points, of characters [start, end) of a line; none where none has a box. */
+export function spanOf(
+  items: readonly TextItem[],
+  line: PageLine,
+  start: number,
+  end: number,
+  width: number,
+): { left: number; right: number } | undefined {
+  let left = Infinity;
+  let right = -Infinity;
+  for (let i = start; i < end; i += 1) {
+    const s = line.sources[i];
+    const box = s && charBox(items[s.item], s.offset);
+    if (!box) continue;
+    left = Math.min(left, (box.x / 100) * width);
+    right = Math.max(right, ((box.x + box.w) / 100) * width);
+  }
+  return left <= right ? { left, right } : undefined;
+}

@@ -2,34 +2,10 @@ import { describe, expect, it } from 'vitest';
 import type { RedactionBox } from '../model/redactionBox';
 import { detectPage, findPageValues } from './pagePass';
 import { findValues } from './valueFinders';
-import type { TextItem, WordBox } from '../model/textTypes';
+import type { TextItem } from '../model/textTypes';
+import { PAGE, line, run } from './testing/pageRuns';
 
-// A 1000 × 1000 point page set in a monospaced face: each character 1 % wide, lines 1.5 % high.
-const PAGE = { pageNumber: 1, width: 1000, height: 1000 };
-const CH = 1;
-const LINE_H = 1.5;
 const ids = { now: () => 1_700_000_000_000, random: () => 0.5 };
-
-/** A run at (x, y) in percent, with word boxes as the glyph geometry gives them. */
-function run(str: string, x: number, y: number): TextItem {
-  const words: WordBox[] = [];
-  for (const m of str.matchAll(/\S+/g)) {
-    const start = m.index;
-    words.push({ start, end: start + m[0].length, x: x + start * CH, y, w: m[0].length * CH, h: LINE_H });
-  }
-  return { str, leftPct: x, topPct: y, widthPct: str.length * CH, heightPct: LINE_H, words };
-}
-
-/** Runs set one after another on a line, a space's width apart. */
-function line(parts: readonly string[], x: number, y: number, gap = CH): TextItem[] {
-  const out: TextItem[] = [];
-  let at = x;
-  for (const part of parts) {
-    out.push(run(part, at, y));
-    at += part.length * CH + gap;
-  }
-  return out;
-}
 
 const found = (items: readonly TextItem[]) => findPageValues(items, PAGE, 'blackout', ids);
 const brief = (boxes: readonly RedactionBox[]) =>

@@ -1,9 +1,10 @@
 /**
  * Detection for one page: the per-item rules first, then a page-level pass that only adds findings.
  * The pass reads the page as lines and cells, so it finds every value on a line, values split over
- * several runs, values whose label sits in the cell beside or above, and checked values wrapped from
- * one line's end onto the next line's start. Scanned pages read by OCR come through here too: any
- * list of text items with word boxes will do.
+ * several runs or set one group per cell, letter-spaced values, values whose label sits in the cell
+ * beside, at the head of the column or over a line end, and checked values wrapped from one line's
+ * end onto the next line's start. Scanned pages read by OCR come through here too: any list of text
+ * items with word boxes will do.
  */
 import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 import { padBox } from './boxGeometry';
@@ -11,9 +12,16 @@ import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './dete
 import { detectPageBoxes } from './detectPageBoxes';
 import { KIND_RECORDS } from './findingKinds';
 import { mergeOverlappingBoxes } from './mergeBoxes';
-import { type CharSource, type PageLine, assembleLines, charBox } from './pageLines';
+import { labelledStarts } from './columnLabels';
+import { closeLetterSpacing } from './letterSpacing';
+import { type CharSource, type PageLine, assembleLines, charBox, spanOf } from './pageLines';
+import { narrowSortCodeBoxes } from './sortCodeBoxes';
+import { groupedCells } from './splitCells';
+import { type Stretch, joinStretches, lineStretch } from './stretch';
 import type { PctBox, TextItem } from '../model/textTypes';
 import { type ValueMatch, endsWithBankLabel, findValues } from './valueFinders';
+import { findLabelledValues, readLabelledValue } from './valueLabels';
+import { continues, wrapJoins } from './wrappedValues';
 
 /** The page as detection needs it: its number and its displayed size in points. */
 export interface PageGeometry {
@@ -22,16 +30,12 @@ export interface PageGeometry {
   readonly height: number;
 }
 
-/** Values that may be wrapped over two lines: only those a check or a partner confirms. */
-const WRAPPABLE = new Set(['card', 'iban', 'bank', 'phone']);
+/** Values that may be wrapped over two lines: only those a check, a partner or their format confirms. */
+const WRAPPABLE = new Set(['card', 'masked', 'iban', 'bank', 'phone', 'email', 'nhs', 'licence']);
+/** Values that may be set one group per cell: only those a check confirms. */
+const GROUPABLE = new Set(['card', 'iban']);
 /** A bare value in a cell: digits with their usual separators. */
 const BARE_NUMBER = /^[\d .-]+$/;
-
-/** A stretch of text with, for each UTF-16 unit, the character it stands for on the page. */
-interface Stretch {
-  readonly text: string;
-  readonly sources: readonly (CharSource | undefined)[];
-}
 
 /**
  * The page's findings: the rules' boxes for each item, then what the page pass adds, merged where
@@ -43,7 +47,7 @@ export function detectPage(
   style: BoxStyle,
   ids: IdSource = systemIdSource,
 ): RedactionBox[] {
-  const rules = detectPageBoxes(items, page.pageNumber, style, ids);
+  const rules = narrowSortCodeBoxes(detectPageBoxes(items, page.pageNumber, style, ids), items);
   return mergeOverlappingBoxes([...rules, ...findPageValues(items, page, style, ids)]);
 }
 
@@ -60,14 +64,47 @@ export function findPageValues(
   lines.forEach((line, l) => {
     for (const s of line.sources) if (s) lineOfItem.set(s.item, l);
   });
+  const spanOfLine = (l: number, start: number, end: number) => spanOf(items, lines[l], start, end, page.width);
   const boxes: RedactionBox[] = [];
+  // The same characters are often reached more than one way (on their line, under a label, closed up):
+  // what an earlier value already covers is not boxed again.
+  const taken = new Set<number>();
   const emit = (stretch: Stretch, m: ValueMatch) => {
-    for (const box of boxesOf(items, stretch.sources.slice(m.start, m.end), lineOfItem)) {
+    const sources = stretch.sources.slice(m.start, m.end).filter((s): s is CharSource => s !== undefined);
+    // An item's text is far shorter than a million units: one number names one character.
+    const keys = sources.map((s) => s.item * 1_000_000 + s.offset);
+    if (keys.every((k) => taken.has(k))) return;
+    for (const k of keys) taken.add(k);
+    for (const box of boxesOf(items, sources, lineOfItem)) {
       boxes.push(makeBox(m, box.bbox, box.item, page.pageNumber, style, ids));
     }
   };
 
+  // Values a label names come first, so that their kind holds where a pattern alone would say another.
   lines.forEach((line, l) => {
+    for (const start of labelledStarts(lines, l, spanOfLine)) {
+      const m = readLabelledValue(start.kind, line.text, start.at, false);
+      if (m && m.end <= start.cellEnd) emit(line, m);
+    }
+    const next = lines[l + 1];
+    if (next && continues(line, next)) {
+      // A label broken over the line end ("account" / "number 12345678"), or ending a line above its value.
+      const last = line.cells[line.cells.length - 1];
+      const first = next.cells[0];
+      const head = lineStretch(line, last.start, last.end);
+      const split = joinStretches(head, ' ', lineStretch(next, first.start, first.end));
+      for (const m of findLabelledValues(split.text)) if (m.start > head.text.length) emit(split, m);
+    }
+  });
+  lines.forEach((line, l) => {
+    // Closed up first: read spaced apart, "G B 8 2 W E S T 1 2 3 4 …" holds a card-shaped run of single digits.
+    const closed = closeLetterSpacing(line, (i) => {
+      const s = line.sources[i];
+      return s && charBox(items[s.item], s.offset);
+    });
+    if (closed) {
+      for (const m of findValues(closed.text)) if (closed.runs.some(([a, b]) => m.start < b && a < m.end)) emit(closed, m);
+    }
     for (const m of findValues(line.text)) emit(line, m);
     for (const cell of line.cells) {
       const value = line.text.slice(cell.start, cell.end);
@@ -81,10 +118,15 @@ export function findPageValues(
       };
       for (const m of findValues(stretch.text)) if (m.kind === 'bank' && m.start > label.length) emit(stretch, m);
     }
+    for (const group of groupedCells(line)) {
+      for (const m of findValues(group.text)) {
+        const cells = group.cells.filter(([a, b]) => m.start < b && a < m.end).length;
+        if (GROUPABLE.has(m.kind) && cells >= 2) emit(group, m);
+      }
+    }
     const next = lines[l + 1];
-    if (next && next.top - line.bottom < (line.bottom - line.top) * 1.2) {
-      const joined = joinWrap(line, next);
-      if (joined) {
+    if (next && continues(line, next)) {
+      for (const joined of wrapJoins(line, next, (i) => spanOfLine(l, i, i + 1)?.left)) {
         for (const m of findValues(joined.text)) {
           if (WRAPPABLE.has(m.kind) && m.start < joined.seam && m.end > joined.seam + 1) emit(joined, m);
         }
@@ -107,32 +149,6 @@ function labelAbove(lines: readonly PageLine[], l: number, left: number, right: 
     }
   }
   return undefined;
-}
-
-/**
- * What a wrappable value is written with besides spaces: digits, an IBAN's capitals, the separators
- * and brackets of card, account and phone numbers. Such a value starts and ends with one of these,
- * and its separators are single spaces but for a phone's, so one wrapped over a line end holds the
- * last of these before the seam and the first after it.
- */
-const WRAP_CHAR = /[0-9A-Z().+-]/;
-
-/**
- * The last cell of a line and the first of the next, joined by a space at `seam`; none where no
- * wrappable value can run across the seam, as at most line ends of prose (a word, a full stop),
- * which spares matching every pair of lines a second time.
- */
-function joinWrap(line: PageLine, next: PageLine): (Stretch & { seam: number }) | undefined {
-  const last = line.cells[line.cells.length - 1];
-  const first = next.cells[0];
-  const head = line.text.slice(last.start, last.end);
-  const tail = next.text.slice(first.start, first.end);
-  if (!WRAP_CHAR.test(head.trimEnd().at(-1) ?? '') || !WRAP_CHAR.test(tail.trimStart().charAt(0))) return undefined;
-  return {
-    text: `${head} ${tail}`,
-    seam: head.length,
-    sources: [...line.sources.slice(last.start, last.end), undefined, ...next.sources.slice(first.start, first.end)],
-  };
 }
 
 /** One box per line that the characters lie on, with the margin; `item` is the first item's index. */

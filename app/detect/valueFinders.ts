@@ -5,23 +5,23 @@
  * carry a check (cards, IBANs) must pass it; others need their label or their partner value.
  */
 import { type FindingKind, previewOf } from './findingKinds';
+import { findIdentityNumbers } from './identityNumbers';
+import { findMaskedCards } from './maskedCards';
+import { findOtherPhones } from './phoneForms';
 import { findPhoneNumbers } from './phoneNumbers';
+import { findLabelledValues } from './valueLabels';
 import { isValidCardNumber, isValidIban } from './validators';
+import type { ValueMatch } from './valueMatch';
 
-export interface ValueMatch {
-  readonly kind: FindingKind;
-  /** The range of the text the box covers. */
-  readonly start: number;
-  readonly end: number;
-  readonly preview: string;
-}
+export type { ValueMatch } from './valueMatch';
 
 const SSN = /\b(?!000|666|9\d{2})\d{3}[- ](?!00)\d{2}[- ](?!0000)\d{4}\b/g;
 const NINO = /\b[A-CEGHJ-PR-TW-Z][A-CEGHJ-NPR-TW-Z] ?\d{2} ?\d{2} ?\d{2} ?[A-D]\b/gi;
 const CARD_RUN = /\b\d(?:[ -]?\d){12,22}\b/g;
 const MASKED = /(?:[*\u2022]{4}[ -]?){1,3}(\d{4})\b/g;
 const MASK_CONTEXT = /card|ending|\u2022{4}|\*{4}/i;
-const ENDING = /\b(?:ending|ends)(?: in| with)?[ :]*(\d{4})\b/gi;
+// "The year ending 2024" is a period, not a card.
+const ENDING = /(?<!\b(?:year|period|month|quarter|week)\s+)\b(?:ending|ends)(?: in| with)?[ :]*(\d{4})\b/gi;
 const CARD_WORDS = /card|visa|master ?card|amex|american express|maestro|debit|credit/i;
 const IBAN = /\b[A-Z]{2}\d{2}(?: ?[A-Z0-9]){11,32}/g;
 const EMAIL = /\b[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,7}\b/g;
@@ -119,9 +119,11 @@ export function findValues(text: string): ValueMatch[] {
     findCards(text, found);
     findWhole(SSN, 'ssn', text, found);
     findWhole(NINO, 'nino', text, found);
+    found.push(...findIdentityNumbers(text), ...findLabelledValues(text));
   }
   if (text.includes('@')) findWhole(EMAIL, 'email', text, found);
   if (digits) {
+    found.push(...findMaskedCards(text));
     if (MASK_CONTEXT.test(text)) {
       for (const m of all(MASKED, text)) found.push({ kind: 'masked', start: m.index, end: m.index + m[0].length, preview: previewOf('masked', m[1] ?? '') });
     }
@@ -138,6 +140,9 @@ export function findValues(text: string): ValueMatch[] {
     let offset = 0;
     for (const cell of text.split('\t')) {
       for (const p of findPhoneNumbers(cell)) {
+        found.push({ kind: 'phone', start: offset + p.start, end: offset + p.end, preview: previewOf('phone', p.text) });
+      }
+      for (const p of findOtherPhones(cell)) {
         found.push({ kind: 'phone', start: offset + p.start, end: offset + p.end, preview: previewOf('phone', p.text) });
       }
       offset += cell.length + 1;
