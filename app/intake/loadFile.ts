@@ -76,6 +76,7 @@ function beginLoad(state: StudioState): StudioState {
     readingText: '',
     pagesToRead: [],
     pagesToCheck: [],
+    pagesToFindPeople: [],
   };
 }
 

@@ -4,6 +4,7 @@ import { pageOf, testLexicon } from '../detect/personalTestKit';
 import type { TextItem } from '../model/textTypes';
 import { createStore } from './store';
 import { type PersonalFinder, findDocumentPersonalData } from './personalFindings';
+import { isStillReading, stillReadingText } from './readingOperations';
 import { type DocumentInfo, type LoadedPdf, type PageModel, createInitialState } from '../model/studioState';
 
 const doc: DocumentInfo = { type: 'pdf', file: new File([], 'letter.pdf'), name: 'letter.pdf', sizeBytes: 0, totalPages: 2, originalSha256: 'a' };
@@ -42,6 +43,19 @@ describe('personal findings of an open document', () => {
     ]);
     // "Oliver Brennan" is 14 of the run's 59 characters: its box is not the whole run's.
     expect(boxes[1].bbox.w).toBeLessThan(15 * 0.9 + 0.5);
+  });
+
+  it('holds Burn and Export while pages are still to be looked over, and lets go when the pass ends', async () => {
+    const store = opened([page(1, ['Patient: Oliver Brennan']), page(2, ['Dear Siobhan,'])]);
+    const seen: string[] = [];
+    const watching: PersonalFinder = async (request) => {
+      seen.push(stillReadingText(store.getState()));
+      return finder(request);
+    };
+    await findDocumentPersonalData(store, doc, watching);
+    expect(seen).toEqual(['Looking for names and addresses on page 1 of 2 \u2014 the result would miss what is still being read']);
+    expect(isStillReading(store.getState())).toBe(false);
+    expect(store.getState().pagesToFindPeople).toEqual([]);
   });
 
   it('adds nothing once the document was replaced', async () => {

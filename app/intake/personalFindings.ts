@@ -7,7 +7,8 @@ import type { PersonalPageRequest } from '../detect/personalPages';
 import type { TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
 import { untilIdle } from './backgroundTurn';
-import { addFindings } from './readingOperations';
+import { addFindings, setPagesToFindPeople } from './readingOperations';
+import { findingStyle } from './studioOperations';
 import type { StudioStore } from './store';
 import type { DocumentInfo, PageModel } from '../model/studioState';
 
@@ -18,7 +19,7 @@ const PAGES_PER_REQUEST = 16;
 
 const requestOf = (pages: readonly PageModel[], items: (page: PageModel) => readonly TextItem[], store: StudioStore): PersonalPageRequest => ({
   pages: pages.map((p) => ({ pageNumber: p.pageNumber, width: p.width, height: p.height, items: items(p) })),
-  style: store.getState().activeStyle,
+  style: findingStyle(store.getState()),
 });
 
 /** Looks for personal data on every page of the open PDF, until the document is closed or replaced. */
@@ -27,6 +28,8 @@ export async function findDocumentPersonalData(store: StudioStore, doc: Document
   const unsubscribe = store.subscribe(() => {
     if (store.getState().doc !== doc) controller.abort();
   });
+  // Burn and Export know these pages are still to be looked over, from the open on.
+  store.setState((s) => setPagesToFindPeople(s, doc, (s.sourcePdf?.pages ?? []).map((p) => p.pageNumber)));
   try {
     await untilIdle(store, controller.signal);
     const count = store.getState().sourcePdf?.pages.length ?? 0;
@@ -46,11 +49,14 @@ export async function findDocumentPersonalData(store: StudioStore, doc: Document
         }
       }
       if (controller.signal.aborted) return;
-      store.setState((s) => addFindings(s, doc, found.flat()));
+      const done = new Set(pages.map((p) => p.pageNumber));
+      store.setState((s) => setPagesToFindPeople(addFindings(s, doc, found.flat()), doc, s.pagesToFindPeople.filter((n) => !done.has(n))));
     }
   } catch (error) {
     if (!controller.signal.aborted) console.warn('Looking for names and addresses failed:', error);
   } finally {
+    // A pass that failed leaves nothing waiting: the pages it did not finish are as the rules left them.
+    store.setState((s) => setPagesToFindPeople(s, doc, []));
     unsubscribe();
   }
 }

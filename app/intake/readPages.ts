@@ -122,7 +122,7 @@ async function readPage(
   store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
   if (!personal || items.length === 0) return;
   // Read text holds names and addresses as printed text does.
-  const [people] = await personal({ pages: [{ ...geometry, items }], style: store.getState().activeStyle });
+  const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
   store.setState((s) => addFindings(s, doc, newFindings(people ?? [], s.boxes)));
 }
 

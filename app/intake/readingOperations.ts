@@ -31,8 +31,16 @@ export function endReading(state: StudioState, doc: DocumentInfo): StudioState {
   return setPagesToCheck(setReadingStatus(state, doc, '', []), doc, []);
 }
 
-/** True while the background reading may still add findings to the open document. */
-export const isStillReading = (state: StudioState): boolean => state.doc !== null && state.pagesToCheck.length > 0;
+/** Sets the pages the personal pass has not looked over yet; nothing changes when they are as they were. */
+export function setPagesToFindPeople(state: StudioState, doc: DocumentInfo, pages: readonly number[]): StudioState {
+  if (state.doc !== doc) return state;
+  const same = state.pagesToFindPeople.length === pages.length && state.pagesToFindPeople.every((p, i) => p === pages[i]);
+  return same ? state : { ...state, pagesToFindPeople: [...pages] };
+}
+
+/** True while the background reading or the personal pass may still add findings to the open document. */
+export const isStillReading = (state: StudioState): boolean =>
+  state.doc !== null && (state.pagesToCheck.length > 0 || state.pagesToFindPeople.length > 0);
 
 /**
  * Pages on which nothing was checked automatically, in order: those the reading has not finished
@@ -41,7 +49,7 @@ export const isStillReading = (state: StudioState): boolean => state.doc !== nul
 export function pagesNotChecked(state: StudioState): number[] {
   if (!state.doc) return [];
   const unread = (state.sourcePdf?.pages ?? []).filter((p) => p.textLayer).map((p) => p.pageNumber);
-  return [...new Set([...state.pagesToCheck, ...unread])].sort((a, b) => a - b);
+  return [...new Set([...state.pagesToCheck, ...state.pagesToFindPeople, ...unread])].sort((a, b) => a - b);
 }
 
 /** What Burn and Export say while the reading runs; empty when nothing is being read. */
@@ -49,6 +57,9 @@ export function stillReadingText(state: StudioState): string {
   if (!isStillReading(state) || !state.doc) return '';
   const consequence = 'the result would miss what is still being read';
   if (state.doc.type === 'image') return `Reading the text in this photo \u2014 ${consequence}`;
+  if (state.pagesToCheck.length === 0) {
+    return `Looking for names and addresses on page ${state.pagesToFindPeople[0]} of ${state.doc.totalPages} \u2014 ${consequence}`;
+  }
   const page = state.pagesToCheck[0];
   // A page known to need reading is read; the others are still being looked over for print their text lacks.
   const verb = state.pagesToRead.includes(page) ? 'Reading' : 'Checking';

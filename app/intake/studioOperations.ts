@@ -74,6 +74,7 @@ export function resetStudio(state: StudioState): StudioState {
     readingText: '',
     pagesToRead: [],
     pagesToCheck: [],
+    pagesToFindPeople: [],
     savedBoxes: null,
     deliveredResult: null,
     loadFailure: null,

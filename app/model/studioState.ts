@@ -106,6 +106,8 @@ export interface StudioState {
    * read), in order; a burn or export now would miss what they still hold.
    */
   readonly pagesToCheck: readonly number[];
+  /** Pages not yet looked over for names, postal addresses and dates of birth, in order. */
+  readonly pagesToFindPeople: readonly number[];
   readonly theme: Theme;
   /** The box list last loaded or exported; edits since then would be lost on closing. */
   readonly savedBoxes: readonly RedactionBox[] | null;
@@ -158,6 +160,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     readingText: '',
     pagesToRead: [],
     pagesToCheck: [],
+    pagesToFindPeople: [],
     theme,
     savedBoxes: null,
     deliveredResult: null,
