@@ -5,6 +5,7 @@
  * person, so fields are read by name into plain values and anything not named here never reaches
  * the output.
  */
+import { TiffData, type TiffEntry } from '../inspect/tiffData';
 
 /** An unsigned or signed fraction, as EXIF stores exposure values. */
 export type Fraction = readonly [number, number];
@@ -82,73 +83,15 @@ function isFraction(value: Fraction, signed: boolean): boolean {
   return Number.isInteger(n) && Number.isInteger(d) && d > 0 && n >= low && n <= limit && d <= limit;
 }
 
-// ---- Reading from a TIFF structure (an EXIF segment's body) ----
+// ---- Reading from a TIFF structure (an EXIF segment's body), through the inspector's checked reader ----
 
-const TYPE_SIZES: Readonly<Record<number, number>> = { 1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8 };
-
-interface RawEntry {
-  readonly type: number;
-  readonly count: number;
-  readonly at: number;
-}
-
-class TiffView {
-  private readonly view: DataView;
-  readonly little: boolean;
-  constructor(readonly bytes: Uint8Array) {
-    this.view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const order = String.fromCharCode(bytes[0] ?? 0, bytes[1] ?? 0);
-    if (order !== 'II' && order !== 'MM') throw new Error('Not a TIFF header');
-    this.little = order === 'II';
-    if (this.u16(2) !== 42) throw new Error('Not a TIFF header');
-  }
-  private check(at: number, size: number): void {
-    if (at < 0 || at + size > this.bytes.length) throw new Error('EXIF data runs past the segment');
-  }
-  u16(at: number): number {
-    this.check(at, 2);
-    return this.view.getUint16(at, this.little);
-  }
-  u32(at: number): number {
-    this.check(at, 4);
-    return this.view.getUint32(at, this.little);
-  }
-  i32(at: number): number {
-    this.check(at, 4);
-    return this.view.getInt32(at, this.little);
-  }
-  directory(at: number): Map<number, RawEntry> {
-    const entries = new Map<number, RawEntry>();
-    const count = this.u16(at);
-    for (let i = 0; i < count; i++) {
-      const field = at + 2 + i * 12;
-      const type = this.u16(field + 2);
-      const n = this.u32(field + 4);
-      const size = (TYPE_SIZES[type] ?? 1) * n;
-      const valueAt = size <= 4 ? field + 8 : this.u32(field + 8);
-      this.check(valueAt, size);
-      entries.set(this.u16(field), { type, count: n, at: valueAt });
-    }
-    return entries;
-  }
-  ascii(entry: RawEntry): string {
-    let out = '';
-    for (let i = 0; i < Math.min(entry.count, 256); i++) {
-      const c = this.bytes[entry.at + i];
-      if (c === 0) break;
-      out += String.fromCharCode(c);
-    }
-    return out;
-  }
-}
-
-function readEntry(tiff: TiffView, rule: FieldRule, entry: RawEntry | undefined): unknown {
+function readEntry(tiff: TiffData, rule: FieldRule, entry: TiffEntry | undefined): unknown {
   if (!entry || entry.count < 1) return undefined;
   switch (rule.kind) {
     case 'text':
-      return entry.type === ASCII ? cleanText(tiff.ascii(entry)) : undefined;
+      return entry.type === ASCII ? cleanText(tiff.text(entry)) : undefined;
     case 'date':
-      return entry.type === ASCII ? cleanDate(tiff.ascii(entry)) : undefined;
+      return entry.type === ASCII ? cleanDate(tiff.text(entry)) : undefined;
     case 'short':
       if (entry.type === SHORT) return tiff.u16(entry.at);
       return entry.type === LONG && tiff.u32(entry.at) <= 0xffff ? tiff.u32(entry.at) : undefined;
@@ -173,10 +116,11 @@ function collect(read: (rule: FieldRule) => unknown): KeptCameraFields {
 
 /** The allowed fields of a TIFF structure; throws when its directories cannot be read. */
 export function keptFieldsFromTiff(bytes: Uint8Array): KeptCameraFields {
-  const tiff = new TiffView(bytes);
-  const main = tiff.directory(tiff.u32(4));
+  const tiff = new TiffData(bytes);
+  const byTag = (at: number) => new Map(tiff.directory(at).entries.map((entry) => [entry.tag, entry]));
+  const main = byTag(tiff.u32(4));
   const pointer = main.get(0x8769);
-  const exif = pointer && pointer.type === LONG ? tiff.directory(tiff.u32(pointer.at)) : new Map<number, RawEntry>();
+  const exif = pointer && pointer.type === LONG ? byTag(tiff.u32(pointer.at)) : new Map<number, TiffEntry>();
   return collect((rule) => readEntry(tiff, rule, (MAIN_FIELDS.includes(rule) ? main : exif).get(rule.tag)));
 }
 

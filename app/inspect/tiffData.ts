@@ -2,7 +2,7 @@
  * The TIFF structure inside an EXIF block: byte order, directories and their entries, with every
  * offset checked against the data, so a bad offset fails the caller's step instead of reading or
  * writing outside the block. Read by the hidden-data inspector (tiffReader.ts) and by the burn when
- * it cleans a kept camera segment (export/cameraSegment.ts).
+ * it reads the camera fields a kept photo may carry (export/keptCameraFields.ts).
  */
 
 const TYPE_SIZES: Record<number, number> = { 1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8, 13: 4 };
@@ -64,6 +64,11 @@ export class TiffData {
   u32(at: number): number {
     this.check(at, 4);
     return this.view.getUint32(at, this.little);
+  }
+
+  i32(at: number): number {
+    this.check(at, 4);
+    return this.view.getInt32(at, this.little);
   }
 
   set16(at: number, value: number): void {
