@@ -1,17 +1,9 @@
 /** The kinds of personal finding (people's names, postal addresses, dates of birth) and their box records. */
-import type { BoxCategory, BoxType } from '../model/redactionBox';
+import type { KindRecord } from './findingKinds';
 
 export type PersonalKind = 'name' | 'address' | 'dob';
 
-export interface PersonalKindRecord {
-  readonly idPrefix: string;
-  readonly refCode: string;
-  readonly category: BoxCategory;
-  readonly type: BoxType;
-  readonly label: string;
-}
-
-export const PERSONAL_KIND_RECORDS: Readonly<Record<PersonalKind, PersonalKindRecord>> = {
+export const PERSONAL_KIND_RECORDS: Readonly<Record<PersonalKind, KindRecord>> = {
   name: { idPrefix: 'name', refCode: 'NAME', category: 'personal', type: 'person_name', label: 'Person Name' },
   address: { idPrefix: 'address', refCode: 'ADDR', category: 'personal', type: 'postal_address', label: 'Postal Address' },
   dob: { idPrefix: 'dob', refCode: 'DOB', category: 'personal', type: 'date_of_birth', label: 'Date of Birth' },
