@@ -44,6 +44,8 @@ describe('a surname typeset with a ligature glyph', () => {
       const at = (y * raster.width + x) * 4;
       expect([...pixels.slice(at, at + 3)], `page ${box.page}`).toEqual([0, 0, 0]);
     }
-    expect(JSON.parse(result!.certificateJson).redaction_metrics.find_and_redact_terms).toEqual([LIGATURE_SURNAME]);
+    // The certificate that travels with the output holds the term's salted digest; the one in clear, asked for, the term.
+    expect(JSON.parse(result!.certificateJsonInClear!).redaction_metrics.find_and_redact_terms).toEqual([LIGATURE_SURNAME]);
+    expect(result!.certificateJson).not.toContain(LIGATURE_SURNAME);
   });
 });
