@@ -51,7 +51,7 @@ describe('the studio in the desktop shell', () => {
     const certificate = JSON.parse(readFileSync(proof, 'utf8'));
     expect(certificate.document.sanitized_sha256).toBe(digest);
     expect(certificate.document.original_filename).toBe(saltedDigest(certificate.document.original_filename_salt, 'Confidential_Sample_Statement.png'));
-    expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 1, contact: 1, faces: 0, custom: 0 });
+    expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 1, contact: 1, faces: 0, custom: 0, personal: 0 });
     // The window's engine signs it with the studio's own Ed25519 key.
     expect(certificate.signing_key).toMatch(/^[0-9a-f]{64}$/);
     expect(certificate.signature).toMatch(/^[0-9a-f]{128}$/);

@@ -159,7 +159,7 @@ describe('a PDF from chooser to certificate', () => {
       original_filename_salt: salt,
     });
     expect(certificate.redaction_metrics.total_redactions_applied).toBe(8);
-    expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 2, contact: 1, faces: 0, custom: 3 });
+    expect(certificate.redaction_metrics.breakdown).toEqual({ financial: 2, identity: 2, contact: 1, faces: 0, custom: 3, personal: 0 });
     expect(certificate.redaction_metrics.find_and_redact_terms).toEqual([saltedDigest(salt, SEARCH_PHRASE)]);
     expect(certificate.redaction_metrics.find_and_redact_terms_salt).toBe(salt);
     expect(certificateText).not.toContain(SEARCH_PHRASE);

@@ -105,7 +105,7 @@ describe('faults of the web process', () => {
     const session = await openSession(env.driver);
     try {
       await waitForApp(session);
-      await waitFor('the app', () => session.title().then((t) => t === 'Murkel Studio'), 90_000);
+      await waitFor('the app', () => session.title().then((t) => t === 'Murkel Studio \u2014 100% On-Device Document & Photo Sanitizer'), 90_000);
       if (withFile) {
         const fixtures = await makeFixtures();
         await session.sendKeys(await session.findElement('#file-input'), fixtures.statementPdf);

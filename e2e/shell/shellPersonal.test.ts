@@ -42,6 +42,7 @@ describe('names and addresses in the desktop shell', () => {
   }, 120_000);
 
   it('burns them and saves a file in which a reader no longer finds them', async () => {
+    await waitFor('every page checked', async () => (await text('#reading-status')) === null, 120_000);
     const exportButton = await session.execute<ElementRef | null>(
       "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
     );

@@ -73,6 +73,8 @@ describe('blur and mosaic previews in the desktop shell', () => {
     const shot = await session.command<string>('GET', '/screenshot');
     writeFileSync(join(shots, `stand-in-${style}.png`), Buffer.from(shot, 'base64'));
 
+    // Export asks first while the photo's text is still being read: the test exports what is checked.
+    await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 240_000);
     await session.click(await button('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 60_000);
     await session.click(await session.findElement('#export-save'));

@@ -17,7 +17,8 @@ export const SEARCH_PHRASE = 'BLUEHERON';
 
 /** Lines per page; each line is one text run. The planted values are fictitious and pass the validators. */
 export const STATEMENT_LINES: readonly (readonly string[])[] = [
-  ['Quarterly statement for Jane Example', 'Card: 4111 1111 1111 1111', 'Email: jane.example@example.org', 'SSN: 219-09-9999'],
+  // The flows count these six values; a holder's name would be a seventh finding (names are tested on their own).
+  ['Quarterly statement, spring quarter', 'Card: 4111 1111 1111 1111', 'Email: jane.example@example.org', 'SSN: 219-09-9999'],
   ['Transfers and contacts', 'IBAN: GB29 NWBK 6016 1331 9268 19', 'Mobile: 07700 900123', `Project ${SEARCH_PHRASE} budget`],
   ['Identity and notes', 'NI number: AB 12 34 56 C', `Codename ${SEARCH_PHRASE} closes in June`],
 ];
