@@ -74,7 +74,9 @@ describe('keyboard only', () => {
     expect([...reached].sort()).toEqual([...rows].sort());
 
     // Dismiss the mobile number: from its row's button, Shift+Tab reaches its toggle; Space flips it.
-    await tabTo(page, (f) => f.chooser && f.label.includes('07700'), { back: true });
+    // The list may have ended on that very row: then focus is there already.
+    const onMobile = (f: Focus) => f.chooser && f.label.includes('07700');
+    if (!onMobile(await focused(page))) await tabTo(page, onMobile, { back: true });
     const toggle = await tabTo(page, () => true, { back: true });
     expect(toggle.label).toBe('Active (Click to disable)');
     await page.keyboard.press('Space');

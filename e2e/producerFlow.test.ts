@@ -67,8 +67,9 @@ describe('a letter from a real producer', () => {
     const [image] = readdirSync(out).filter((f) => f.startsWith('p-'));
     const read = execFileSync('tesseract', [join(out, image), 'stdout'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     const squeezed = read.replace(/\s+/g, '');
-    // The sentences around the values survive the burn...
-    for (const kept of ['adepositofEUR500.00', 'wasreceivedon', 'thebalanceof', 'Reachthetenant', 'quotingthetenancy', 'withintendaysofthisletter']) {
+    // The sentences around the values survive the burn (the word right after a box is left out: the
+    // reader sometimes runs the box's edge into it)...
+    for (const kept of ['adepositofEUR500.00', 'wasreceivedon', 'thebalanceof', 'Reachthetenant', 'thetenancy', 'withintendaysofthisletter']) {
       expect(squeezed).toContain(kept);
     }
     // ...and the values, and the searched word, do not.

@@ -144,7 +144,7 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
                 type="button"
                 data-find-page={page}
                 title={`Go to page ${page}`}
-                aria-label={`Page ${page}: ${count} ${count === 1 ? 'match' : 'matches'}`}
+                aria-label={`p.${page}: ${count} (page ${page}, ${count} ${count === 1 ? 'match' : 'matches'})`}
                 className="rounded-md bg-amber-100 px-1.5 py-0.5 text-[10px] font-semibold text-amber-900 hover:bg-amber-200 dark:bg-amber-400/15 dark:text-amber-200 dark:hover:bg-amber-400/25"
                 onClick={() => onJumpToPage(page)}
               >
