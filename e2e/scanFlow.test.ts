@@ -3,7 +3,6 @@
  * box over where it is printed, no request leaves the app's own origin, and the burnt output no
  * longer shows the values to a reader (Debian's tesseract).
  */
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -14,6 +13,7 @@ import { type ScanFixtures, makeScanFixtures } from './support/scanFixtures';
 import { startPreview, type PreviewServer } from './support/server';
 import { covers, missedValues, shownBoxes } from './support/scanChecks';
 import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
+import { ocrFirstPage } from './support/tools';
 
 /** Reading a page takes tens of seconds on two shared cores, and the first read also starts the engine. */
 const READING_TIMEOUT = 300_000;
@@ -77,8 +77,7 @@ describe('scanned documents', () => {
     await page.getByRole('button', { name: /^Export$/ }).first().click();
     await page.waitForSelector('#export-dialog', { timeout: 90_000 });
     const saved = await download(page, page.locator('#export-save'), out);
-    execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', saved.path, join(out, 'burnt')]);
-    const text = execFileSync('tesseract', [join(out, 'burnt.png'), '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const text = ocrFirstPage(saved.path);
     // The unplanted text is still there, so the reader did read the page.
     expect(text).toMatch(/Statement period/);
     for (const v of scan.values) expect(text.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));

@@ -1,5 +1,7 @@
 /** The kinds of finding, with the record fields a box of each kind carries (the same as the per-item rules give). */
-import type { BoxCategory, BoxType } from '../model/redactionBox';
+import type { BoxCategory, BoxStyle, BoxType, RedactionBox } from '../model/redactionBox';
+import type { PctBox } from '../model/textTypes';
+import { type IdSource, randomSuffix, wholeMillis } from './detectionTypes';
 
 export type FindingKind =
   | 'ssn'
@@ -21,6 +23,22 @@ export interface KindRecord {
   readonly category: BoxCategory;
   readonly type: BoxType;
   readonly label: string;
+}
+
+/** A finding's box: the kind's record, its preview and its place; `item` is the index of the text item it starts in. */
+export function findingBox(kind: KindRecord, preview: string, bbox: PctBox, item: number, page: number, style: BoxStyle, ids: IdSource): RedactionBox {
+  return {
+    id: `${kind.idPrefix}-${page}-${item}-${wholeMillis(ids.now)}-${randomSuffix(ids.random)}`,
+    refCode: kind.refCode,
+    category: kind.category,
+    type: kind.type,
+    label: kind.label,
+    valuePreview: preview,
+    bbox: { x: bbox.x, y: bbox.y, w: bbox.w, h: bbox.h },
+    active: true,
+    page,
+    style,
+  };
 }
 
 export const KIND_RECORDS: Readonly<Record<FindingKind, KindRecord>> = {

@@ -8,9 +8,9 @@
  */
 import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 import { padBox } from './boxGeometry';
-import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './detectionTypes';
+import { type IdSource, systemIdSource } from './detectionTypes';
 import { detectPageBoxes } from './detectPageBoxes';
-import { KIND_RECORDS } from './findingKinds';
+import { KIND_RECORDS, findingBox } from './findingKinds';
 import { mergeOverlappingBoxes } from './mergeBoxes';
 import { labelledStarts } from './columnLabels';
 import { closeLetterSpacing } from './letterSpacing';
@@ -177,17 +177,5 @@ export function boxesOf(
 }
 
 function makeBox(m: ValueMatch, bbox: PctBox, item: number, page: number, style: BoxStyle, ids: IdSource): RedactionBox {
-  const kind = KIND_RECORDS[m.kind];
-  return {
-    id: `${kind.idPrefix}-${page}-${item}-${wholeMillis(ids.now)}-${randomSuffix(ids.random)}`,
-    refCode: kind.refCode,
-    category: kind.category,
-    type: kind.type,
-    label: kind.label,
-    valuePreview: m.preview,
-    bbox: { x: bbox.x, y: bbox.y, w: bbox.w, h: bbox.h },
-    active: true,
-    page,
-    style,
-  };
+  return findingBox(KIND_RECORDS[m.kind], m.preview, bbox, item, page, style, ids);
 }

@@ -5,8 +5,9 @@
  */
 import type { BoxStyle, RedactionBox } from '../model/redactionBox';
 import { findBirthDates } from './birthDates';
-import { type IdSource, randomSuffix, systemIdSource, wholeMillis } from './detectionTypes';
+import { type IdSource, systemIdSource } from './detectionTypes';
 import type { NameLexicon } from './nameLexicon';
+import { findingBox } from './findingKinds';
 import { assembleLines } from './pageLines';
 import { type PageGeometry, boxesOf } from './pagePass';
 import { NameFinder } from './personNames';
@@ -44,18 +45,7 @@ export function detectPersonalData(
   for (const m of matches) {
     const record = PERSONAL_KIND_RECORDS[m.kind];
     for (const { bbox, item } of boxesOf(items, lines[m.line].sources.slice(m.start, m.end), lineOfItem)) {
-      out.push({
-        id: `${record.idPrefix}-${page.pageNumber}-${item}-${wholeMillis(ids.now)}-${randomSuffix(ids.random)}`,
-        refCode: record.refCode,
-        category: record.category,
-        type: record.type,
-        label: record.label,
-        valuePreview: m.preview,
-        bbox: { x: bbox.x, y: bbox.y, w: bbox.w, h: bbox.h },
-        active: true,
-        page: page.pageNumber,
-        style,
-      });
+      out.push(findingBox(record, m.preview, bbox, item, page.pageNumber, style, ids));
     }
   }
   return out;

@@ -13,7 +13,6 @@ import {
   PHOTO_READING_TEXT,
   addFindings,
   addReadPage,
-  addReadPhotoFindings,
   endReading,
   readingProgressText,
   setPagesToCheck,
@@ -214,7 +213,7 @@ export async function readPhoto(
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
     const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState()));
     const fresh = newFindings(found, store.getState().boxes);
-    store.setState((s) => addReadPhotoFindings(s, doc, fresh));
+    store.setState((s) => addFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;
   } catch (error) {
     if (!controller.signal.aborted && !isAbort(error)) console.warn('Reading text in photo failed:', error);

@@ -135,9 +135,6 @@ export function addFindings(state: StudioState, doc: DocumentInfo, boxes: readon
   return { ...state, ...withFindings(state, boxes) };
 }
 
-/** Findings read from a photo join its boxes, as a page's do. */
-export const addReadPhotoFindings = addFindings;
-
 function withFindings(state: StudioState, boxes: readonly RedactionBox[]): Partial<StudioState> {
   if (boxes.length === 0) return {};
   const next = [...state.boxes, ...boxes];

@@ -3,11 +3,10 @@
  * their own category a moment after the open (the pass runs in a worker served by the app's scheme),
  * and the burnt output saved to the download folder no longer shows them to a reader.
  */
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { ocrFirstPage } from '../support/tools';
 import { REPO, openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
 import type { ElementRef, WebDriverSession } from './support/webDriver';
 
@@ -55,9 +54,7 @@ describe('names and addresses in the desktop shell', () => {
     const saved = join(env.home.downloads, name);
     expect(existsSync(saved)).toBe(true);
 
-    const out = mkdtempSync(join(tmpdir(), 'murkel-shell-personal-'));
-    execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', saved, join(out, 'burnt')]);
-    const read = execFileSync('tesseract', [join(out, 'burnt.png'), '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const read = ocrFirstPage(saved);
     // What was not planted is still there, so the reader did read the page.
     expect(read).toMatch(/Tenancy review/);
     for (const value of PLANTED) expect(read, value).not.toContain(value);

@@ -3,11 +3,10 @@
  * worker served by the app's own scheme, no network), the planted values are listed as findings, and
  * the burnt output saved to the download folder no longer shows them to a reader.
  */
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { ocrFirstPage } from '../support/tools';
 import { type ScanFixtures, makeScanFixtures } from '../support/scanFixtures';
 import { WATCH_READING } from '../support/scanChecks';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
@@ -79,9 +78,7 @@ describe('a scanned statement in the desktop shell', () => {
     const saved = join(env.home.downloads, name);
     expect(existsSync(saved)).toBe(true);
 
-    const out = mkdtempSync(join(tmpdir(), 'murkel-shell-scan-'));
-    execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', saved, join(out, 'burnt')]);
-    const read = execFileSync('tesseract', [join(out, 'burnt.png'), '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    const read = ocrFirstPage(saved);
     // The unplanted text is still there, so the reader did read the page.
     expect(read).toMatch(/Statement period/);
     for (const v of scan.values) expect(read.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));

@@ -1,7 +1,9 @@
 /** The real tools the flows check their outputs with. */
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 const run = (cmd: string, args: string[]) => execFileSync(cmd, args, { encoding: 'utf8' });
 
@@ -15,6 +17,13 @@ export function sha256File(path: string): string {
 /** A certificate's salted digest of a text: SHA-256 of the salt followed by the text. */
 export function saltedDigest(salt: string, text: string): string {
   return createHash('sha256').update(salt + text, 'utf8').digest('hex');
+}
+
+/** What a reader finds on a PDF's first page: drawn at 300 dpi in grey, then read by tesseract. */
+export function ocrFirstPage(path: string): string {
+  const out = mkdtempSync(join(tmpdir(), 'murkel-ocr-'));
+  execFileSync('pdftoppm', ['-r', '300', '-gray', '-png', '-singlefile', path, join(out, 'burnt')]);
+  return execFileSync('tesseract', [join(out, 'burnt.png'), '-'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
 }
 
 export function pdfText(path: string): string {
