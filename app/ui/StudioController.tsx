@@ -16,6 +16,8 @@ import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
 import { LiveRegion } from './LiveRegion';
 import { useStudioAnnouncements } from './useStudioAnnouncements';
+import { keepViewedMarks } from './reviewCommands';
+import { ExportReview } from './ExportReview';
 
 export interface StudioControllerProps {
   /** Tests hand in their own storage and services; the window uses its own. */
@@ -40,6 +42,7 @@ export function StudioController(props: StudioControllerProps) {
   const sessionStorage = props.sessionStorage === undefined ? windowSessionStorage() : props.sessionStorage;
   const [crashNotice, setCrashNotice] = useState(() => crashNoticeOnStart(window.location.search, sessionStorage));
   useEffect(() => keepWorkingMark(store, sessionStorage), [store, sessionStorage]);
+  useEffect(() => keepViewedMarks(store), [store]);
   const chooserRef = useRef<HTMLInputElement>(null);
 
   const commands = useMemo(
@@ -144,6 +147,7 @@ export function StudioController(props: StudioControllerProps) {
         onClose={commands.closeExport}
         onReset={commands.reset}
         onDelivered={commands.exported}
+        reviewSlot={<ExportReview state={state} uncheckedAtBurn={state.sanitizedResult?.pagesNotChecked} onShow={commands.showFromSummary} />}
       />
     </div>
   );

@@ -1,5 +1,5 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import type { StudioState } from '../model/studioState';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
@@ -23,6 +23,9 @@ import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
 import { presenceWithReport } from './bannerText';
+import { ReviewStrip } from './ReviewStrip';
+import { useWheelZoom } from './useWheelZoom';
+import { ShortcutsHelp } from './ShortcutsHelp';
 
 /** Shown while pages are looked over for print their text layer lacks, before any is read. */
 const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
@@ -46,6 +49,9 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
   const hiddenReport = useHiddenReport(doc.file);
   // What the search panel found, marked on the page before "Redact all".
   const [findHighlights, setFindHighlights] = useState<readonly SearchMatch[]>([]);
+  const canvasAreaRef = useRef<HTMLDivElement>(null);
+  useWheelZoom(canvasAreaRef, commands.zoomIn, commands.zoomOut);
+  const [shortcutsShown, setShortcutsShown] = useState(false);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -136,7 +142,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           onToggleStripExifGps={commands.toggleStripExifGps}
           onCloseMobile={commands.closeSidebar}
         />
-        <div id="canvas-area" className="relative min-w-0 flex-1">
+        <div id="canvas-area" ref={canvasAreaRef} className="relative min-w-0 flex-1">
           <PageCanvas
             document={doc}
             currentPage={state.currentPage}
@@ -175,6 +181,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
             />
           )}
         </div>
+        <ReviewStrip state={state} onGoToPage={commands.jumpToPage} onShowShortcuts={() => setShortcutsShown(true)} />
       </div>
       <MobileActionBar
         activeCount={activeCount}
@@ -201,7 +208,14 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         onSetTool={commands.setTool}
         onNextPage={manyPages ? commands.nextPage : undefined}
         onPrevPage={manyPages ? commands.prevPage : undefined}
+        onNextFinding={commands.nextFinding}
+        onPrevFinding={commands.prevFinding}
+        onZoomIn={commands.zoomIn}
+        onZoomOut={commands.zoomOut}
+        onZoomFit={commands.fitPage}
+        onShowShortcuts={() => setShortcutsShown(true)}
       />
+      {shortcutsShown && <ShortcutsHelp theme={state.theme} onClose={() => setShortcutsShown(false)} />}
     </div>
   );
 }

@@ -82,3 +82,40 @@ describe('runShortcut', () => {
     expect(log).toEqual([]);
   });
 });
+
+describe('review and zoom keys', () => {
+  function reviewCommands() {
+    const { c, log } = commands();
+    const rec = (name: string) => () => log.push([name]);
+    const all: ShortcutCommands = {
+      ...c,
+      onNextFinding: rec('next finding'),
+      onPrevFinding: rec('previous finding'),
+      onZoomIn: rec('zoom in'),
+      onZoomOut: rec('zoom out'),
+      onZoomFit: rec('fit'),
+      onShowShortcuts: rec('help'),
+    };
+    return { c: all, log };
+  }
+
+  it.each<[string, KeyPress, string | null, boolean]>([
+    ['N finds the next finding', press('n'), 'next finding', false],
+    ['Shift+N the previous one', press('N', { shiftKey: true }), 'previous finding', false],
+    ['Caps Lock N is still next', press('N'), 'next finding', false],
+    ['Ctrl+N is left to the window', press('n', { ctrlKey: true }), null, false],
+    ['F3 finds the next, instead of the browser', press('F3'), 'next finding', true],
+    ['Shift+F3 the previous', press('F3', { shiftKey: true }), 'previous finding', true],
+    ['Ctrl+= zooms in', press('=', { ctrlKey: true }), 'zoom in', true],
+    ['Ctrl+Shift+= (+) zooms in', press('+', { ctrlKey: true, shiftKey: true }), 'zoom in', true],
+    ['Cmd+- zooms out', press('-', { metaKey: true }), 'zoom out', true],
+    ['Ctrl+0 fits the page', press('0', { ctrlKey: true }), 'fit', true],
+    ['plain = is no zoom', press('='), null, false],
+    ['plain 0 is no zoom', press('0'), null, false],
+    ['? lists the shortcuts', press('?', { shiftKey: true }), 'help', false],
+  ])('%s', (_name, key, expected, suppressed) => {
+    const { c, log } = reviewCommands();
+    expect(runShortcut(key, c)).toBe(suppressed);
+    expect(log).toEqual(expected ? [[expected]] : []);
+  });
+});

@@ -20,6 +20,14 @@ export interface ShortcutCommands {
   /** Given only while the document has more than one page. */
   readonly onNextPage?: () => void;
   readonly onPrevPage?: () => void;
+  /** Review: select the next or previous finding and show its page. */
+  readonly onNextFinding?: () => void;
+  readonly onPrevFinding?: () => void;
+  /** Zoom of the page canvas; Ctrl+0 fits the page. */
+  readonly onZoomIn?: () => void;
+  readonly onZoomOut?: () => void;
+  readonly onZoomFit?: () => void;
+  readonly onShowShortcuts?: () => void;
 }
 
 /** What a matched row did: whether the key's default action must be suppressed. */
@@ -32,9 +40,13 @@ interface ShortcutRow {
 
 const withCommand = (press: KeyPress) => press.ctrlKey || press.metaKey;
 const isKey = (...keys: string[]) => (press: KeyPress) => keys.includes(press.key);
-const run = (action: (c: ShortcutCommands) => void) => (c: ShortcutCommands): Outcome => {
-  action(c);
+const run = (action: (c: ShortcutCommands, p: KeyPress) => void) => (c: ShortcutCommands, p: KeyPress): Outcome => {
+  action(c, p);
   return 'pass';
+};
+const suppress = (action: (c: ShortcutCommands, p: KeyPress) => void) => (c: ShortcutCommands, p: KeyPress): Outcome => {
+  action(c, p);
+  return 'suppress';
 };
 
 export const SHORTCUT_TABLE: readonly ShortcutRow[] = [
@@ -53,6 +65,15 @@ export const SHORTCUT_TABLE: readonly ShortcutRow[] = [
       return 'suppress';
     },
   },
+  // The browser's own page zoom would scale the whole studio; these zoom the page on the canvas.
+  { test: (p) => withCommand(p) && ['=', '+'].includes(p.key), run: suppress((c) => c.onZoomIn?.()) },
+  { test: (p) => withCommand(p) && ['-', '_', '\u2212'].includes(p.key), run: suppress((c) => c.onZoomOut?.()) },
+  { test: (p) => withCommand(p) && p.key === '0', run: suppress((c) => c.onZoomFit?.()) },
+  // F3 is the browser's find-again; here it finds the next finding.
+  { test: isKey('F3'), run: suppress((c, p) => (p.shiftKey ? c.onPrevFinding?.() : c.onNextFinding?.())) },
+  // Not with Command or Control: those combinations open windows and belong to the window's menus.
+  { test: (p) => !withCommand(p) && isKey('n', 'N')(p), run: run((c, p) => (p.shiftKey ? c.onPrevFinding?.() : c.onNextFinding?.())) },
+  { test: isKey('?'), run: run((c) => c.onShowShortcuts?.()) },
   {
     test: isKey('Delete', 'Backspace'),
     run: (c) => {

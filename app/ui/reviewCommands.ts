@@ -1,0 +1,50 @@
+/** The review's commands: stepping through findings, zoom steps, and going to what the export summary names. */
+import type { StudioStore } from '../intake/store';
+import type { StudioState } from '../model/studioState';
+import { setZoom } from '../intake/studioOperations';
+import { setSelectedBoxId } from '../workspace/boxOperations';
+import { findingsInReadingOrder, stepFinding, type StepDirection } from '../workspace/findingSteps';
+import { notePageShown } from '../workspace/reviewMarks';
+import { zoomIn, zoomOut } from './headerZoom';
+import { announce } from './announcer';
+
+/** "Credit Card Number, page 2: finding 3 of 12", or "dismissed" for one the user turned off. */
+export function steppedFindingText(state: StudioState): string {
+  const order = findingsInReadingOrder(state.boxes);
+  const at = order.findIndex((b) => b.id === state.selectedBoxId);
+  if (at < 0) return '';
+  const box = order[at];
+  return `${box.label}${box.active ? '' : ' (dismissed)'}, page ${box.page}: finding ${at + 1} of ${order.length}`;
+}
+
+export function createReviewCommands(store: StudioStore, closeExportDialog: () => void) {
+  const update = (change: (state: StudioState) => StudioState) => store.setState(change);
+  const step = (direction: StepDirection) => {
+    const before = store.getState();
+    update((s) => stepFinding(s, direction));
+    const after = store.getState();
+    announce(after === before ? 'No findings to step through.' : steppedFindingText(after));
+  };
+  return {
+    nextFinding: () => step('next'),
+    prevFinding: () => step('previous'),
+    zoomIn: () => update((s) => setZoom(s, zoomIn(s.zoom))),
+    zoomOut: () => update((s) => setZoom(s, zoomOut(s.zoom))),
+    /** From the export summary: closes the dialog and shows the page, with the named finding selected. */
+    showFromSummary: (page: number, boxId?: string) => {
+      closeExportDialog();
+      update((s) => {
+        const total = s.doc?.totalPages ?? 1;
+        const shown = { ...s, currentPage: Math.min(total, Math.max(1, page)) };
+        return setSelectedBoxId(s.currentPage === shown.currentPage ? s : shown, boxId ?? null);
+      });
+    },
+  };
+}
+
+/** Keeps the viewed marks: whichever page is on screen counts as viewed. Gives the unsubscribe. */
+export function keepViewedMarks(store: StudioStore): () => void {
+  const mark = () => store.setState(notePageShown);
+  mark();
+  return store.subscribe(mark);
+}
