@@ -63,8 +63,13 @@ export function PageStrip(props: PageStripProps) {
         dark ? 'border-white/10 bg-[#0d0f16]' : 'border-zinc-200 bg-white/70'
       }`}
     >
-      <p className="px-2 pt-2 text-center text-[10px] font-bold uppercase tracking-widest text-zinc-500 dark:text-zinc-400">
-        {reviews.filter((r) => r.viewed).length}/{reviews.length} seen
+      <p
+        id="page-strip-seen"
+        title="Pages viewed"
+        className="px-1 pt-2 text-center text-[10px] font-bold uppercase tracking-wider text-zinc-500 dark:text-zinc-400"
+      >
+        {reviews.filter((r) => r.viewed).length}/{reviews.length}
+        {withThumbnails ? ' seen' : ''}
       </p>
       <ol ref={listRef} className="flex min-h-0 flex-1 flex-col items-center gap-2 overflow-y-auto px-1.5 py-2">
         {reviews.map((review) => {

@@ -10,7 +10,7 @@ export const SHORTCUT_HELP: readonly ShortcutHelpRow[] = [
   { keys: 'Shift+N or Shift+F3', action: 'Previous finding' },
   { keys: 'Right Arrow / Left Arrow', action: 'Next page / previous page' },
   { keys: 'Ctrl+= / Ctrl+\u2212 or Ctrl+wheel', action: 'Zoom in / zoom out' },
-  { keys: 'Ctrl+0', action: 'Fit the page' },
+  { keys: 'Ctrl+0', action: 'Fit Page (72 %), as the header does' },
   { keys: 'Ctrl+Z', action: 'Undo' },
   { keys: 'Ctrl+Shift+Z or Ctrl+Y', action: 'Redo' },
   { keys: 'Delete or Backspace', action: 'Remove the selected box' },
