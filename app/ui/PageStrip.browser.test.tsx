@@ -5,6 +5,7 @@ import type { PageReview } from '../workspace/reviewMarks';
 import { PageStrip } from './PageStrip';
 import { createThumbnailQueue } from './thumbnailQueue';
 import { mountView, unmountAll } from './viewTestKit';
+import '../styles.css';
 
 afterEach(unmountAll);
 
@@ -67,6 +68,7 @@ describe('thumbnails', () => {
     await until(() => drawn() >= 3, 'drew the first thumbnails');
     // Settle, then check that the far pages were never asked for.
     await act(async () => new Promise((r) => setTimeout(r, 400)));
+
     expect(fake.rendered.length).toBeLessThan(12);
     expect(fake.rendered.every((p) => p <= 12)).toBe(true);
     expect(fake.mostAtOnce()).toBe(1);

@@ -71,7 +71,7 @@ export function PageStrip(props: PageStripProps) {
         {reviews.filter((r) => r.viewed).length}/{reviews.length}
         {withThumbnails ? ' seen' : ''}
       </p>
-      <ol ref={listRef} className="flex min-h-0 flex-1 flex-col items-center gap-2 overflow-y-auto px-1.5 py-2">
+      <ol ref={listRef} data-strip-scroll className="flex min-h-0 flex-1 flex-col items-center gap-2 overflow-y-auto px-1.5 py-2">
         {reviews.map((review) => {
           const isCurrent = review.page === currentPage;
           const model = modelOf.get(review.page);

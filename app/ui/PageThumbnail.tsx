@@ -52,7 +52,8 @@ export function PageThumbnail({ page, boxes, queue }: PageThumbnailProps) {
             pending = null;
           }
         },
-        { rootMargin: '200px 0px' },
+        // The strip's own scroll box is the root, so the margin reaches entries just out of its view.
+        { root: frame.closest('[data-strip-scroll]'), rootMargin: '200px 0px' },
       );
       observer.observe(frame);
       return () => {
