@@ -85,15 +85,16 @@ export function PageStrip(props: PageStripProps) {
                 data-unchecked={review.unchecked ?? 'no'}
                 data-uncertain={review.uncertain}
                 aria-current={isCurrent ? 'page' : undefined}
-                aria-label={pageEntryLabel(review)}
                 title={pageEntryLabel(review)}
                 onClick={() => onGoToPage(review.page)}
                 className={`relative flex flex-col items-center gap-1 rounded-lg p-1 outline-offset-2 transition ${
                   isCurrent ? 'bg-indigo-500/15 ring-2 ring-indigo-500' : dark ? 'hover:bg-white/10' : 'hover:bg-zinc-100'
                 }`}
               >
+                {/* The entry's name is the full sentence; the figures and marks are its picture. */}
+                <span className="sr-only">{pageEntryLabel(review)}</span>
                 {withThumbnails && model && <PageThumbnail page={model} boxes={boxesByPage.get(review.page) ?? []} queue={queue} />}
-                <span className="flex items-center gap-1 text-[11px] font-bold tabular-nums">
+                <span aria-hidden className="flex items-center gap-1 text-[11px] font-bold tabular-nums">
                   {review.page}
                   {review.viewed ? (
                     <Eye aria-hidden size={11} className="text-emerald-600 dark:text-emerald-400" />
@@ -101,9 +102,8 @@ export function PageStrip(props: PageStripProps) {
                     <span aria-hidden className="h-1.5 w-1.5 rounded-full bg-zinc-400" />
                   )}
                 </span>
-                <span className="flex items-center gap-1">
+                <span aria-hidden className="flex items-center gap-1">
                   <span
-                    aria-hidden
                     className={`min-w-[18px] rounded-full px-1 text-center text-[10px] font-bold tabular-nums ${
                       review.activeBoxes > 0 ? 'bg-zinc-900 text-white dark:bg-white dark:text-zinc-900' : 'text-zinc-400'
                     }`}
