@@ -49,10 +49,13 @@ describe('the page strip', () => {
 
     await page.click('#page-strip [data-page="3"]');
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`3 / ${REVIEW_PAGE_COUNT}`);
+    // A page counts as viewed once it has stayed on screen a moment.
+    await eventually(() => page.locator('#page-strip [data-page="3"]').getAttribute('data-viewed')).toBe('true');
     // N from page 3 selects its finding; N again turns to the next finding's page.
     await page.keyboard.press('n');
     await page.keyboard.press('n');
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`7 / ${REVIEW_PAGE_COUNT}`);
+    await eventually(() => page.locator('#page-strip [data-page="7"]').getAttribute('data-viewed')).toBe('true');
     await page.keyboard.press('Shift+N');
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`3 / ${REVIEW_PAGE_COUNT}`);
     await page.keyboard.press('F3');
@@ -88,7 +91,7 @@ describe('the page strip', () => {
     await page.click('#export-review-unviewed [data-show-page="12"]');
     await eventually(() => page.locator('#export-dialog').count()).toBe(0);
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`12 / ${REVIEW_PAGE_COUNT}`);
-    expect(await page.locator('#page-strip [data-page="12"]').getAttribute('data-viewed')).toBe('true');
+    await eventually(() => page.locator('#page-strip [data-page="12"]').getAttribute('data-viewed')).toBe('true');
     await page.screenshot({ path: join(tmpdir(), 'murkel-review-strip.png') });
   }, 300_000);
 });

@@ -42,9 +42,33 @@ export function createReviewCommands(store: StudioStore, closeExportDialog: () =
   };
 }
 
-/** Keeps the viewed marks: whichever page is on screen counts as viewed. Gives the unsubscribe. */
+/**
+ * How long a page must stay on screen to count as viewed: paging through a document with a held
+ * arrow key shows each page for a moment only, and must not mark every page as looked at.
+ */
+export const VIEWED_AFTER_MS = 400;
+
+/** Keeps the viewed marks: the page on screen counts as viewed once it has stayed there a moment. Gives the stop. */
 export function keepViewedMarks(store: StudioStore): () => void {
-  const mark = () => store.setState(notePageShown);
-  mark();
-  return store.subscribe(mark);
+  let shown: { doc: StudioState['doc']; page: number } | null = null;
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  const follow = () => {
+    const { doc, currentPage } = store.getState();
+    if (shown && shown.doc === doc && shown.page === currentPage) return;
+    shown = { doc, page: currentPage };
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    if (!doc || store.getState().viewedPages.includes(currentPage)) return;
+    timer = setTimeout(() => {
+      timer = null;
+      const now = store.getState();
+      if (now.doc === doc && now.currentPage === currentPage) store.setState(notePageShown);
+    }, VIEWED_AFTER_MS);
+  };
+  follow();
+  const unsubscribe = store.subscribe(follow);
+  return () => {
+    unsubscribe();
+    if (timer !== null) clearTimeout(timer);
+  };
 }

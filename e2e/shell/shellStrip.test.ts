@@ -43,8 +43,11 @@ describe('the page strip in the desktop shell', () => {
 
     await clickOn('#page-strip [data-page="3"]');
     await onPage(3);
+    // A page counts as viewed once it has stayed on screen a moment.
+    await waitFor('page 3 viewed', async () => (await attribute('#page-strip [data-page="3"]', 'data-viewed')) === 'true', 20_000);
     await press('n', 'n');
     await onPage(7);
+    await waitFor('page 7 viewed', async () => (await attribute('#page-strip [data-page="7"]', 'data-viewed')) === 'true', 20_000);
     await press('shift+n');
     await onPage(3);
     await press('F3');
@@ -86,6 +89,6 @@ describe('the page strip in the desktop shell', () => {
     await clickOn('#export-review-unviewed [data-show-page="12"]');
     await waitFor('the dialog closed', async () => (await text('#export-dialog')) === null, 20_000);
     await onPage(12);
-    expect(await attribute('#page-strip [data-page="12"]', 'data-viewed')).toBe('true');
+    await waitFor('page 12 viewed', async () => (await attribute('#page-strip [data-page="12"]', 'data-viewed')) === 'true', 20_000);
   }, 600_000);
 });
