@@ -30,8 +30,8 @@ afterAll(async () => {
 
 /** Each strip entry's page, box count and viewed mark, as the strip shows them. */
 function stripEntries() {
-  return browser.page.$$eval('#page-strip [data-page]', (entries) =>
-    entries.map((e) => `${e.getAttribute('data-page')}:${e.getAttribute('data-boxes')}${e.getAttribute('data-viewed') === 'true' ? ' seen' : ''}`),
+  return browser.page.$$eval('#page-strip [data-strip-page]', (entries) =>
+    entries.map((e) => `${e.getAttribute('data-strip-page')}:${e.getAttribute('data-boxes')}${e.getAttribute('data-viewed') === 'true' ? ' seen' : ''}`),
   );
 }
 
@@ -45,17 +45,17 @@ describe('the page strip', () => {
       Array.from({ length: REVIEW_PAGE_COUNT }, (_, i) => `${i + 1}:${[1, 3, 7, 12].includes(i + 1) ? 1 : 0}${i === 0 ? ' seen' : ''}`),
     );
     // Thumbnails are drawn for the entries in view, lazily; the first is in view.
-    await eventually(() => page.locator('#page-strip [data-page="1"] [data-thumbnail]').getAttribute('data-thumbnail'), { timeout: 60_000 }).toBe('drawn');
+    await eventually(() => page.locator('#page-strip [data-strip-page="1"] [data-thumbnail]').getAttribute('data-thumbnail'), { timeout: 60_000 }).toBe('drawn');
 
-    await page.click('#page-strip [data-page="3"]');
+    await page.click('#page-strip [data-strip-page="3"]');
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`3 / ${REVIEW_PAGE_COUNT}`);
     // A page counts as viewed once it has stayed on screen a moment.
-    await eventually(() => page.locator('#page-strip [data-page="3"]').getAttribute('data-viewed')).toBe('true');
+    await eventually(() => page.locator('#page-strip [data-strip-page="3"]').getAttribute('data-viewed')).toBe('true');
     // N from page 3 selects its finding; N again turns to the next finding's page.
     await page.keyboard.press('n');
     await page.keyboard.press('n');
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`7 / ${REVIEW_PAGE_COUNT}`);
-    await eventually(() => page.locator('#page-strip [data-page="7"]').getAttribute('data-viewed')).toBe('true');
+    await eventually(() => page.locator('#page-strip [data-strip-page="7"]').getAttribute('data-viewed')).toBe('true');
     await page.keyboard.press('Shift+N');
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`3 / ${REVIEW_PAGE_COUNT}`);
     await page.keyboard.press('F3');
@@ -64,7 +64,7 @@ describe('the page strip', () => {
     // Dismiss the finding on page 7: its entry counts no box any more.
     const row7 = page.locator('#assistant-sidebar [data-box-row]', { hasText: 'accounts.example' });
     await row7.getByRole('button', { name: /Active/ }).click();
-    await eventually(() => page.locator('#page-strip [data-page="7"]').getAttribute('data-boxes')).toBe('0');
+    await eventually(() => page.locator('#page-strip [data-strip-page="7"]').getAttribute('data-boxes')).toBe('0');
 
     // Zoom keys zoom the page, not the window.
     const zoomBefore = await page.locator('#zoom-percent').textContent();
@@ -91,7 +91,7 @@ describe('the page strip', () => {
     await page.click('#export-review-unviewed [data-show-page="12"]');
     await eventually(() => page.locator('#export-dialog').count()).toBe(0);
     await eventually(() => page.locator('#page-indicator').textContent()).toBe(`12 / ${REVIEW_PAGE_COUNT}`);
-    await eventually(() => page.locator('#page-strip [data-page="12"]').getAttribute('data-viewed')).toBe('true');
+    await eventually(() => page.locator('#page-strip [data-strip-page="12"]').getAttribute('data-viewed')).toBe('true');
     await page.screenshot({ path: join(tmpdir(), 'murkel-review-strip.png') });
   }, 300_000);
 });

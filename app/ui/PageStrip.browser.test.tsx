@@ -73,7 +73,7 @@ describe('thumbnails', () => {
     expect(fake.rendered.every((p) => p <= 12)).toBe(true);
     expect(fake.mostAtOnce()).toBe(1);
     // The thumbnail raster is small: about 88 layout pixels wide, not the page's two-fold render.
-    const canvas = view.container.querySelector<HTMLCanvasElement>('[data-page="1"] canvas')!;
+    const canvas = view.container.querySelector<HTMLCanvasElement>('[data-strip-page="1"] canvas')!;
     expect(canvas.width).toBeLessThanOrEqual(176);
   });
 });

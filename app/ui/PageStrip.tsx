@@ -44,7 +44,7 @@ export function PageStrip(props: PageStripProps) {
 
   // The entry of the page on screen stays in view, whichever way the page was turned.
   useEffect(() => {
-    const entry = listRef.current?.querySelector<HTMLElement>(`[data-page="${currentPage}"]`);
+    const entry = listRef.current?.querySelector<HTMLElement>(`[data-strip-page="${currentPage}"]`);
     entry?.scrollIntoView?.({ block: 'nearest' });
   }, [currentPage, withThumbnails]);
 
@@ -79,7 +79,7 @@ export function PageStrip(props: PageStripProps) {
             <li key={review.page}>
               <button
                 type="button"
-                data-page={review.page}
+                data-strip-page={review.page}
                 data-boxes={review.activeBoxes}
                 data-viewed={review.viewed}
                 data-unchecked={review.unchecked ?? 'no'}

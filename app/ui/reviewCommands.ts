@@ -7,6 +7,13 @@ import { findingsInReadingOrder, stepFinding, type StepDirection } from '../work
 import { notePageShown } from '../workspace/reviewMarks';
 import { zoomIn, zoomOut } from './headerZoom';
 import { announce } from './announcer';
+import { boxFrame } from '../workspace/boxFocus';
+
+/** Scrolls a zoomed page so that the stepped-to box is in sight, once its page is drawn. */
+function revealBox(id: string | null): void {
+  if (!id || typeof requestAnimationFrame !== 'function') return;
+  requestAnimationFrame(() => boxFrame(id)?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' }));
+}
 
 /** "Credit Card Number, page 2: finding 3 of 12", or "dismissed" for one the user turned off. */
 export function steppedFindingText(state: StudioState): string {
@@ -23,7 +30,12 @@ export function createReviewCommands(store: StudioStore, closeExportDialog: () =
     const before = store.getState();
     update((s) => stepFinding(s, direction));
     const after = store.getState();
-    announce(after === before ? 'No findings to step through.' : steppedFindingText(after));
+    if (after === before) {
+      announce('No findings to step through.');
+      return;
+    }
+    announce(steppedFindingText(after));
+    revealBox(after.selectedBoxId);
   };
   return {
     nextFinding: () => step('next'),

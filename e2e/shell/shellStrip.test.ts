@@ -29,8 +29,8 @@ describe('the page strip in the desktop shell', () => {
   const onPage = (n: number) => waitFor(`page ${n}`, async () => (await text('#page-indicator')) === `${n} / ${REVIEW_PAGE_COUNT}`, 30_000);
   const entries = () =>
     shell.session.execute<string[]>(
-      `return [...document.querySelectorAll('#page-strip [data-page]')].map((e) =>
-        e.getAttribute('data-page') + ':' + e.getAttribute('data-boxes') + (e.getAttribute('data-viewed') === 'true' ? ' seen' : ''));`,
+      `return [...document.querySelectorAll('#page-strip [data-strip-page]')].map((e) =>
+        e.getAttribute('data-strip-page') + ':' + e.getAttribute('data-boxes') + (e.getAttribute('data-viewed') === 'true' ? ' seen' : ''));`,
     );
 
   it('reviews page by page from the strip and the summary names what was missed', async () => {
@@ -39,15 +39,15 @@ describe('the page strip in the desktop shell', () => {
     await shell.session.sendKeys(await shell.session.findElement('#file-input'), letter);
     await waitFor('the strip', () => text('#page-strip').then((t) => t !== null), 90_000);
     await waitFor('every page checked', async () => (await text('#reading-status')) === null, 120_000);
-    await waitFor('the first thumbnail', async () => (await attribute('#page-strip [data-page="1"] [data-thumbnail]', 'data-thumbnail')) === 'drawn', 60_000);
+    await waitFor('the first thumbnail', async () => (await attribute('#page-strip [data-strip-page="1"] [data-thumbnail]', 'data-thumbnail')) === 'drawn', 60_000);
 
-    await clickOn('#page-strip [data-page="3"]');
+    await clickOn('#page-strip [data-strip-page="3"]');
     await onPage(3);
     // A page counts as viewed once it has stayed on screen a moment.
-    await waitFor('page 3 viewed', async () => (await attribute('#page-strip [data-page="3"]', 'data-viewed')) === 'true', 20_000);
+    await waitFor('page 3 viewed', async () => (await attribute('#page-strip [data-strip-page="3"]', 'data-viewed')) === 'true', 20_000);
     await press('n', 'n');
     await onPage(7);
-    await waitFor('page 7 viewed', async () => (await attribute('#page-strip [data-page="7"]', 'data-viewed')) === 'true', 20_000);
+    await waitFor('page 7 viewed', async () => (await attribute('#page-strip [data-strip-page="7"]', 'data-viewed')) === 'true', 20_000);
     await press('shift+n');
     await onPage(3);
     await press('F3');
@@ -59,7 +59,7 @@ describe('the page strip in the desktop shell', () => {
       row.querySelector('[aria-label^="Active"]').setAttribute('data-test-target', '');
       return null;`);
     await clickOn('[data-test-target]');
-    await waitFor('page 7 without a box', async () => (await attribute('#page-strip [data-page="7"]', 'data-boxes')) === '0', 30_000);
+    await waitFor('page 7 without a box', async () => (await attribute('#page-strip [data-strip-page="7"]', 'data-boxes')) === '0', 30_000);
 
     // Ctrl+= and Ctrl+wheel zoom the page; Ctrl+0 does what the header's Fit Page does.
     const fitted = await text('#zoom-percent');
@@ -89,6 +89,6 @@ describe('the page strip in the desktop shell', () => {
     await clickOn('#export-review-unviewed [data-show-page="12"]');
     await waitFor('the dialog closed', async () => (await text('#export-dialog')) === null, 20_000);
     await onPage(12);
-    await waitFor('page 12 viewed', async () => (await attribute('#page-strip [data-page="12"]', 'data-viewed')) === 'true', 20_000);
+    await waitFor('page 12 viewed', async () => (await attribute('#page-strip [data-strip-page="12"]', 'data-viewed')) === 'true', 20_000);
   }, 600_000);
 });
