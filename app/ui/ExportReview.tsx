@@ -26,6 +26,13 @@ function Row({ id, title, children }: { readonly id: string; readonly title: str
   );
 }
 
+/** A long document may leave many pages unviewed: the first few are buttons, the rest a count. */
+export const SHOWN_LINKS = 10;
+
+function More({ count }: { readonly count: number }) {
+  return count > 0 ? <span className="text-zinc-500 dark:text-zinc-400">and {count} more</span> : null;
+}
+
 const linkLook =
   'rounded-md border border-amber-500/40 bg-amber-500/10 px-1.5 py-0.5 font-semibold text-amber-800 hover:bg-amber-500/20 dark:text-amber-200';
 
@@ -48,21 +55,24 @@ export function ExportReview({ state, uncheckedAtBurn = [], onShow }: ExportRevi
       </Row>
       {summary.pagesNeverViewed.length > 0 && (
         <Row id="export-review-unviewed" title="Never viewed:">
-          {summary.pagesNeverViewed.map(pageButton)}
+          {summary.pagesNeverViewed.slice(0, SHOWN_LINKS).map(pageButton)}
+          <More count={summary.pagesNeverViewed.length - SHOWN_LINKS} />
         </Row>
       )}
       {summary.dismissed.length > 0 && (
         <Row id="export-review-dismissed" title="Dismissed:">
-          {summary.dismissed.map((d) => (
+          {summary.dismissed.slice(0, SHOWN_LINKS).map((d) => (
             <button key={d.id} type="button" data-show-box={d.id} className={linkLook} onClick={() => onShow(d.page, d.id)}>
               {d.label}, page {d.page}
             </button>
           ))}
+          <More count={summary.dismissed.length - SHOWN_LINKS} />
         </Row>
       )}
       {summary.pagesNotChecked.length > 0 && (
         <Row id="export-review-unchecked" title="Not checked automatically:">
-          {summary.pagesNotChecked.map(pageButton)}
+          {summary.pagesNotChecked.slice(0, SHOWN_LINKS).map(pageButton)}
+          <More count={summary.pagesNotChecked.length - SHOWN_LINKS} />
         </Row>
       )}
       {reviewIsComplete(summary) && (
