@@ -101,4 +101,19 @@ describe('the thumbnail queue', () => {
     expect(await queue.request(fake.pages[0]).image).toBe(image);
     expect(fake.rendered).toEqual([2, 1]);
   });
+
+  it('lets the oldest thumbnails go beyond its limit, and draws them again when asked', async () => {
+    const fake = fakePages(3);
+    const queue = createThumbnailQueue(() => 1, 2);
+    const first = await queue.request(fake.pages[0]).image;
+    await queue.request(fake.pages[1]).image;
+    // Asking for the first again makes it the latest, so the second is let go next.
+    expect(await queue.request(fake.pages[0]).image).toBe(first);
+    await queue.request(fake.pages[2]).image;
+    expect(fake.rendered).toEqual([1, 2, 3]);
+    expect(await queue.request(fake.pages[0]).image).toBe(first);
+    const again = await queue.request(fake.pages[1]).image;
+    expect(again).not.toBeNull();
+    expect(fake.rendered).toEqual([1, 2, 3, 2]);
+  });
 });

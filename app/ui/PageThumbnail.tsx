@@ -22,12 +22,13 @@ export function PageThumbnail({ page, boxes, queue }: PageThumbnailProps) {
       setDrawn(false);
       let pending: ReturnType<ThumbnailQueue['request']> | null = null;
       let isCurrent = true;
+      let visible = typeof IntersectionObserver !== 'function';
       const ask = () => {
         if (pending) return;
         pending = queue.request(page);
         void pending.image.then((image) => {
           const canvas = canvasRef.current;
-          if (!isCurrent || !image || !canvas) return;
+          if (!isCurrent || !visible || !image || !canvas) return;
           canvas.width = image.width;
           canvas.height = image.height;
           canvas.getContext('2d')?.drawImage(image, 0, 0);
@@ -46,10 +47,19 @@ export function PageThumbnail({ page, boxes, queue }: PageThumbnailProps) {
       const observer = new IntersectionObserver(
         (entries) => {
           const seen = entries.some((e) => e.isIntersecting);
-          if (seen) ask();
-          else if (pending) {
-            pending.withdraw();
-            pending = null;
+          visible = seen;
+          if (seen) {
+            ask();
+            return;
+          }
+          // Far out of view, the picture's pixels are let go; the queue gives it back on return.
+          pending?.withdraw();
+          pending = null;
+          const canvas = canvasRef.current;
+          if (canvas && canvas.width > 0) {
+            canvas.width = 0;
+            canvas.height = 0;
+            setDrawn(false);
           }
         },
         // The strip's own scroll box is the root, so the margin reaches entries just out of its view.

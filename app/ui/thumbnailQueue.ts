@@ -1,8 +1,8 @@
 /**
  * Page thumbnails, drawn one at a time and only when asked for (a thumbnail scrolled into view),
  * with a pause between drawings so that the page's own rendering and the user's input always come
- * first. Each drawing is a small render; the results are kept per page model, so a strip that is
- * shown again draws nothing twice.
+ * first. Each drawing is a small render; the latest results are kept per page model, so a strip
+ * scrolled back or shown again mostly draws nothing twice.
  */
 import type { PageModel } from '../model/studioState';
 import { releaseRaster } from '../intake/rasters';
@@ -12,7 +12,11 @@ export const THUMBNAIL_WIDTH = 88;
 /** A pause between two drawings, so that a long document never holds the page's thread for long. */
 const PAUSE_MS = 24;
 
-const drawn = new WeakMap<PageModel, HTMLCanvasElement>();
+/**
+ * Thumbnails kept for a strip shown again or scrolled back to; older ones are let go, so that a
+ * long document on a dense screen holds a few megabytes of them, not tens.
+ */
+export const THUMBNAILS_KEPT = 60;
 
 interface Request {
   readonly page: PageModel;
@@ -31,7 +35,18 @@ export function thumbnailScale(pageWidth: number, pixelRatio: number): number {
   return (THUMBNAIL_WIDTH * Math.min(2, Math.max(1, pixelRatio))) / Math.max(1, pageWidth);
 }
 
-export function createThumbnailQueue(pixelRatio = () => window.devicePixelRatio || 1): ThumbnailQueue {
+export function createThumbnailQueue(pixelRatio = () => window.devicePixelRatio || 1, kept = THUMBNAILS_KEPT): ThumbnailQueue {
+  // In the order drawn or last given out; the first is let go first.
+  const drawn = new Map<PageModel, HTMLCanvasElement>();
+  const keep = (page: PageModel, image: HTMLCanvasElement) => {
+    drawn.delete(page);
+    drawn.set(page, image);
+    for (const [old, oldImage] of drawn) {
+      if (drawn.size <= kept) break;
+      drawn.delete(old);
+      releaseRaster(oldImage);
+    }
+  };
   // Last asked, first drawn: the thumbnails the user has just scrolled to come before those passed by.
   const waiting: Request[] = [];
   let busy = false;
@@ -52,8 +67,8 @@ export function createThumbnailQueue(pixelRatio = () => window.devicePixelRatio 
   };
 
   const draw = async (page: PageModel): Promise<HTMLCanvasElement | null> => {
-    const kept = drawn.get(page);
-    if (kept) return kept;
+    const known = drawn.get(page);
+    if (known) return known;
     try {
       const raster = await page.renderPage(thumbnailScale(page.width, pixelRatio()));
       const image = document.createElement('canvas');
@@ -61,7 +76,7 @@ export function createThumbnailQueue(pixelRatio = () => window.devicePixelRatio 
       image.height = raster.height;
       image.getContext('2d')?.drawImage(raster, 0, 0);
       releaseRaster(raster);
-      drawn.set(page, image);
+      keep(page, image);
       return image;
     } catch (error) {
       console.warn('Page thumbnail failed:', error);
@@ -71,8 +86,11 @@ export function createThumbnailQueue(pixelRatio = () => window.devicePixelRatio 
 
   return {
     request: (page) => {
-      const kept = drawn.get(page);
-      if (kept) return { image: Promise.resolve(kept), withdraw: () => undefined };
+      const known = drawn.get(page);
+      if (known) {
+        keep(page, known);
+        return { image: Promise.resolve(known), withdraw: () => undefined };
+      }
       let entry: Request | undefined;
       const image = new Promise<HTMLCanvasElement | null>((resolve) => {
         entry = { page, resolve };
