@@ -70,6 +70,13 @@ describe('the page strip', () => {
     const zoomBefore = await page.locator('#zoom-percent').textContent();
     await page.keyboard.press('Control+Equal');
     await eventually(() => page.locator('#zoom-percent').textContent()).not.toBe(zoomBefore);
+    // Ctrl+wheel too, with the pointer over the sidebar: it is the page that zooms.
+    const zoomByKey = await page.locator('#zoom-percent').textContent();
+    await page.mouse.move(150, 700);
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, -100);
+    await page.keyboard.up('Control');
+    await eventually(() => page.locator('#zoom-percent').textContent()).not.toBe(zoomByKey);
     expect(await page.evaluate(() => window.visualViewport?.scale ?? 1)).toBe(1);
 
     expect(await stripEntries()).toEqual(

@@ -1,5 +1,5 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 import type { StudioState } from '../model/studioState';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
@@ -49,8 +49,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
   const hiddenReport = useHiddenReport(doc.file);
   // What the search panel found, marked on the page before "Redact all".
   const [findHighlights, setFindHighlights] = useState<readonly SearchMatch[]>([]);
-  const canvasAreaRef = useRef<HTMLDivElement>(null);
-  useWheelZoom(canvasAreaRef, commands.zoomIn, commands.zoomOut);
+  useWheelZoom(commands.zoomIn, commands.zoomOut);
   const [shortcutsShown, setShortcutsShown] = useState(false);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
@@ -142,7 +141,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           onToggleStripExifGps={commands.toggleStripExifGps}
           onCloseMobile={commands.closeSidebar}
         />
-        <div id="canvas-area" ref={canvasAreaRef} className="relative min-w-0 flex-1">
+        <div id="canvas-area" className="relative min-w-0 flex-1">
           <PageCanvas
             document={doc}
             currentPage={state.currentPage}

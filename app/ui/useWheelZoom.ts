@@ -1,5 +1,9 @@
-/** Ctrl+wheel (and a touchpad's pinch, which arrives as one) zooms the page on the canvas, not the window. */
-import { useEffect, useRef, type RefObject } from 'react';
+/**
+ * Ctrl+wheel (and a touchpad's pinch, which arrives as one) zooms the page on the canvas, never
+ * the window: wherever the pointer is, the studio's own views keep their size.
+ */
+import { useEffect, useRef } from 'react';
+import { isInDialog } from './keyShortcuts';
 
 /** Wheel travel, in pixels, for one zoom step: about one mouse notch, a good part of a pinch. */
 const STEP_TRAVEL = 40;
@@ -28,26 +32,26 @@ export function wheelStep(state: WheelState, deltaPx: number, at: number): { rea
   return { step: 0, next: { travel, lastAt: at } };
 }
 
-export function useWheelZoom(target: RefObject<HTMLElement | null>, onZoomIn: () => void, onZoomOut: () => void): void {
+export function useWheelZoom(onZoomIn: () => void, onZoomOut: () => void): void {
   const latest = useRef({ onZoomIn, onZoomOut });
   useEffect(() => {
     latest.current = { onZoomIn, onZoomOut };
   });
   useEffect(() => {
-    const element = target.current;
-    if (!element) return;
     let state = WHEEL_AT_REST;
     const onWheel = (event: WheelEvent) => {
       if (!event.ctrlKey && !event.metaKey) return;
       // Not passive: without this the browser would zoom the whole window as well.
       event.preventDefault();
+      // Behind an open dialog the page is not what the user is looking at.
+      if (isInDialog(event.target) || document.querySelector('dialog[open]')) return;
       const px = event.deltaY * (event.deltaMode === 1 ? LINE_PX : event.deltaMode === 2 ? PAGE_PX : 1);
       const { step, next } = wheelStep(state, px, event.timeStamp);
       state = next;
       if (step === 1) latest.current.onZoomIn();
       else if (step === -1) latest.current.onZoomOut();
     };
-    element.addEventListener('wheel', onWheel, { passive: false });
-    return () => element.removeEventListener('wheel', onWheel);
-  }, [target]);
+    window.addEventListener('wheel', onWheel, { passive: false });
+    return () => window.removeEventListener('wheel', onWheel);
+  }, []);
 }
