@@ -126,16 +126,57 @@ export function judge(fileSha256: string, reading: CertificateReading): Verdict 
   return { kind: fileSha256 === reading.facts.sanitizedSha256 ? 'match' : 'mismatch', fileSha256, facts: reading.facts };
 }
 
+/** A certificate's reading, and its members where it reads as one (for the signature check). */
+export interface ParsedCertificate {
+  readonly reading: CertificateReading;
+  readonly members?: Record<string, unknown>;
+}
+
+/** Reads a certificate's text and keeps what it parsed to. */
+export function parseCertificate(text: string): ParsedCertificate {
+  const reading = readCertificate(text);
+  // Bounded by the checks of the reading: parsing again costs no more than the first time.
+  return reading.ok ? { reading, members: JSON.parse(text) as Record<string, unknown> } : { reading };
+}
+
+/**
+ * Reads the certificate file on a worker of its own, ended once it answers, so that the window stays
+ * live whatever the file holds; on this thread where no worker can be had.
+ */
+export async function parseCertificateFile(certificate: Blob): Promise<ParsedCertificate> {
+  let worker: Worker | undefined;
+  try {
+    worker = typeof Worker === 'function' ? new Worker(new URL('./certificateWorker.ts', import.meta.url), { type: 'module' }) : undefined;
+  } catch {
+    worker = undefined;
+  }
+  if (!worker) return parseCertificate(await certificate.text());
+  const off = worker;
+  try {
+    return await new Promise<ParsedCertificate>((resolve, reject) => {
+      off.onmessage = (event: MessageEvent<{ parsed?: ParsedCertificate; error?: string }>) => {
+        if (event.data.parsed) resolve(event.data.parsed);
+        else reject(new Error(event.data.error ?? 'The certificate could not be read'));
+      };
+      off.onerror = (event) => {
+        event.preventDefault();
+        reject(new Error('The certificate reader stopped'));
+      };
+      off.postMessage({ certificate });
+    });
+  } finally {
+    off.terminate();
+  }
+}
+
 /** Hashes the file and judges it against the certificate file's text. */
 export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?: () => Promise<string | null>): Promise<Verdict> {
   // Judged by its size before it is read: a file of gigabytes is not loaded into memory to be refused.
-  const text = certificate.size > MAX_CERTIFICATE_BYTES ? null : await certificate.text();
-  const reading = text === null ? TOO_LARGE : readCertificate(text);
-  if (!reading.ok || text === null) return { kind: 'malformed', problem: reading.ok ? '' : reading.problem };
+  const { reading, members } = certificate.size > MAX_CERTIFICATE_BYTES ? { reading: TOO_LARGE, members: undefined } : await parseCertificateFile(certificate);
+  if (!reading.ok || !members) return { kind: 'malformed', problem: reading.ok ? '' : reading.problem };
   const verdict = judge(await sha256Hex(file), reading);
   if (verdict.kind === 'malformed') return verdict;
-  // Bounded by the checks above: parsing again costs no more than the first time.
-  const signature = await checkSignature(JSON.parse(text) as Record<string, unknown>);
+  const signature = await checkSignature(members);
   const own = ownKey ? await ownKey() : null;
   return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}) };
 }
