@@ -1,5 +1,5 @@
 /** Worker that reads a certificate, so no certificate, however it is built, holds up the window. */
-import { parseCertificate } from './verifyCertificate';
+import { parseCertificate } from './certificateReading';
 
 interface WorkerScope {
   onmessage: ((event: MessageEvent<{ certificate: Blob }>) => void) | null;
