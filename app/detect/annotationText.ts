@@ -4,6 +4,7 @@
  * are detected, searched and boxed like the page's own text.
  */
 import type { TextItem } from '../model/textTypes';
+import type { AnnotationEntry } from './appearanceText';
 
 /** What is read of one annotation as the fallback engine reports it (`getAnnotations`). */
 export interface AnnotationLike {
@@ -41,6 +42,55 @@ function textOf(a: AnnotationLike): string {
   return '';
 }
 
+const FIELD_KINDS: Record<string, string> = { Tx: 'Text field', Ch: 'Choice field', Btn: 'Button', Sig: 'Signature field' };
+
+/** Whether the annotation is drawn at all: flags 2 (Hidden) and 32 (NoView) keep it off the page and the burn. */
+const shown = (a: AnnotationLike) => !(a.hidden || a.noView || ((a.annotationFlags ?? 0) & (2 | 32)) !== 0);
+
+/** The annotation's rectangle as displayed, in points; none where it has no usable rectangle. */
+function displayedRect(r: readonly number[] | undefined, viewport: readonly number[]) {
+  if (!r || r.length < 4 || !r.slice(0, 4).every(Number.isFinite)) return undefined;
+  const [A, B, C, D, E, F] = viewport;
+  const xs: number[] = [];
+  const ys: number[] = [];
+  for (const [x, y] of [
+    [r[0], r[1]],
+    [r[2], r[1]],
+    [r[0], r[3]],
+    [r[2], r[3]],
+  ]) {
+    xs.push(A * x + C * y + E);
+    ys.push(B * x + D * y + F);
+  }
+  const left = Math.min(...xs);
+  const top = Math.min(...ys);
+  return { left, top, width: Math.max(...xs) - left, height: Math.max(...ys) - top };
+}
+
+/**
+ * Every shown annotation with a rectangle, whether or not it says it holds text: what its
+ * appearance draws is checked against what it says (see appearanceText.ts).
+ */
+export function annotationEntries(
+  annotations: readonly AnnotationLike[],
+  viewport: readonly number[],
+  width: number,
+  height: number,
+): AnnotationEntry[] {
+  const out: AnnotationEntry[] = [];
+  annotations.forEach((a, k) => {
+    const rect = shown(a) ? displayedRect(a.rect, viewport) : undefined;
+    if (!rect) return;
+    out.push({
+      id: a.id ?? `annotation-${k}`,
+      subtype: a.subtype === 'Widget' ? (FIELD_KINDS[a.fieldType ?? ''] ?? 'Form field') : (a.subtype ?? 'Unknown'),
+      str: textOf(a).trim(),
+      box: { x: (rect.left / width) * 100, y: (rect.top / height) * 100, w: (rect.width / width) * 100, h: (rect.height / height) * 100 },
+    });
+  });
+  return out;
+}
+
 /**
  * One item per annotation with text, boxed by its rectangle as displayed. `viewport` maps page space
  * to display space at scale 1; `width` and `height` are the displayed page size in points.
@@ -51,37 +101,7 @@ export function annotationItems(
   width: number,
   height: number,
 ): AnnotationItem[] {
-  const out: AnnotationItem[] = [];
-  annotations.forEach((a, k) => {
-    // Flags 2 (Hidden) and 32 (NoView): not drawn, so not on the burnt page either.
-    if (a.hidden || a.noView || ((a.annotationFlags ?? 0) & (2 | 32)) !== 0) return;
-    const str = textOf(a).trim();
-    const r = a.rect;
-    if (str.length === 0 || !r || r.length < 4 || !r.slice(0, 4).every(Number.isFinite)) return;
-    const [A, B, C, D, E, F] = viewport;
-    const xs: number[] = [];
-    const ys: number[] = [];
-    for (const [x, y] of [
-      [r[0], r[1]],
-      [r[2], r[1]],
-      [r[0], r[3]],
-      [r[2], r[3]],
-    ]) {
-      xs.push(A * x + C * y + E);
-      ys.push(B * x + D * y + F);
-    }
-    const left = Math.min(...xs);
-    const top = Math.min(...ys);
-    out.push({
-      id: a.id ?? `annotation-${k}`,
-      item: {
-        str,
-        leftPct: (left / width) * 100,
-        topPct: (top / height) * 100,
-        widthPct: ((Math.max(...xs) - left) / width) * 100,
-        heightPct: ((Math.max(...ys) - top) / height) * 100,
-      },
-    });
-  });
-  return out;
+  return annotationEntries(annotations, viewport, width, height)
+    .filter((e) => e.str.length > 0)
+    .map((e) => ({ id: e.id, item: { str: e.str, leftPct: e.box.x, topPct: e.box.y, widthPct: e.box.w, heightPct: e.box.h } }));
 }
