@@ -19,6 +19,8 @@ export interface AnnotationLike {
   readonly annotationFlags?: number;
   readonly contentsObj?: { readonly str?: string };
   readonly contents?: string;
+  /** False where the annotation has no appearance of its own to draw. */
+  readonly hasAppearance?: boolean;
 }
 
 /** An annotation's text as an item, with the annotation's id for matching its appearance's glyphs. */
@@ -80,11 +82,13 @@ export function annotationEntries(
   const out: AnnotationEntry[] = [];
   annotations.forEach((a, k) => {
     const rect = shown(a) ? displayedRect(a.rect, viewport) : undefined;
-    if (!rect) return;
+    const str = textOf(a).trim();
+    // Without an appearance and without text (a link, most often), it draws nothing to check.
+    if (!rect || (a.hasAppearance === false && str.length === 0)) return;
     out.push({
       id: a.id ?? `annotation-${k}`,
       subtype: a.subtype === 'Widget' ? (FIELD_KINDS[a.fieldType ?? ''] ?? 'Form field') : (a.subtype ?? 'Unknown'),
-      str: textOf(a).trim(),
+      str,
       box: { x: (rect.left / width) * 100, y: (rect.top / height) * 100, w: (rect.width / width) * 100, h: (rect.height / height) * 100 },
     });
   });

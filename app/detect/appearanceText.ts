@@ -125,6 +125,9 @@ export function glyphLines(glyphs: readonly PlacedGlyph[], width: number, height
   return items;
 }
 
+/** Drawn text worth listing: a check mark or a lone symbol says nothing a reader needs told. */
+const listable = (text: string) => (text.match(/[\p{L}\p{N}]/gu)?.length ?? 0) >= 3;
+
 /**
  * Sorts each shown annotation by what its appearance draws. One whose glyphs spell its own value
  * or contents needs nothing more (its value's item takes their word boxes). One whose glyphs spell
@@ -159,7 +162,7 @@ export function readAppearances(
     if (matches && readable.length > 0) continue;
     if (!matches) reading.items.push(...lines);
     reading.toRead.push({ box: entry.box, subtype: entry.subtype, holds: entry.str });
-    if (drawnText.length > 0) reading.drawn.push({ page: pageNumber, subtype: entry.subtype, holds: entry.str, draws: drawnText });
+    if (listable(drawnText)) reading.drawn.push({ page: pageNumber, subtype: entry.subtype, holds: entry.str, draws: drawnText });
   }
   return reading;
 }
@@ -200,7 +203,7 @@ export function readAppearanceTexts(
   for (const region of regions) {
     const inside = lines.filter((line) => overlapShare(boxOf(line), region.box) > 0.5);
     const draws = inside.map((line) => line.str).join(' ');
-    if (draws.length === 0 || squeeze(draws) === squeeze(region.holds)) continue;
+    if (!listable(draws) || squeeze(draws) === squeeze(region.holds)) continue;
     if (known.some((d) => d.subtype === region.subtype && d.holds === region.holds && squeeze(d.draws) === squeeze(draws))) continue;
     out.push({ page: pageNumber, subtype: region.subtype, holds: region.holds, draws });
   }
