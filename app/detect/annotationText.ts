@@ -31,6 +31,9 @@ export interface AnnotationItem {
 
 const TEXT_SUBTYPES = new Set(['FreeText', 'Text']);
 
+/** What a note of any kind says it holds: its contents (drawn or not, depending on its kind). */
+const contentsOf = (a: AnnotationLike): string => a.contentsObj?.str ?? a.contents ?? '';
+
 function textOf(a: AnnotationLike): string {
   if (a.subtype === 'Widget') {
     // Text fields and choice lists show their values; buttons and password fields show no readable text.
@@ -40,8 +43,7 @@ function textOf(a: AnnotationLike): string {
     if (Array.isArray(v)) return v.filter((x): x is string => typeof x === 'string').join(' ');
     return '';
   }
-  if (a.subtype && TEXT_SUBTYPES.has(a.subtype)) return a.contentsObj?.str ?? a.contents ?? '';
-  return '';
+  return contentsOf(a);
 }
 
 const FIELD_KINDS: Record<string, string> = { Tx: 'Text field', Ch: 'Choice field', Btn: 'Button', Sig: 'Signature field' };
@@ -105,7 +107,10 @@ export function annotationItems(
   width: number,
   height: number,
 ): AnnotationItem[] {
+  // Of notes, only FreeText draws its contents and only a sticky note's are shown (in its pop-up);
+  // the contents of other kinds are checked by what their appearances draw.
+  const kinds = new Map(annotations.map((a, k) => [a.id ?? `annotation-${k}`, a.subtype]));
   return annotationEntries(annotations, viewport, width, height)
-    .filter((e) => e.str.length > 0)
+    .filter((e) => e.str.length > 0 && (kinds.get(e.id) === 'Widget' || TEXT_SUBTYPES.has(kinds.get(e.id) ?? '')))
     .map((e) => ({ id: e.id, item: { str: e.str, leftPct: e.box.x, topPct: e.box.y, widthPct: e.box.w, heightPct: e.box.h } }));
 }

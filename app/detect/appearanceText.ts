@@ -156,7 +156,7 @@ export function readAppearances(
     // Space glyphs only part words; a glyph with no text at all is one whose text cannot be had.
     const readable = own.filter((g) => g.text.length === 0 || g.text.trim().length > 0);
     const whole = readable.every((g) => placed(g) && squeeze(g.text).length > 0);
-    const lines = glyphLines(readable, width, height);
+    const lines = glyphLines(own, width, height);
     const drawnText = lines.map((l) => l.str).join(' ');
     const matches = whole && squeeze(drawnText) === squeeze(entry.str);
     if (matches && readable.length > 0) continue;
