@@ -12,15 +12,52 @@ import { fitRenderScale } from './renderScale';
 /** Room around the regions, in points: a reader needs a little paper around the print. */
 const MARGIN = 6;
 
-/** The pixel rectangle holding every region with its margin, within the page drawn at `scale`. */
-export function regionCrop(regions: readonly AppearanceRegion[], page: { width: number; height: number }, width: number, height: number) {
+/** A pixel rectangle of the drawn page; right and bottom excluded. */
+export interface Crop {
+  readonly x0: number;
+  readonly y0: number;
+  readonly x1: number;
+  readonly y1: number;
+}
+
+/** Past this many separate crops, one crop around them all is read instead: one reading has a cost of its own. */
+const MAX_CROPS = 24;
+
+const touching = (a: Crop, b: Crop) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+const joined = (a: Crop, b: Crop): Crop => ({ x0: Math.min(a.x0, b.x0), y0: Math.min(a.y0, b.y0), x1: Math.max(a.x1, b.x1), y1: Math.max(a.y1, b.y1) });
+
+/**
+ * The pixel rectangles to read for the regions on a page drawn `width` by `height` pixels: each
+ * region with a margin, those that touch joined, so that a page of small check boxes is read box by
+ * box rather than whole; one rectangle around them all where there would be too many.
+ */
+export function regionCrops(regions: readonly AppearanceRegion[], page: { width: number; height: number }, width: number, height: number): Crop[] {
   const mx = (MARGIN / page.width) * width;
   const my = (MARGIN / page.height) * height;
-  const x0 = Math.max(0, Math.floor(Math.min(...regions.map((r) => (r.box.x / 100) * width)) - mx));
-  const y0 = Math.max(0, Math.floor(Math.min(...regions.map((r) => (r.box.y / 100) * height)) - my));
-  const x1 = Math.min(width, Math.ceil(Math.max(...regions.map((r) => ((r.box.x + r.box.w) / 100) * width)) + mx));
-  const y1 = Math.min(height, Math.ceil(Math.max(...regions.map((r) => ((r.box.y + r.box.h) / 100) * height)) + my));
-  return { x0, y0, x1, y1 };
+  let crops: Crop[] = [];
+  for (const r of regions) {
+    let crop: Crop = {
+      x0: Math.max(0, Math.floor((r.box.x / 100) * width - mx)),
+      y0: Math.max(0, Math.floor((r.box.y / 100) * height - my)),
+      x1: Math.min(width, Math.ceil(((r.box.x + r.box.w) / 100) * width + mx)),
+      y1: Math.min(height, Math.ceil(((r.box.y + r.box.h) / 100) * height + my)),
+    };
+    if (crop.x1 <= crop.x0 || crop.y1 <= crop.y0) continue;
+    // Joining may make a crop touch one it did not before: keep joining until none touches.
+    for (let merged = true; merged; ) {
+      merged = false;
+      const rest: Crop[] = [];
+      for (const other of crops) {
+        if (touching(crop, other)) {
+          crop = joined(crop, other);
+          merged = true;
+        } else rest.push(other);
+      }
+      crops = rest;
+    }
+    crops.push(crop);
+  }
+  return crops.length > MAX_CROPS ? [crops.reduce(joined)] : crops;
 }
 
 /** A read page of a crop, put back in the whole page's pixels. */
@@ -40,21 +77,23 @@ export async function readAppearanceLines(page: PageModel, reader: TextReader, d
   if (regions.length === 0) return [];
   const scale = fitRenderScale(page.width, page.height, dpi / 72);
   const raster = await page.renderPage(scale);
-  let crop;
-  let full;
+  const full = { width: raster.width, height: raster.height };
+  let images;
   try {
-    full = { width: raster.width, height: raster.height };
-    const { x0, y0, x1, y1 } = regionCrop(regions, page, raster.width, raster.height);
-    if (x1 <= x0 || y1 <= y0) return [];
     const grey = greyOfRaster(raster);
-    const pixels = new Uint8Array((x1 - x0) * (y1 - y0));
-    for (let y = y0; y < y1; y++) pixels.set(grey.pixels.subarray(y * grey.width + x0, y * grey.width + x1), (y - y0) * (x1 - x0));
-    crop = { image: { width: x1 - x0, height: y1 - y0, pixels }, x0, y0 };
+    images = regionCrops(regions, page, raster.width, raster.height).map((c) => {
+      const pixels = new Uint8Array((c.x1 - c.x0) * (c.y1 - c.y0));
+      for (let y = c.y0; y < c.y1; y++) pixels.set(grey.pixels.subarray(y * grey.width + c.x0, y * grey.width + c.x1), (y - c.y0) * (c.x1 - c.x0));
+      return { crop: c, image: { width: c.x1 - c.x0, height: c.y1 - c.y0, pixels } };
+    });
   } finally {
     releaseRaster(raster);
   }
-  const read = await reader.read(crop.image, { dpi: scale * 72, signal });
-  const lines = readPageTextItems(uncropped(read, crop.x0, crop.y0, full.width, full.height));
+  const lines: ReadTextItem[] = [];
+  for (const { crop, image } of images) {
+    const read = await reader.read(image, { dpi: scale * 72, signal });
+    lines.push(...readPageTextItems(uncropped(read, crop.x0, crop.y0, full.width, full.height)));
+  }
   return unheldReadLines(lines, regions, page.textItems);
 }
 
