@@ -57,6 +57,10 @@ export async function parseCertificateFile(certificate: Blob): Promise<ParsedCer
       };
       off.postMessage({ certificate });
     });
+  } catch (error) {
+    // The limits checked before parsing bound the work, so this thread can still take it on.
+    console.warn('Certificate reader worker failed, reading on the page:', error);
+    return parseCertificate(await certificate.text());
   } finally {
     off.terminate();
   }
