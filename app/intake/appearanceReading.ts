@@ -26,6 +26,17 @@ const MAX_CROPS = 24;
 const touching = (a: Crop, b: Crop) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 const joined = (a: Crop, b: Crop): Crop => ({ x0: Math.min(a.x0, b.x0), y0: Math.min(a.y0, b.y0), x1: Math.max(a.x1, b.x1), y1: Math.max(a.y1, b.y1) });
 
+function unionOf(regions: readonly AppearanceRegion[], mx: number, my: number, width: number, height: number): Crop {
+  let [x0, y0, x1, y1] = [Infinity, Infinity, -Infinity, -Infinity];
+  for (const { box } of regions) {
+    x0 = Math.min(x0, (box.x / 100) * width);
+    y0 = Math.min(y0, (box.y / 100) * height);
+    x1 = Math.max(x1, ((box.x + box.w) / 100) * width);
+    y1 = Math.max(y1, ((box.y + box.h) / 100) * height);
+  }
+  return { x0: Math.max(0, Math.floor(x0 - mx)), y0: Math.max(0, Math.floor(y0 - my)), x1: Math.min(width, Math.ceil(x1 + mx)), y1: Math.min(height, Math.ceil(y1 + my)) };
+}
+
 /**
  * The pixel rectangles to read for the regions on a page drawn `width` by `height` pixels: each
  * region with a margin, those that touch joined, so that a page of small check boxes is read box by
@@ -56,8 +67,11 @@ export function regionCrops(regions: readonly AppearanceRegion[], page: { width:
       crops = rest;
     }
     crops.push(crop);
+    // Past the limit the answer is one crop whatever the rest: a page of thousands of annotations
+    // must not cost a join of each with every other.
+    if (crops.length > MAX_CROPS) return [unionOf(regions, mx, my, width, height)];
   }
-  return crops.length > MAX_CROPS ? [crops.reduce(joined)] : crops;
+  return crops;
 }
 
 /** A read page of a crop, put back in the whole page's pixels. */

@@ -4,6 +4,9 @@ import type { DrawnAppearance, PageModel } from '../model/studioState';
 export const DRAWN_HEADING = 'Annotations that draw other text';
 export const DRAWN_NOTE = 'Checked by what they draw: the page shows their drawing, not what they hold.';
 
+/** A file of thousands of annotations lists the first ones and counts the rest. */
+const SHOWN = 50;
+
 export function DrawnAppearanceList({ drawn }: { readonly drawn: readonly DrawnAppearance[] }) {
   if (drawn.length === 0) return null;
   return (
@@ -15,7 +18,7 @@ export function DrawnAppearanceList({ drawn }: { readonly drawn: readonly DrawnA
         </span>
       </div>
       <ul className="mt-0.5 space-y-0.5 pl-2">
-        {drawn.map((d, k) => (
+        {drawn.slice(0, SHOWN).map((d, k) => (
           <li key={`${d.page}-${k}`} data-drawn-appearance className="min-w-0 text-zinc-500 dark:text-zinc-400">
             <div className="flex min-w-0 gap-1">
               <span className="shrink-0">
@@ -31,6 +34,7 @@ export function DrawnAppearanceList({ drawn }: { readonly drawn: readonly DrawnA
           </li>
         ))}
       </ul>
+      {drawn.length > SHOWN && <p className="pl-2 text-zinc-400 dark:text-zinc-500">and {drawn.length - SHOWN} more</p>}
       <p className="mt-0.5 pl-2 text-zinc-400 dark:text-zinc-500">{DRAWN_NOTE}</p>
     </div>
   );
