@@ -91,6 +91,7 @@ export function annotationEntries(
       id: a.id ?? `annotation-${k}`,
       subtype: a.subtype === 'Widget' ? (FIELD_KINDS[a.fieldType ?? ''] ?? 'Form field') : (a.subtype ?? 'Unknown'),
       str,
+      readsAsText: str.length > 0 && (a.subtype === 'Widget' || TEXT_SUBTYPES.has(a.subtype ?? '')),
       box: { x: (rect.left / width) * 100, y: (rect.top / height) * 100, w: (rect.width / width) * 100, h: (rect.height / height) * 100 },
     });
   });
@@ -107,10 +108,7 @@ export function annotationItems(
   width: number,
   height: number,
 ): AnnotationItem[] {
-  // Of notes, only FreeText draws its contents and only a sticky note's are shown (in its pop-up);
-  // the contents of other kinds are checked by what their appearances draw.
-  const kinds = new Map(annotations.map((a, k) => [a.id ?? `annotation-${k}`, a.subtype]));
   return annotationEntries(annotations, viewport, width, height)
-    .filter((e) => e.str.length > 0 && (kinds.get(e.id) === 'Widget' || TEXT_SUBTYPES.has(kinds.get(e.id) ?? '')))
+    .filter((e) => e.readsAsText)
     .map((e) => ({ id: e.id, item: { str: e.str, leftPct: e.box.x, topPct: e.box.y, widthPct: e.box.w, heightPct: e.box.h } }));
 }

@@ -8,7 +8,7 @@ import type { ReadTextItem } from './ocr';
 const glyphsOf = (text: string, annotation: string, x = 100, top = 100): PlacedGlyph[] =>
   [...text].map((ch, k) => ({ text: ch, left: x + k * 6, right: x + k * 6 + 5, top, bottom: top + 10, annotation }));
 
-const entry = (id: string, str: string): AnnotationEntry => ({ id, subtype: 'Text field', str, box: { x: 10, y: 10, w: 40, h: 4 } });
+const entry = (id: string, str: string): AnnotationEntry => ({ id, subtype: 'Text field', str, readsAsText: str.length > 0, box: { x: 10, y: 10, w: 40, h: 4 } });
 
 describe('readAppearances', () => {
   it.each([
@@ -79,6 +79,17 @@ describe('annotationEntries', () => {
     ['a hidden stamp', { subtype: 'Stamp', rect: [0, 0, 10, 10], annotationFlags: 2, hasAppearance: true }, []],
   ])('%s', (_name, annotation, kinds) => {
     expect(annotationEntries([annotation], viewport, 595, 842).map((e) => e.subtype)).toEqual(kinds);
+  });
+
+  it.each([
+    ['a text field’s value', { subtype: 'Widget', fieldType: 'Tx', fieldValue: 'N/A' }, true],
+    ['a FreeText’s contents', { subtype: 'FreeText', contents: 'Reviewed' }, true],
+    ['a sticky note’s contents', { subtype: 'Text', contents: 'Call me' }, true],
+    ['a Square’s contents, shown by no drawing', { subtype: 'Square', contents: 'See note' }, false],
+    ['a push button, which holds no text', { subtype: 'Widget', fieldType: 'Btn' }, false],
+  ])('tells whether %s is read as text of the page', (_name, annotation, reads) => {
+    const [e] = annotationEntries([{ ...annotation, rect: [0, 0, 10, 10] }], viewport, 595, 842);
+    expect(e.readsAsText).toBe(reads);
   });
 });
 

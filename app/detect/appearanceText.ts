@@ -16,6 +16,11 @@ export interface AnnotationEntry {
   readonly subtype: string;
   /** The field's value or the annotation's contents, trimmed; empty where it has none. */
   readonly str: string;
+  /**
+   * Whether `str` is read as text of the page: a field's value and a FreeText's contents are drawn,
+   * a sticky note's are shown in its pop-up; other kinds' contents are checked by their drawing only.
+   */
+  readonly readsAsText: boolean;
   /** Its rectangle on the displayed page, in percent. */
   readonly box: PctBox;
 }

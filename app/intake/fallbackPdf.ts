@@ -131,7 +131,7 @@ const entryItem = (e: AnnotationEntry): TextItem => ({ str: e.str, leftPct: e.bo
 async function withGlyphWords(page: PDFPageProxy, basics: PageBasics, pageNumber: number): Promise<PageReading> {
   const { text, content, annotations } = basics;
   const { width, height } = text;
-  const saying = annotations.filter((a) => a.str.length > 0);
+  const saying = annotations.filter((a) => a.readsAsText);
   try {
     const { pdfjs } = await readyFallbackEngine();
     const { glyphs, painting } = await timeStep('open: glyphs', () => pageGlyphs(pdfjs, page, basics.viewport));
