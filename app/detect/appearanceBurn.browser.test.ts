@@ -35,7 +35,32 @@ async function addPicturedCircle(doc: PDFDocument, page: PDFPage): Promise<void>
   page.node.set(PDFName.of('Annots'), doc.context.obj([...(page.node.Annots()?.asArray() ?? []), circle]));
 }
 
-const CASES = [...APPEARANCE_CASES, PICTURED];
+/**
+ * A text field whose value is "N/A" and whose appearance draws a card number in Helvetica, with a
+ * text map that makes the drawn digits read "N/A": its glyphs spell its value, its pixels a card.
+ */
+const MISMAPPED: AppearanceCase = { name: 'a text field whose font maps a drawn card to N/A', says: 'N/A', draws: '4000 0566 5566 5556', rect: [200, 345, 470, 369] };
+
+async function addMismappedField(doc: PDFDocument, page: PDFPage): Promise<void> {
+  const ctx = doc.context;
+  const map = `/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Lie def
+1 begincodespacerange <00> <FF> endcodespacerange
+5 beginbfchar <34> <004E002F0041> <30> <0020> <35> <0020> <36> <0020> <20> <0020> endbfchar
+endcmap CMapName currentdict /CMap defineresource pop end end`;
+  const font = ctx.register(
+    ctx.obj({ Type: 'Font', Subtype: 'Type1', BaseFont: 'Helvetica', Encoding: 'WinAnsiEncoding', ToUnicode: ctx.register(ctx.stream(map)) }),
+  );
+  const [x0, y0, x1, y1] = MISMAPPED.rect;
+  const ap = ctx.register(
+    ctx.stream(`BT /Lie 12 Tf 0 g 6 7 Td (${MISMAPPED.draws}) Tj ET`, { Type: 'XObject', Subtype: 'Form', BBox: [0, 0, x1 - x0, y1 - y0], Resources: { Font: { Lie: font } } }),
+  );
+  const field = doc.getForm().createTextField('reference');
+  field.setText(MISMAPPED.says);
+  field.addToPage(page, { x: x0, y: y0, width: x1 - x0, height: y1 - y0 });
+  field.acroField.getWidgets()[0].dict.set(PDFName.of('AP'), ctx.obj({ N: ap }));
+}
+
+const CASES = [...APPEARANCE_CASES, PICTURED, MISMAPPED];
 
 async function ocrFirstPage(pdf: Uint8Array): Promise<string> {
   const png = await runTool('pdftoppm', ['-r', '200', '-f', '1', '-l', '1', '-png', '{in}', '{out}/page'], pdf, 'in.pdf');
@@ -55,7 +80,10 @@ describe('what annotations draw', () => {
   let source: Uint8Array;
 
   beforeAll(async () => {
-    source = await makeAppearancePdf(addPicturedCircle);
+    source = await makeAppearancePdf(async (doc, page) => {
+      await addPicturedCircle(doc, page);
+      await addMismappedField(doc, page);
+    });
     store = createStore(createInitialState('light'));
     const reader = createTesseractReader();
     const env = { alert: () => undefined, sha256: async () => 'f'.repeat(64), faceDetector: async () => null, textReader: () => reader, now: () => 1 };

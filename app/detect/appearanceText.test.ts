@@ -20,6 +20,7 @@ describe('readAppearances', () => {
     ['a glyph whose text cannot be had', 'N/A', [...glyphsOf('N/', 'a'), { ...glyphsOf('A', 'a', 112)[0], text: '' }], true, { items: 1, toRead: 1, drawn: 0 }],
     ['a glyph that cannot be placed', 'N/A', [...glyphsOf('N/', 'a'), { ...glyphsOf('A', 'a', 112)[0], left: NaN }], true, { items: 1, toRead: 1, drawn: 0 }],
     ['nothing painted', 'N/A', [], false, { items: 0, toRead: 0, drawn: 0 }],
+    ['glyphs that spell what it holds in a face whose text may not be what it draws', 'N/A', glyphsOf('N/A', 'a').map((g) => ({ ...g, textUnsure: true as const })), true, { items: 0, toRead: 1, drawn: 0 }],
     ['only another annotation’s glyphs', 'N/A', glyphsOf('4111 1111 1111 1111', 'b'), true, { items: 0, toRead: 1, drawn: 0 }],
   ])('%s', (_name, holds, glyphs, paints, expected) => {
     const reading = readAppearances([entry('a', holds)], glyphs, new Set(paints ? ['a'] : []), 1, 595, 842);

@@ -135,9 +135,10 @@ const listable = (text: string) => (text.match(/[\p{L}\p{N}]/gu)?.length ?? 0) >
 
 /**
  * Sorts each shown annotation by what its appearance draws. One whose glyphs spell its own value
- * or contents needs nothing more (its value's item takes their word boxes). One whose glyphs spell
- * something else gives their lines as items, and is read from pixels too; one that paints without
- * glyphs that can be read and placed (outlines, images, fonts without text) is read from pixels.
+ * or contents, in faces whose text is what they draw, needs nothing more (its value's item takes
+ * their word boxes). One whose glyphs spell something else gives their lines as items, and is read
+ * from pixels too; one that paints without glyphs that can be read and placed (outlines, images,
+ * fonts without text), or whose glyphs' text may not be what they draw, is read from pixels.
  */
 export function readAppearances(
   entries: readonly AnnotationEntry[],
@@ -161,10 +162,11 @@ export function readAppearances(
     // Space glyphs only part words; a glyph with no text at all is one whose text cannot be had.
     const readable = own.filter((g) => g.text.length === 0 || g.text.trim().length > 0);
     const whole = readable.every((g) => placed(g) && squeeze(g.text).length > 0);
+    const sure = readable.every((g) => !g.textUnsure);
     const lines = glyphLines(own, width, height);
     const drawnText = lines.map((l) => l.str).join(' ');
     const matches = whole && squeeze(drawnText) === squeeze(entry.str);
-    if (matches && readable.length > 0) continue;
+    if (matches && sure && readable.length > 0) continue;
     if (!matches) reading.items.push(...lines);
     reading.toRead.push({ box: entry.box, subtype: entry.subtype, holds: entry.str });
     if (listable(drawnText)) reading.drawn.push({ page: pageNumber, subtype: entry.subtype, holds: entry.str, draws: drawnText });
