@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { annotationEntries } from './annotationText';
-import { type AnnotationEntry, glyphLines, paintingAnnotations, readAppearances, unheldReadLines } from './appearanceText';
+import { type AnnotationEntry, glyphLines, nearlySame, paintingAnnotations, readAppearances, unheldReadLines } from './appearanceText';
 import type { PlacedGlyph } from './glyphGeometry';
 import type { ReadTextItem } from './ocr';
 
@@ -104,5 +104,17 @@ describe('unheldReadLines', () => {
     ['a line outside every region', line('4111 1111 1111 1111', 60, 60), [], false],
   ])('%s', (_name, read, items, kept) => {
     expect(unheldReadLines([read], [region], items)).toEqual(kept ? [read] : []);
+  });
+});
+
+describe('nearlySame', () => {
+  it.each([
+    ['MargaretOkafor', 'MargaretOkafor', true],
+    ['Margaret0kafor', 'MargaretOkafor', true],
+    ['4111111111111111', 'N/A', false],
+    ['Approved', 'Reviewed', false],
+    ['', 'N/A', false],
+  ])('%s against %s: %s', (read, text, same) => {
+    expect(nearlySame(read, text)).toBe(same);
   });
 });

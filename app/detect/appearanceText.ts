@@ -196,6 +196,27 @@ export function unheldReadLines(read: readonly ReadTextItem[], regions: readonly
   });
 }
 
+/** Longest texts compared letter by letter; longer ones must match exactly. */
+const COMPARED = 200;
+
+/**
+ * Whether a reading is the text it was checked against but for a misread letter in five: OCR's
+ * "0kafor" for "Okafor" is no drawing of other text.
+ */
+export function nearlySame(read: string, text: string): boolean {
+  if (read === text) return true;
+  if (read.length > COMPARED || text.length > COMPARED) return false;
+  let previous = Array.from({ length: text.length + 1 }, (_, j) => j);
+  for (let i = 1; i <= read.length; i++) {
+    const row = [i];
+    for (let j = 1; j <= text.length; j++) {
+      row.push(Math.min(previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (read[i - 1] === text[j - 1] ? 0 : 1)));
+    }
+    previous = row;
+  }
+  return previous[text.length] * 5 <= Math.max(read.length, text.length);
+}
+
 /**
  * What was read inside each region that its glyphs did not already spell, as the hidden-data
  * listing shows it: regions whose read text is what they say they hold are left out.
@@ -210,7 +231,7 @@ export function readAppearanceTexts(
   for (const region of regions) {
     const inside = lines.filter((line) => overlapShare(boxOf(line), region.box) > 0.5);
     const draws = inside.map((line) => line.str).join(' ');
-    if (!listable(draws) || squeeze(draws) === squeeze(region.holds)) continue;
+    if (!listable(draws) || nearlySame(squeeze(draws), squeeze(region.holds))) continue;
     if (known.some((d) => d.subtype === region.subtype && d.holds === region.holds && squeeze(d.draws) === squeeze(draws))) continue;
     out.push({ page: pageNumber, subtype: region.subtype, holds: region.holds, draws });
   }
