@@ -1,5 +1,6 @@
 /** Annotations listed by what their appearances draw where that is not what they say they hold: the page shows the drawing. */
 import type { DrawnAppearance, PageModel } from '../model/studioState';
+import { HiddenListSection } from './HiddenListSection';
 
 export const DRAWN_HEADING = 'Annotations that draw other text';
 export const DRAWN_NOTE = 'Checked by what they draw: the page shows their drawing, not what they hold.';
@@ -10,13 +11,7 @@ const SHOWN = 50;
 export function DrawnAppearanceList({ drawn }: { readonly drawn: readonly DrawnAppearance[] }) {
   if (drawn.length === 0) return null;
   return (
-    <div id="drawn-appearances" className="mb-2 text-[11px]">
-      <div className="flex items-center justify-between gap-2">
-        <span className="font-semibold text-zinc-800 dark:text-zinc-100">{DRAWN_HEADING}</span>
-        <span data-hidden-count className="shrink-0 rounded-full bg-amber-500/15 px-1.5 font-mono text-[10px] font-bold text-amber-800 dark:text-amber-300">
-          {drawn.length}
-        </span>
-      </div>
+    <HiddenListSection id="drawn-appearances" heading={DRAWN_HEADING} count={drawn.length} note={DRAWN_NOTE}>
       <ul className="mt-0.5 space-y-0.5 pl-2">
         {drawn.slice(0, SHOWN).map((d, k) => (
           <li key={`${d.page}-${k}`} data-drawn-appearance className="min-w-0 text-zinc-500 dark:text-zinc-400">
@@ -35,8 +30,7 @@ export function DrawnAppearanceList({ drawn }: { readonly drawn: readonly DrawnA
         ))}
       </ul>
       {drawn.length > SHOWN && <p className="pl-2 text-zinc-400 dark:text-zinc-500">and {drawn.length - SHOWN} more</p>}
-      <p className="mt-0.5 pl-2 text-zinc-400 dark:text-zinc-500">{DRAWN_NOTE}</p>
-    </div>
+    </HiddenListSection>
   );
 }
 
