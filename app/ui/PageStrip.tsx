@@ -40,6 +40,7 @@ export function PageStrip(props: PageStripProps) {
   const dark = theme === 'dark';
   const [queue] = useState(createThumbnailQueue);
   useEffect(() => queue.setHeld(isBusy), [queue, isBusy]);
+  useEffect(() => () => queue.dispose(), [queue]);
   const listRef = useRef<HTMLOListElement>(null);
 
   // The entry of the page on screen stays in view, whichever way the page was turned.

@@ -70,6 +70,12 @@ export function PageThumbnail({ page, boxes, queue }: PageThumbnailProps) {
         isCurrent = false;
         observer.disconnect();
         pending?.withdraw();
+        // Zeroed, the surface gives its pixels back at once rather than at the next collection.
+        const canvas = canvasRef.current;
+        if (canvas) {
+          canvas.width = 0;
+          canvas.height = 0;
+        }
       };
     },
     [page, queue],

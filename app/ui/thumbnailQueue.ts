@@ -28,6 +28,8 @@ export interface ThumbnailQueue {
   readonly request: (page: PageModel) => { readonly image: Promise<HTMLCanvasElement | null>; readonly withdraw: () => void };
   /** While held (a burn or a load runs), no drawing starts. */
   readonly setHeld: (held: boolean) => void;
+  /** Withdraws every request and lets every kept thumbnail go; the strip is closing. */
+  readonly dispose: () => void;
 }
 
 /** The thumbnail scale for a page: its width in points to the thumbnail's width in device pixels. */
@@ -111,6 +113,11 @@ export function createThumbnailQueue(pixelRatio = () => window.devicePixelRatio 
     setHeld: (value) => {
       held = value;
       pump();
+    },
+    dispose: () => {
+      for (const request of waiting.splice(0)) request.resolve(null);
+      for (const image of drawn.values()) releaseRaster(image);
+      drawn.clear();
     },
   };
 }
