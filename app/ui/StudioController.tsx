@@ -10,14 +10,14 @@ import { StudioPromptView, type ReadingGatedAction } from './StudioPrompts';
 import { useStudioPrompts } from './useStudioPrompts';
 import { useWindowIntegration } from './useWindowIntegration';
 import { Workspace } from './Workspace';
+import { keepViewedMarks } from './reviewCommands';
+import { ExportReview } from './ExportReview';
 import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStorage } from './preferences';
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
 import { LiveRegion } from './LiveRegion';
 import { useStudioAnnouncements } from './useStudioAnnouncements';
-import { keepViewedMarks } from './reviewCommands';
-import { ExportReview } from './ExportReview';
 
 export interface StudioControllerProps {
   /** Tests hand in their own storage and services; the window uses its own. */

@@ -16,6 +16,9 @@ import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
+import { ReviewStrip } from './ReviewStrip';
+import { useWheelZoom } from './useWheelZoom';
+import { ShortcutsHelp } from './ShortcutsHelp';
 import { ReadingBar } from './ReadingBar';
 import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
@@ -24,9 +27,6 @@ import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
 import { presenceWithReport } from './bannerText';
-import { ReviewStrip } from './ReviewStrip';
-import { useWheelZoom } from './useWheelZoom';
-import { ShortcutsHelp } from './ShortcutsHelp';
 
 /** Shown while pages are looked over for print their text layer lacks, before any is read. */
 const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
@@ -206,14 +206,14 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         onDeselect={commands.deselect}
         onSetStyle={commands.setStyleFromKey}
         onSetTool={commands.setTool}
-        onNextPage={manyPages ? commands.nextPage : undefined}
-        onPrevPage={manyPages ? commands.prevPage : undefined}
         onNextFinding={commands.nextFinding}
         onPrevFinding={commands.prevFinding}
         onZoomIn={commands.zoomIn}
         onZoomOut={commands.zoomOut}
         onZoomFit={commands.fitPage}
         onShowShortcuts={() => setShortcutsShown(true)}
+        onNextPage={manyPages ? commands.nextPage : undefined}
+        onPrevPage={manyPages ? commands.prevPage : undefined}
       />
       {shortcutsShown && <ShortcutsHelp theme={state.theme} onClose={() => setShortcutsShown(false)} />}
     </div>

@@ -17,9 +17,6 @@ export interface ShortcutCommands {
   readonly onDeselect: () => void;
   readonly onSetStyle: (style: BoxStyle) => void;
   readonly onSetTool: (tool: Tool) => void;
-  /** Given only while the document has more than one page. */
-  readonly onNextPage?: () => void;
-  readonly onPrevPage?: () => void;
   /** Review: select the next or previous finding and show its page. */
   readonly onNextFinding?: () => void;
   readonly onPrevFinding?: () => void;
@@ -28,6 +25,9 @@ export interface ShortcutCommands {
   readonly onZoomOut?: () => void;
   readonly onZoomFit?: () => void;
   readonly onShowShortcuts?: () => void;
+  /** Given only while the document has more than one page. */
+  readonly onNextPage?: () => void;
+  readonly onPrevPage?: () => void;
 }
 
 /** What a matched row did: whether the key's default action must be suppressed. */
