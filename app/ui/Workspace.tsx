@@ -23,6 +23,7 @@ import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
 import { presenceWithReport } from './bannerText';
+import { movedByKey } from './selectedBoxKeys';
 
 /** Shown while pages are looked over for print their text layer lacks, before any is read. */
 const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
@@ -201,6 +202,13 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         onSetTool={commands.setTool}
         onNextPage={manyPages ? commands.nextPage : undefined}
         onPrevPage={manyPages ? commands.prevPage : undefined}
+        onMoveSelectedBox={(id, press) => {
+          const bbox = movedByKey(state, id, press);
+          if (!bbox) return;
+          // One press, one undo step, as a focused box's own keys do.
+          commands.transformStart();
+          commands.updateBBox(id, bbox);
+        }}
       />
     </div>
   );

@@ -2,6 +2,7 @@
 import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import type { DecodedImage, DocumentInfo, PageModel, Theme, Tool } from '../model/studioState';
 import type { BBox, BoxStyle, RedactionBox } from '../model/redactionBox';
+import { pagePixelOf } from './boxKeys';
 import { INITIAL_PAGE_SIZE, fitZoom, photoPageSize, samePageSize, type PageSize } from './pageLayout';
 import { finishedZone } from './boxGeometry';
 import { drawingTo, panScroll, startDrawing, type DrawingGesture, type PanningGesture } from './boxGesture';
@@ -105,6 +106,7 @@ export function PageCanvas(props: PageCanvasProps) {
     [],
   );
 
+  const pagePixel = useMemo(() => pagePixelOf(pageSize), [pageSize]);
   const containerWidth = pageSize.width * zoom;
   const containerHeight = pageSize.height * zoom;
   const boxLayer = useMemo(
@@ -122,10 +124,11 @@ export function PageCanvas(props: PageCanvasProps) {
             containerWidth={containerWidth}
             containerHeight={containerHeight}
             keysHintId={keysHintId}
+            pagePixel={pagePixel}
             {...boxCallbacks}
           />
         )),
-    [pageBoxes, previews, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks, keysHintId],
+    [pageBoxes, previews, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks, keysHintId, pagePixel],
   );
 
   const startZone = (event: ReactPointerEvent<HTMLDivElement>) => {
@@ -210,8 +213,8 @@ export function PageCanvas(props: PageCanvasProps) {
         >
           <canvas ref={canvasRef} aria-hidden className="pointer-events-none absolute inset-0 h-full w-full" />
           <p id={keysHintId} hidden>
-            Arrow keys move the box, with Shift in larger steps; Alt with the arrow keys resizes it. Delete removes it; Enter
-            opens its label bar.
+            Arrow keys move the box, with Shift in larger steps and with Alt by one pixel; Control with the arrow keys resizes
+            it. Delete removes it; Enter opens its label bar.
           </p>
           {props.highlights
             ?.filter((h) => h.page === currentPage)
