@@ -10,6 +10,7 @@ import { followPointer, type PointerFollow } from './pointerFollow';
 import { usePageBitmap } from './usePageBitmap';
 import { useEffectPreviews } from './useEffectPreviews';
 import { BoxOverlay } from './BoxOverlay';
+import { useRefitOnResize } from './useRefitOnResize';
 
 export interface PageCanvasProps {
   readonly document: DocumentInfo;
@@ -79,6 +80,13 @@ export function PageCanvas(props: PageCanvasProps) {
     isBurned,
   });
 
+  const recordFit = useRefitOnResize({
+    viewRef,
+    pageSize,
+    zoom: () => latest.current.zoom,
+    onZoomChange: (z) => latest.current.onZoomChange(z),
+  });
+
   useEffect(
     function fitNewDocumentOrPageSize() {
       const view = viewRef.current;
@@ -89,7 +97,9 @@ export function PageCanvas(props: PageCanvasProps) {
         windowWidth: window.innerWidth,
         page: pageSize,
       });
-      if (fit !== null) latest.current.onZoomChange(fit);
+      if (fit === null) return;
+      recordFit(fit);
+      latest.current.onZoomChange(fit);
     },
     [doc.originalSha256, pageSize],
   );
