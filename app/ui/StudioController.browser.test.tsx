@@ -161,7 +161,7 @@ describe('StudioController: the window menu', () => {
   };
 
   it('steps to the next finding on its page, zooms, switches theme and opens Verify over the workspace', async () => {
-    const { services: s } = services(docOf('pdf', 2), true);
+    const { services: base } = services(docOf('pdf', 2), true);
     const boxOn = (id: string, page: number) => ({
       id,
       refCode: 'X',
@@ -174,7 +174,10 @@ describe('StudioController: the window menu', () => {
       page,
       style: 'blackout' as const,
     });
-    s.loadFile = async (store) => store.setState((st) => ({ ...st, doc: docOf('pdf', 2), currentPage: 1, boxes: [boxOn('one', 1), boxOn('two', 2)] }));
+    const s: StudioServices<SearchMatch> = {
+      ...base,
+      loadFile: async (store) => store.setState((st) => ({ ...st, doc: docOf('pdf', 2), currentPage: 1, boxes: [boxOn('one', 1), boxOn('two', 2)] })),
+    };
     const view = render(<StudioController storage={null} services={s} />);
     await openDocument(view.container);
     // The selected box as the page shows it: only the shown page's boxes are drawn.
