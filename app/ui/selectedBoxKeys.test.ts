@@ -39,6 +39,11 @@ describe('movedByKey', () => {
     expect(movedByKey(state, id, key)).toEqual({ ...box(id, 1).bbox, ...change });
   });
 
+  it('reads a real keyboard event, whose keys live on its prototype', () => {
+    const event = { key: 'ArrowLeft', shiftKey: true, altKey: false, ctrlKey: false, metaKey: false };
+    expect(movedByKey(state, 'a', Object.create(event) as KeyboardEvent)).toEqual({ ...box('a', 1).bbox, x: 0 });
+  });
+
   it('leaves a dismissed or missing box where it is', () => {
     expect(movedByKey(state, 'off', press('ArrowRight'))).toBeNull();
     expect(movedByKey(state, 'gone', press('ArrowRight'))).toBeNull();

@@ -16,6 +16,8 @@ function pageSizeOf(state: StudioState, page: number): { width: number; height: 
 export function movedByKey(state: StudioState, id: string, press: KeyPress): BBox | null {
   const box = state.boxes.find((b) => b.id === id);
   if (!box) return null;
-  const action = boxKeyAction(box.bbox, box.active, { ...press, altKey: press.altKey ?? false }, pagePixelOf(pageSizeOf(state, box.page)));
+  // Read field by field: a keyboard event keeps its keys on its prototype, where a spread finds nothing.
+  const keys = { key: press.key, shiftKey: press.shiftKey, altKey: press.altKey ?? false, ctrlKey: press.ctrlKey, metaKey: press.metaKey };
+  const action = boxKeyAction(box.bbox, box.active, keys, pagePixelOf(pageSizeOf(state, box.page)));
   return action && (action.kind === 'move' || action.kind === 'resize') ? action.bbox : null;
 }
