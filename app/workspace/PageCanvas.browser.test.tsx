@@ -447,21 +447,26 @@ describe('boxes from the keyboard', () => {
 });
 
 describe('window resize', () => {
-  it('keeps a fitted photo fitted as its view changes size, and leaves a zoom the user chose', async () => {
-    await page.viewport(1000, 800);
+  it('keeps a fitted photo fitted as the window is resized, and leaves a zoom the user chose', async () => {
     const photo = solidRaster('#ffffff', 1600, 1200) as unknown as HTMLImageElement;
     mounted = await mountCanvas({ document: fakeDoc('image'), photoImageElement: photo }, { width: 1000, height: 700 });
     const zooms = () => mounted!.calls.filter(([n]) => n === 'onZoomChange').map(([, z]) => z as number);
     expect(zooms()).toHaveLength(1);
     const [first] = zooms();
     await mounted.rerender({ zoom: first });
+    // A change of the view alone (a status bar above it) is no resize of the window: the zoom stays.
+    mounted.container.style.height = '500px';
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    expect(zooms()).toHaveLength(1);
     mounted.container.style.width = '600px';
+    window.dispatchEvent(new Event('resize'));
     await expect.poll(zooms).toHaveLength(2);
     const [, second] = zooms();
     expect(second).toBeLessThan(first);
     // The user zooms in: a later resize no longer takes the zoom back to a fit.
     await mounted.rerender({ zoom: 1.5 });
     mounted.container.style.width = '900px';
+    window.dispatchEvent(new Event('resize'));
     await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
     await act(async () => {});
     expect(zooms()).toHaveLength(2);

@@ -1,7 +1,7 @@
 /**
- * Keeps a fitted page fitted when its view changes size (the window resized, the sidebar opened):
- * the zoom follows the view as long as it is still the zoom the last fit chose. A zoom the user set
- * is left alone.
+ * Keeps a fitted page fitted when the window is resized: the zoom follows the view as long as it is
+ * still the zoom the last fit chose. A zoom the user set is left alone, and so is every change of the
+ * view's size that is no resize of the window (a status bar coming and going must not make the page jump).
  */
 import { useEffect, useRef, type RefObject } from 'react';
 import { fitZoom, type PageSize } from './pageLayout';
@@ -22,7 +22,7 @@ export function useRefitOnResize({ viewRef, pageSize, zoom, onZoomChange }: Refi
 
   useEffect(() => {
     const view = viewRef.current;
-    if (!view || typeof ResizeObserver === 'undefined') return;
+    if (!view) return;
     let frame = 0;
     const refit = () => {
       frame = 0;
@@ -33,13 +33,14 @@ export function useRefitOnResize({ viewRef, pageSize, zoom, onZoomChange }: Refi
       lastFit.current = fit;
       report(fit);
     };
-    // One refit per frame however many size changes a drag of the window's edge brings.
-    const observer = new ResizeObserver(() => {
+    // One refit per frame however many resize events a drag of the window's edge brings; the frame
+    // also lets the layout settle to the new size first.
+    const onResize = () => {
       if (!frame) frame = requestAnimationFrame(refit);
-    });
-    observer.observe(view);
+    };
+    window.addEventListener('resize', onResize);
     return () => {
-      observer.disconnect();
+      window.removeEventListener('resize', onResize);
       if (frame) cancelAnimationFrame(frame);
     };
   }, [viewRef]);

@@ -17,7 +17,7 @@ describe('keys and a small window in the desktop shell', () => {
         if (!el || el.getClientRects().length === 0) return null;
         el.scrollIntoView({ block: 'center' });
         const r = el.getBoundingClientRect();
-        return { x: r.x, y: r.y, width: r.width, height: r.height };`),
+        return { x: r.x, y: r.y, width: r.width, height: r.height };`).then((r) => r ?? undefined),
     );
     const point = await pageToScreen(shell.session, display(), rect.x + rect.width / 2, rect.y + rect.height / 2);
     await xdotool(display(), 'mousemove', '--sync', String(point.x), String(point.y));
@@ -43,7 +43,7 @@ describe('keys and a small window in the desktop shell', () => {
     await clickOn('#toolbar-more');
     const apply = await waitFor('the More menu', () =>
       run<{ right: number; name: string } | null>(`const el = document.getElementById('more-apply-to-all');
-        return el ? { right: el.getBoundingClientRect().right, name: el.textContent.trim() } : null;`),
+        return el ? { right: el.getBoundingClientRect().right, name: el.textContent.trim() } : null;`).then((r) => r ?? undefined),
     );
     expect(apply.name).toBe('Apply to All');
     expect(apply.right).toBeLessThanOrEqual(900);
