@@ -202,13 +202,18 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         onSetTool={commands.setTool}
         onNextPage={manyPages ? commands.nextPage : undefined}
         onPrevPage={manyPages ? commands.prevPage : undefined}
-        onMoveSelectedBox={(id, press) => {
-          const bbox = movedByKey(state, id, press);
-          if (!bbox) return;
-          // One press, one undo step, as a focused box's own keys do.
-          commands.transformStart();
-          commands.updateBBox(id, bbox);
-        }}
+        // Only a box in sight takes the arrows; one on another page leaves them to turn pages.
+        onMoveSelectedBox={
+          selected?.page === state.currentPage
+            ? (id, press) => {
+                const bbox = movedByKey(state, id, press);
+                if (!bbox) return;
+                // One press, one undo step, as a focused box's own keys do.
+                commands.transformStart();
+                commands.updateBBox(id, bbox);
+              }
+            : undefined
+        }
       />
     </div>
   );
