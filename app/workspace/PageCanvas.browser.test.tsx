@@ -300,13 +300,18 @@ describe('page bitmap', () => {
     warn.mockRestore();
   });
 
-  it('blanks the page while the next page renders', async () => {
+  it('blanks the page while the next page renders, and says it is drawing it until it is drawn', async () => {
     const second = deferred();
     const pages = [fakePage(1, 1000, 500, async () => solidRaster('#ff0000')), fakePage(2, 1000, 500, () => second.promise)];
     mounted = await mountCanvas({ pdfPages: pages, currentPage: 1 });
     expect(pixel()).toEqual([255, 0, 0, 255]);
+    expect(document.querySelector('[data-page-drawing]')).toBeNull();
     await mounted.rerender({ currentPage: 2 });
     expect(canvas().width).toBe(0);
+    expect(q('[data-page-drawing]')?.textContent).toBe('Drawing page 2…');
+    await act(async () => second.resolve(solidRaster('#0000ff')));
+    expect(document.querySelector('[data-page-drawing]')).toBeNull();
+    expect(pixel()).toEqual([0, 0, 255, 255]);
   });
 
   it('fits a new document once its page size is known, and keeps the zoom on same-size pages', async () => {

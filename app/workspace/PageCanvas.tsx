@@ -11,6 +11,7 @@ import { usePageBitmap } from './usePageBitmap';
 import { useEffectPreviews } from './useEffectPreviews';
 import { BoxOverlay } from './BoxOverlay';
 import { useRefitOnResize } from './useRefitOnResize';
+import { PageDrawingNotice } from './PageDrawingNotice';
 
 export interface PageCanvasProps {
   readonly document: DocumentInfo;
@@ -63,7 +64,7 @@ export function PageCanvas(props: PageCanvasProps) {
   const keysHintId = useId();
   const [isPanning, setIsPanning] = useState(false);
 
-  const bitmapVersion = usePageBitmap(canvasRef, {
+  const { version: bitmapVersion, isDrawing } = usePageBitmap(canvasRef, {
     doc,
     currentPage,
     pdfPages: props.pdfPages,
@@ -226,6 +227,7 @@ export function PageCanvas(props: PageCanvasProps) {
             Arrow keys move the box, with Shift in larger steps and with Alt by one pixel; Control with the arrow keys resizes
             it. Delete removes it; Enter opens its label bar.
           </p>
+          {isDrawing && <PageDrawingNotice page={currentPage} />}
           {props.highlights
             ?.filter((h) => h.page === currentPage)
             .map((h, i) => (
