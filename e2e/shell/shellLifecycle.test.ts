@@ -12,6 +12,7 @@ import {
   SHELL_TITLE,
   startShellEnvironment,
   waitFor,
+  visibleWindow,
   X11_HELPER,
   xdotool,
 } from './support/shellHarness';
@@ -58,24 +59,36 @@ describe('the product binary', () => {
     launch();
     const window = await findWindow(env.screen.display, SHELL_TITLE);
     const display = env.screen.display;
-    const shown = async (title: string) => (await xdotool(display, 'search', '--onlyvisible', '--name', title).catch(() => '')).trim() !== '';
-    // The window can show before its menu bar takes clicks, so the menu is opened again (after
-    // Escape closes what a try left open) until the about window answers. Each try waits long
-    // enough for a busy machine: an Escape sent while the window is still being built would close it.
-    await waitFor('the about window', async () => {
-      await xdotool(display, 'key', 'Escape');
-      // The application menu is the first one of the menu bar; its first item is the about item.
-      await xdotool(display, 'mousemove', '--sync', String(window.x + 40), String(window.y + 10));
-      await xdotool(display, 'click', '1');
-      await xdotool(display, 'mousemove', '--sync', String(window.x + 70), String(window.y + 36));
-      await xdotool(display, 'click', '1');
-      for (let wait = 0; wait < 25; wait++) {
-        if (await shown('^About Murkel Studio$')) return true;
-        await sleep(150);
-      }
-      return false;
-    });
-    const about = await findWindow(display, '^About Murkel Studio$');
+    const aboutWindow = () => visibleWindow(display, '^About Murkel Studio$');
+    // The window can show before its menu bar takes clicks, so the menu is opened again until the
+    // about window answers. On a busy machine GTK may handle a try's clicks only after the next try
+    // has begun, and that try's Escape would then close the window just shown: so a try first looks
+    // for a window that an earlier one opened, and the window counts only once it stays up.
+    const steady = async () => {
+      if (!(await aboutWindow())) return undefined;
+      await sleep(1_000);
+      return aboutWindow();
+    };
+    const about = await waitFor(
+      'the about window',
+      async () => {
+        const open = await steady();
+        if (open) return open;
+        await xdotool(display, 'key', 'Escape');
+        // The application menu is the first one of the menu bar; its first item is the about item.
+        await xdotool(display, 'mousemove', '--sync', String(window.x + 40), String(window.y + 10));
+        await xdotool(display, 'click', '1');
+        await xdotool(display, 'mousemove', '--sync', String(window.x + 70), String(window.y + 36));
+        await xdotool(display, 'click', '1');
+        for (let wait = 0; wait < 40; wait++) {
+          const shown = await steady();
+          if (shown) return shown;
+          await sleep(150);
+        }
+        return false;
+      },
+      90_000,
+    );
     expect(about.width).toBeGreaterThan(100);
   });
 

@@ -26,8 +26,8 @@ export function sleep(ms: number) {
   return new Promise((r) => setTimeout(r, ms));
 }
 
-/** Polls until check gives a value other than undefined/false, or fails after timeoutMs. */
-export async function waitFor<T>(what: string, check: () => Promise<T | undefined | false> | T | undefined | false, timeoutMs = 20_000): Promise<T> {
+/** Polls until check gives a value other than undefined/false, or fails after timeoutMs (long: a busy machine is slow, and only a failure waits it out). */
+export async function waitFor<T>(what: string, check: () => Promise<T | undefined | false> | T | undefined | false, timeoutMs = 60_000): Promise<T> {
   const deadline = Date.now() + timeoutMs;
   let lastError: unknown;
   while (Date.now() < deadline) {
@@ -255,17 +255,20 @@ export interface WindowGeometry {
   readonly height: number;
 }
 
-/** The visible top-level window whose title matches, as X sees it. */
+/** The first visible window whose title matches and that is laid out (wider than 100 px), if any. */
+export async function visibleWindow(display: string, titlePattern: string): Promise<WindowGeometry | undefined> {
+  const ids = (await xdotool(display, 'search', '--onlyvisible', '--name', titlePattern).catch(() => '')).trim().split('\n').filter(Boolean);
+  for (const id of ids) {
+    const shell = await xdotool(display, 'getwindowgeometry', '--shell', id).catch(() => '');
+    const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)`, 'm').exec(shell)?.[1] ?? 0);
+    if (value('WIDTH') > 100) return { id, x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+  }
+  return undefined;
+}
+
+/** Waits for the visible top-level window whose title matches, as X sees it. */
 export async function findWindow(display: string, titlePattern: string): Promise<WindowGeometry> {
-  return waitFor(`a window titled ${titlePattern}`, async () => {
-    const ids = (await xdotool(display, 'search', '--onlyvisible', '--name', titlePattern)).trim().split('\n').filter(Boolean);
-    for (const id of ids) {
-      const shell = await xdotool(display, 'getwindowgeometry', '--shell', id);
-      const value = (key: string) => Number(new RegExp(`^${key}=(\\d+)`, 'm').exec(shell)?.[1] ?? 0);
-      if (value('WIDTH') > 100) return { id, x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
-    }
-    return undefined;
-  });
+  return waitFor(`a window titled ${titlePattern}`, () => visibleWindow(display, titlePattern));
 }
 
 /** The main window, whatever the page calls itself: "Murkel Studio", "{name} — Murkel Studio" or the start page's title. */
