@@ -1,6 +1,7 @@
 /**
  * The desktop window at 900 × 700: the toolbar's commands stay reachable by name, the arrow keys
- * move a box chosen in the list, and the window menu's keys reach the studio.
+ * move a box chosen in the list, the photo is fitted again when the window grows, and the window
+ * menu's keys reach the studio.
  */
 import { describe, expect, it } from 'vitest';
 import { pageToScreen, useShellSession, waitFor, xdotool } from './support/shellHarness';
@@ -27,7 +28,7 @@ describe('keys and a small window in the desktop shell', () => {
     run<number[]>(`const s = document.querySelector('[data-box-id="${id}"]').style; return [s.left, s.top].map((v) => parseFloat(v));`);
   const selected = () => run<string | null>(`return document.querySelector('[data-box-frame][aria-current="true"]')?.closest('[data-box-id]')?.getAttribute('data-box-id') ?? null;`);
 
-  it('keeps Apply to All in a labelled menu, moves the box chosen in the list by keys, and takes the menu keys', async () => {
+  it('keeps Apply to All in a labelled menu, moves the box chosen in the list by keys, refits the photo and takes the menu keys', async () => {
     // The inner size is the page's: the menu bar comes on top of it.
     const menuBar = (await shell.session.windowRect()).height - (await run<number>('return innerHeight;'));
     await shell.session.setWindowRect({ width: 900, height: 700 + Math.max(0, menuBar) });
@@ -69,13 +70,18 @@ describe('keys and a small window in the desktop shell', () => {
     expect(x0 + 1 - x1).toBeGreaterThan(0);
     expect(x0 + 1 - x1).toBeLessThan(0.5);
 
+    // The fitted photo follows the window as it grows.
+    const zoom = () => run<string>(`return document.getElementById('zoom-controls')?.textContent ?? '';`);
+    const fitted = await zoom();
+    await shell.session.setWindowRect({ width: 1200, height: 900 + Math.max(0, menuBar) });
+    await waitFor('the photo fitted to the larger window', async () => ((await zoom()) !== fitted ? true : undefined));
+
     // The window menu's keys: Next Finding moves on from the selected box, Zoom In changes the zoom.
     await key('F3');
     await waitFor('the next finding', async () => {
       const now = await selected();
       return now && now !== 'sample-email' ? now : undefined;
     });
-    const zoom = () => run<string>(`return document.getElementById('zoom-controls')?.textContent ?? '';`);
     const before = await zoom();
     await key('ctrl+equal');
     await waitFor('the zoom to change', async () => ((await zoom()) !== before ? true : undefined));
