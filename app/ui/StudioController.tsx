@@ -18,6 +18,8 @@ import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
 import { LiveRegion } from './LiveRegion';
 import { useStudioAnnouncements } from './useStudioAnnouncements';
+import { useStudioMenu } from './useStudioMenu';
+import { VerifyAction } from './VerifyAction';
 
 export interface StudioControllerProps {
   /** Tests hand in their own storage and services; the window uses its own. */
@@ -55,6 +57,7 @@ export function StudioController(props: StudioControllerProps) {
     // The store and services live as long as the controller; the prompt functions never change.
     [store],
   );
+  useStudioMenu(store, commands);
   const loadFile = (file: File) => {
     setCrashNotice(null);
     void commands.loadFile(file);
@@ -121,6 +124,8 @@ export function StudioController(props: StudioControllerProps) {
         />
       )}
       <LiveRegion />
+      {/* The window menu's Verify works on either screen; the landing screen has its own button. */}
+      {state.doc && <VerifyAction theme={state.theme} openerHidden />}
       {/* The window menu's File > Open works on either screen. */}
       <input
         ref={chooserRef}

@@ -27,6 +27,7 @@ import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
 import { presenceWithReport } from './bannerText';
+import { movedByKey } from './selectedBoxKeys';
 
 /** Shown while pages are looked over for print their text layer lacks, before any is read. */
 const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
@@ -214,6 +215,18 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         onShowShortcuts={() => setShortcutsShown(true)}
         onNextPage={manyPages ? commands.nextPage : undefined}
         onPrevPage={manyPages ? commands.prevPage : undefined}
+        // Only a box in sight takes the arrows; one on another page leaves them to turn pages.
+        onMoveSelectedBox={
+          selected?.page === state.currentPage
+            ? (id, press) => {
+                const bbox = movedByKey(state, id, press);
+                if (!bbox) return;
+                // One press, one undo step, as a focused box's own keys do.
+                commands.transformStart();
+                commands.updateBBox(id, bbox);
+              }
+            : undefined
+        }
       />
       {shortcutsShown && <ShortcutsHelp theme={state.theme} onClose={() => setShortcutsShown(false)} />}
     </div>

@@ -68,6 +68,21 @@ describe('runShortcut', () => {
     }
   });
 
+  it('gives the arrows to a selected box wherever it was selected, and turns pages only without one', () => {
+    for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
+      const { c, log } = commands('box-1');
+      const moved: unknown[] = [];
+      const withMove = { ...c, onMoveSelectedBox: (id: string, p: KeyPress) => moved.push([id, p.key, p.shiftKey]) };
+      // Suppressed, so that the list or the page does not scroll under the moving box.
+      expect(runShortcut(press(key, { shiftKey: true }), withMove)).toBe(true);
+      expect(moved).toEqual([['box-1', key, true]]);
+      expect(log).toEqual([]);
+    }
+    const none = commands(null);
+    expect(runShortcut(press('ArrowRight'), { ...none.c, onMoveSelectedBox: () => none.log.push(['moved']) })).toBe(false);
+    expect(none.log).toEqual([['next']]);
+  });
+
   it('turns no page while the document has a single page', () => {
     const { c, log } = commands(null, false);
     expect(runShortcut(press('ArrowRight'), c)).toBe(false);

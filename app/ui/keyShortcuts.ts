@@ -7,6 +7,7 @@ export interface KeyPress {
   readonly ctrlKey: boolean;
   readonly metaKey: boolean;
   readonly shiftKey: boolean;
+  readonly altKey?: boolean;
 }
 
 export interface ShortcutCommands {
@@ -28,13 +29,15 @@ export interface ShortcutCommands {
   /** Given only while the document has more than one page. */
   readonly onNextPage?: () => void;
   readonly onPrevPage?: () => void;
+  /** Moves the selected box by an arrow key, wherever it was selected: in the list or on the page. */
+  readonly onMoveSelectedBox?: (id: string, press: KeyPress) => void;
 }
 
 /** What a matched row did: whether the key's default action must be suppressed. */
 type Outcome = 'suppress' | 'pass';
 
 interface ShortcutRow {
-  readonly test: (press: KeyPress) => boolean;
+  readonly test: (press: KeyPress, commands: ShortcutCommands) => boolean;
   readonly run: (commands: ShortcutCommands, press: KeyPress) => Outcome;
 }
 
@@ -91,13 +94,22 @@ export const SHORTCUT_TABLE: readonly ShortcutRow[] = [
   { test: isKey('v', 'V', 's', 'S'), run: run((c) => c.onSetTool('select')) },
   // Space names the pan tool in the toolbar's tooltip; a focused button keeps Space for itself (see caller).
   { test: isKey(' '), run: run((c) => c.onSetTool('pan')) },
+  {
+    // The arrows belong to a selected box; they turn pages only while none is selected.
+    test: (p, c) =>
+      isKey('ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown')(p) && c.selectedBoxId !== null && c.onMoveSelectedBox !== undefined,
+    run: (c, p) => {
+      c.onMoveSelectedBox?.(c.selectedBoxId!, p);
+      return 'suppress';
+    },
+  },
   { test: isKey('ArrowRight'), run: run((c) => c.onNextPage?.()) },
   { test: isKey('ArrowLeft'), run: run((c) => c.onPrevPage?.()) },
 ];
 
 /** Runs the first matching row; returns true when the key's default action must be suppressed. */
 export function runShortcut(press: KeyPress, commands: ShortcutCommands): boolean {
-  const row = SHORTCUT_TABLE.find((r) => r.test(press));
+  const row = SHORTCUT_TABLE.find((r) => r.test(press, commands));
   return row ? row.run(commands, press) === 'suppress' : false;
 }
 

@@ -40,7 +40,7 @@ export const NARROW_WIDTH = 768;
 export interface StudioServices<Match> {
   readonly loadFile: (store: StudioStore, file: File) => Promise<void>;
   readonly burn: (store: StudioStore, options?: BurnOptions) => Promise<BurnResult | null>;
-  readonly searchText: (store: StudioStore, phrase: string, options?: FindOptions) => readonly Match[];
+  readonly searchText: (store: StudioStore, phrase: string, options?: FindOptions) => readonly Match[] | Promise<readonly Match[]>;
   readonly addSearchBoxes: (store: StudioStore, matches: readonly Match[], phrase: string) => number;
   readonly resetStudio: (state: StudioState) => StudioState;
   readonly toggleStripExifGps: (state: StudioState) => StudioState;
