@@ -165,8 +165,8 @@ describe('StudioController: the window menu', () => {
     const boxOn = (id: string, page: number) => ({
       id,
       refCode: 'X',
-      category: 'financial' as const,
-      type: 'custom' as const,
+      category: 'contact' as const,
+      type: 'email' as const,
       label: `Finding ${id}`,
       valuePreview: id,
       bbox: { x: 10, y: 10, w: 10, h: 5 },

@@ -27,7 +27,7 @@ function targets(found = { find: true, verify: true }) {
     burn: () => calls.push(['burn']),
     openExport: () => calls.push(['export']),
     toggleTheme: () => calls.push(['theme']),
-    selectFinding: (id, page) => calls.push(['select', id, page]),
+    stepFinding: (direction) => calls.push(['step', direction]),
     focusFind: () => (calls.push(['find']), found.find),
     openVerify: () => (calls.push(['verify']), found.verify),
   };
@@ -39,8 +39,8 @@ describe('the window menu on the studio', () => {
     ['zoomIn', [['zoom', 1.15]]],
     ['zoomOut', [['zoom', 0.85]]],
     ['zoomReset', [['fit']]],
-    ['nextFinding', [['select', 'b', 2]]],
-    ['previousFinding', [['select', 'b', 2]]],
+    ['nextFinding', [['step', 'next']]],
+    ['previousFinding', [['step', 'previous']]],
     ['burn', [['burn']]],
     ['export', [['export']]],
     ['find', [['find']]],
@@ -60,12 +60,6 @@ describe('the window menu on the studio', () => {
     }
     expect(runStudioMenuCommand('theme', landing, targets().t)).toBe(true);
     expect(runStudioMenuCommand('verify', landing, targets().t)).toBe(true);
-  });
-
-  it('says so when there is no finding to go to', () => {
-    const { t, calls } = targets();
-    expect(runStudioMenuCommand('nextFinding', { ...open, boxes: [] }, t)).toBe(false);
-    expect(calls).toEqual([]);
   });
 
   it('reads only the names it knows from the event', () => {

@@ -4,7 +4,6 @@
  */
 import type { StudioState } from '../model/studioState';
 import { zoomIn, zoomOut } from './headerZoom';
-import { stepFinding } from './findingSteps';
 
 export const STUDIO_MENU_COMMANDS = [
   'export',
@@ -33,12 +32,13 @@ export interface StudioMenuTargets {
   readonly burn: () => void;
   readonly openExport: () => void;
   readonly toggleTheme: () => void;
-  readonly selectFinding: (id: string, page: number) => void;
+  /** Selects the next or previous finding, shows its page and says which it is (or that there is none). */
+  readonly stepFinding: (direction: 'next' | 'previous') => void;
   readonly focusFind: () => boolean;
   readonly openVerify: () => boolean;
 }
 
-/** Runs one command on the current state; false when it has nothing to act on (no document, no finding). */
+/** Runs one command on the current state; false when it has nothing to act on (no document). */
 export function runStudioMenuCommand(command: StudioMenuCommand, state: StudioState, targets: StudioMenuTargets): boolean {
   const hasDoc = state.doc !== null;
   switch (command) {
@@ -63,11 +63,8 @@ export function runStudioMenuCommand(command: StudioMenuCommand, state: StudioSt
       if (hasDoc) targets.fitPage();
       return hasDoc;
     case 'nextFinding':
-    case 'previousFinding': {
-      if (!hasDoc) return false;
-      const box = stepFinding(state.boxes, state.selectedBoxId, state.currentPage, command === 'nextFinding' ? 'next' : 'previous');
-      if (box) targets.selectFinding(box.id, box.page);
-      return box !== null;
-    }
+    case 'previousFinding':
+      if (hasDoc) targets.stepFinding(command === 'nextFinding' ? 'next' : 'previous');
+      return hasDoc;
   }
 }

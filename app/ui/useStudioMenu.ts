@@ -1,8 +1,6 @@
 /** Connects the window menu's studio commands to the studio: one listener for as long as the window is open. */
 import { useEffect, useRef } from 'react';
 import type { StudioStore } from '../intake/store';
-import { focusBoxWhenDrawn } from '../workspace/boxFocus';
-import { announce } from './announcer';
 import { MENU_COMMAND_EVENT } from './useWindowIntegration';
 import { runStudioMenuCommand, studioMenuCommandOf, type StudioMenuTargets } from './studioMenu';
 
@@ -12,8 +10,8 @@ export interface StudioMenuCommands {
   readonly burn: () => void;
   readonly openExport: () => Promise<void> | void;
   readonly toggleTheme: () => void;
-  readonly selectBoxFromList: (id: string) => void;
-  readonly jumpToPage: (page: number) => void;
+  readonly nextFinding: () => void;
+  readonly prevFinding: () => void;
 }
 
 export function useStudioMenu(store: StudioStore, commands: StudioMenuCommands): void {
@@ -27,12 +25,8 @@ export function useStudioMenu(store: StudioStore, commands: StudioMenuCommands):
       burn: () => latest.current.burn(),
       openExport: () => void latest.current.openExport(),
       toggleTheme: () => latest.current.toggleTheme(),
-      selectFinding: (id, page) => {
-        latest.current.selectBoxFromList(id);
-        latest.current.jumpToPage(page);
-        // On the page, the box's own keys move it, and the screen reader names it.
-        focusBoxWhenDrawn(id);
-      },
+      // The same steps as the N and F3 keys: they announce the finding and bring it into sight.
+      stepFinding: (direction) => (direction === 'next' ? latest.current.nextFinding() : latest.current.prevFinding()),
       focusFind: () => {
         const input = document.getElementById('find-redact-input');
         if (!(input instanceof HTMLInputElement)) return false;
@@ -51,10 +45,7 @@ export function useStudioMenu(store: StudioStore, commands: StudioMenuCommands):
       if (!command) return;
       // An open dialog holds the window: the menu acts behind it on nothing.
       if (document.querySelector('dialog[open]')) return;
-      const state = store.getState();
-      if (!runStudioMenuCommand(command, state, targets) && state.doc && (command === 'nextFinding' || command === 'previousFinding')) {
-        announce('No findings on this document.');
-      }
+      runStudioMenuCommand(command, store.getState(), targets);
     };
     window.addEventListener(MENU_COMMAND_EVENT, onCommand);
     return () => window.removeEventListener(MENU_COMMAND_EVENT, onCommand);
