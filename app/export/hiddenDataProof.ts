@@ -2,7 +2,7 @@
  * The proof that a burn left the source's hidden data behind: the same inspection run on the
  * output, checked against what the output may hold, and the difference put in words.
  */
-import { type HiddenCategory, type HiddenFinding, type HiddenReport, countNoun, countsOf, findingOf } from '../model/hiddenData';
+import { type HiddenCategory, type HiddenFinding, type HiddenReport, STUDIO_LAYER_LABEL, countNoun, countsOf, findingOf } from '../model/hiddenData';
 import { inspectData, inspectFileOnce } from '../inspect/inspectFile';
 import type { HiddenDataProof } from '../model/burnTypes';
 import type { HiddenDataCounts } from '../model/certificate';
@@ -32,12 +32,31 @@ function isFixedInfo(label: string, value: string | undefined): boolean {
 export function residue(after: HiddenReport, expectation: OutputExpectation): HiddenFinding[] {
   return after.findings
     .map((finding) => {
+      if (finding.category === 'invisibleText' && expectation === 'pdf') return withoutStudioLayer(finding);
       if (finding.category !== 'info') return finding;
       const details = finding.details.filter((d) => !isFixedInfo(d.label, d.value));
       return { ...finding, count: details.length, details };
     })
     .filter((f) => f.count > 0)
     .filter((f) => !(expectation === 'photoWithCamera' && KEPT_CAMERA_CATEGORIES.has(f.category)));
+}
+
+/**
+ * The output's invisible text without the studio's searchable layer. The burn checks that layer's
+ * text on its own (export/searchableText.ts); an image-only output with any text fails its own check.
+ */
+function withoutStudioLayer(finding: HiddenFinding): HiddenFinding {
+  const layer = finding.details.filter((d) => d.label === STUDIO_LAYER_LABEL);
+  if (layer.length === 0) return finding;
+  const runs = layer.reduce((n, d) => n + (Number.parseInt(d.value ?? '', 10) || 0), 0);
+  return { ...finding, count: Math.max(0, finding.count - runs), details: finding.details.filter((d) => d.label !== STUDIO_LAYER_LABEL) };
+}
+
+/** The studio's searchable text runs in an output, 0 when it has none. */
+export function studioLayerRuns(after: HiddenReport): number {
+  const finding = findingOf(after, 'invisibleText');
+  const layer = finding?.details.find((d) => d.label === STUDIO_LAYER_LABEL);
+  return layer ? Number.parseInt(layer.value ?? '', 10) || 0 : 0;
 }
 
 /** Fails with what the output still holds; an output the inspector cannot fully read fails too. */

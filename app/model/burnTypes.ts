@@ -1,5 +1,6 @@
 /** What a burn takes and what it leaves in the studio; the burn itself is export/burnRedactions.ts. */
 import type { HiddenReport } from './hiddenData';
+import type { RedactionBox } from './redactionBox';
 
 export interface BurnOptions {
   /** Printed as `certified_by` in the certificate when not empty. */
@@ -29,6 +30,13 @@ export interface BurnResult {
   readonly certificateJsonInClear?: string;
   /** `filename` is neutral because the source's name repeats a searched word. */
   readonly neutralName?: boolean;
+  /**
+   * What a searchable version of a PDF output is checked against: the boxes burnt and the source's
+   * text under them. Kept in memory only; absent for photos.
+   */
+  readonly burnt?: { readonly boxes: readonly RedactionBox[]; readonly values: readonly string[] };
+  /** Set on the searchable version of an output: words written in its text layer, and each page's text. */
+  readonly textLayer?: { readonly words: number; readonly pageTexts: readonly string[] };
 }
 
 /**

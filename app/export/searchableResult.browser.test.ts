@@ -1,0 +1,98 @@
+import { PDFDocument, StandardFonts } from 'pdf-lib';
+import { describe, expect, it } from 'vitest';
+import { handleLoadFile, type LoadEnvironment } from '../intake/loadFile';
+import { openPdf } from '../intake/openPdf';
+import { createStore } from '../intake/store';
+import { createInitialState } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
+import { createTesseractReader } from '../detect/tesseractReader';
+import { burnRedactions, type BurnEnvironment } from './burnRedactions';
+import { defaultSearchableEnvironment, searchableVersion } from './searchableResult';
+import { runTool } from './testing/browserCommands';
+import { inspectData } from '../inspect/inspectFile';
+import { STUDIO_LAYER_LABEL, findingOf } from '../model/hiddenData';
+import { residue } from './hiddenDataProof';
+
+const CARD = '4111 1111 1111 1111';
+const IBAN = 'GB29 NWBK 6016 1331 9268 19';
+const loadEnv = { alert: () => undefined, sha256: async () => 'f'.repeat(64), faceDetector: async () => null, now: () => 1 } as unknown as LoadEnvironment;
+const burnEnv: BurnEnvironment = {
+  now: () => 0,
+  currentDate: () => new Date(Date.UTC(2026, 4, 1)),
+  openPdf,
+  salt: () => '0'.repeat(32),
+  signer: async () => null,
+};
+
+/** A one-page statement: a heading and an amount to keep, a card number and an IBAN to burn. */
+async function statementFile(): Promise<File> {
+  const pdf = await PDFDocument.create();
+  const font = await pdf.embedFont(StandardFonts.Helvetica);
+  const bold = await pdf.embedFont(StandardFonts.HelveticaBold);
+  const page = pdf.addPage([612, 792]);
+  page.drawText('Quarterly Statement', { x: 72, y: 700, size: 22, font: bold });
+  page.drawText(`Card number ${CARD}`, { x: 72, y: 640, size: 14, font });
+  page.drawText(`IBAN ${IBAN}`, { x: 72, y: 610, size: 14, font });
+  page.drawText('Closing balance 2,481.97', { x: 72, y: 580, size: 14, font });
+  return new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], 'statement.pdf', { type: 'application/pdf' });
+}
+
+/** A box over the value's words of the loaded page, found by the value's first and last words. */
+function boxOverValue(items: readonly { str: string; leftPct: number; topPct: number; widthPct: number; heightPct: number }[], prefix: string): RedactionBox {
+  const item = items.find((i) => i.str.startsWith(prefix));
+  if (!item) throw new Error(`no item ${prefix}`);
+  const share = prefix.length / item.str.length;
+  const x = item.leftPct + item.widthPct * share;
+  return {
+    id: prefix,
+    refCode: prefix,
+    category: 'financial',
+    type: 'custom',
+    label: prefix,
+    valuePreview: 'Zone',
+    bbox: { x, y: item.topPct - 0.5, w: item.leftPct + item.widthPct - x + 0.5, h: item.heightPct + 1 },
+    active: true,
+    page: 1,
+    style: 'blackout',
+  };
+}
+
+describe('searchableVersion', () => {
+  it('writes the burnt pages as searchable text: the kept words are found by pdftotext, the burnt values nowhere', async () => {
+    const store = createStore(createInitialState('light'));
+    await handleLoadFile(store, await statementFile(), loadEnv);
+    const items = store.getState().sourcePdf!.pages[0].textItems;
+    // Boxes of the user's own drawing, so the check must find the values from the source's text under them.
+    store.setState((s) => ({ ...s, boxes: [boxOverValue(items, 'Card number '), boxOverValue(items, 'IBAN ')] }));
+    const imageOnly = await burnRedactions(store, {}, burnEnv);
+    expect(imageOnly?.burnt?.values.join(' ')).toContain('4111');
+
+    const progress: string[] = [];
+    const reader = createTesseractReader();
+    const searchable = await searchableVersion(imageOnly!, { progress: (page, count) => progress.push(`${page}/${count}`) }, defaultSearchableEnvironment(() => reader));
+    expect(progress).toEqual(['1/1']);
+    expect(searchable.redactedSha256).not.toBe(imageOnly!.redactedSha256);
+
+    const text = (await runTool('pdftotext', ['-layout', '{in}', '-'], searchable.blob)).stdout;
+    expect(text).toMatch(/Quarterly\s+Statement/);
+    expect(text).toContain('2,481.97');
+    expect(text).toMatch(/Card\s+number/);
+    const digits = text.replace(/\D/g, '');
+    for (const value of [CARD, IBAN]) expect(digits).not.toContain(value.replace(/\D/g, '').slice(0, 8));
+    expect(text).not.toContain('NWBK');
+
+    const fonts = (await runTool('pdffonts', ['{in}'], searchable.blob)).stdout;
+    expect(fonts).toContain('Helvetica');
+
+    const certificate = JSON.parse(searchable.certificateJson) as { document: Record<string, unknown>; redaction_metrics: Record<string, unknown> };
+    expect(certificate.document.sanitized_sha256).toBe(searchable.redactedSha256);
+    const metricKeys = Object.keys(certificate.redaction_metrics);
+    expect(metricKeys.slice(-3)).toEqual(['text_layer_added', 'text_layer_method', 'text_layer_check']);
+    expect(Object.keys(JSON.parse(imageOnly!.certificateJson).redaction_metrics)).toEqual(metricKeys.slice(0, -3));
+
+    // The inspector names the layer as the studio's own, and the proof counts none of it as left-over hidden text.
+    const report = await inspectData(new Uint8Array(await searchable.blob.arrayBuffer()));
+    expect(findingOf(report, 'invisibleText')?.details.map((d) => d.label)).toEqual([STUDIO_LAYER_LABEL]);
+    expect(residue(report, 'pdf')).toEqual([]);
+  });
+});

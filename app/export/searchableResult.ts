@@ -1,0 +1,98 @@
+/**
+ * Turns a finished PDF burn into its searchable version: the text layer written, the file opened
+ * and checked as a reader sees it, inspected for hidden data, fingerprinted, and its certificate
+ * rewritten and signed again. The image-only result is left as it was, so it can still be offered.
+ */
+import type { TextReader } from '../detect/ocr';
+import { type PdfInput, openPdf } from '../intake/openPdf';
+import { sha256Hex } from '../intake/fingerprint';
+import { inspectData } from '../inspect/inspectFile';
+import type { BurnResult } from '../model/burnTypes';
+import { type ConcealedValueForm, type TextLayerRecord, certificateWithTextLayer } from '../model/certificate';
+import type { HiddenReport } from '../model/hiddenData';
+import type { BoxStyle } from '../model/redactionBox';
+import type { LoadedPdf } from '../model/studioState';
+import { type CertificateSigner, signCertificate } from './certificateSignature';
+import { concealedDigest, randomSalt } from './concealedValues';
+import { checkHiddenDataGone, removedItems } from './hiddenDataProof';
+import { TEXT_LAYER_METHOD, burntValueForms, checkSearchablePdf, writeSearchablePdf } from './searchableText';
+import type { BurntValues } from './textLayerCheck';
+import { studioSigner } from './studioKey';
+
+export interface SearchableEnvironment {
+  readonly reader: () => TextReader;
+  readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
+  readonly inspect: (bytes: Uint8Array) => Promise<HiddenReport>;
+  readonly signer: () => Promise<CertificateSigner | null>;
+  readonly salt: () => string;
+}
+
+export function defaultSearchableEnvironment(reader: () => TextReader): SearchableEnvironment {
+  return { reader, openPdf, inspect: inspectData, signer: studioSigner, salt: () => randomSalt() };
+}
+
+export interface SearchableRun {
+  readonly signal?: AbortSignal;
+  readonly progress?: (page: number, count: number) => void;
+}
+
+/** The salted digests of each form of each burnt value, for Verify to test a file's text against. */
+export async function concealedForms(salt: string, values: BurntValues): Promise<ConcealedValueForm[]> {
+  const forms = [
+    ...values.compact.map((text) => ({ form: 'compact' as const, text })),
+    ...values.digits.map((text) => ({ form: 'digits' as const, text })),
+  ];
+  return Promise.all(forms.map(async ({ form, text }) => ({ form, length: text.length, digest: await concealedDigest(salt, text) })));
+}
+
+/** The searchable version of a PDF burn's result; fails, leaving the result as it was, when any step or check fails. */
+export async function searchableVersion(result: BurnResult, run: SearchableRun, env: SearchableEnvironment): Promise<BurnResult> {
+  const burnt = result.burnt;
+  if (!burnt) throw new Error('this output has no record of what was burnt');
+  const { signal } = run;
+  const boxes = burnt.boxes.filter((box) => box.active);
+  const imageOnly = new Uint8Array(await result.blob.arrayBuffer());
+  const written = await writeSearchablePdf(imageOnly, boxes, { reader: env.reader(), signal, progress: run.progress });
+  const values = burntValueForms(burnt.values);
+  signal?.throwIfAborted();
+  const opened = await env.openPdf({ name: result.filename, bytes: written.bytes }, 'blackout');
+  try {
+    checkSearchablePdf(opened, boxes, values);
+  } finally {
+    opened.close();
+  }
+  let hiddenData = result.hiddenData;
+  if (hiddenData) {
+    const after = await env.inspect(written.bytes);
+    checkHiddenDataGone(after, 'pdf');
+    hiddenData = { before: hiddenData.before, after, removed: removedItems(hiddenData.before, after) };
+  }
+  signal?.throwIfAborted();
+  const digest = await sha256Hex(written.bytes);
+  const valueSalt = env.salt();
+  const record: TextLayerRecord = {
+    method: TEXT_LAYER_METHOD,
+    words: written.words,
+    burntAreas: boxes.map((box) => ({ page: box.page, x: box.bbox.x, y: box.bbox.y, w: box.bbox.w, h: box.bbox.h, rotation: box.bbox.rotation ?? 0 })),
+    valueSalt,
+    valueForms: await concealedForms(valueSalt, values),
+  };
+  const signer = await env.signer();
+  const signed = (text: string) => (signer ? signCertificate(text, signer) : Promise.resolve(text));
+  const [certificateJson, certificateJsonInClear] = await Promise.all([
+    signed(certificateWithTextLayer(result.certificateJson, digest, record)),
+    result.certificateJsonInClear ? signed(certificateWithTextLayer(result.certificateJsonInClear, digest, record)) : Promise.resolve(undefined),
+  ]);
+  signal?.throwIfAborted();
+  const blob = new Blob([written.bytes as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
+  return {
+    ...result,
+    blob,
+    downloadUrl: URL.createObjectURL(blob),
+    redactedSha256: digest,
+    certificateJson,
+    ...(certificateJsonInClear ? { certificateJsonInClear } : {}),
+    ...(hiddenData ? { hiddenData } : {}),
+    textLayer: { words: written.words, pageTexts: written.pageTexts },
+  };
+}

@@ -1,0 +1,109 @@
+/**
+ * The searchable sanitized PDF: each page image of the image-only output is read back from its
+ * bytes, read with the studio's text reader, and its words written as an invisible text layer.
+ * The file is then opened as a reader would open it and its text checked against what was burnt.
+ */
+import { PDFDocument } from 'pdf-lib';
+import type { GreyImage, TextReader } from '../detect/ocr';
+import type { LoadedPdf } from '../model/studioState';
+import type { RedactionBox } from '../model/redactionBox';
+import { type BurntValues, type CheckedPage, burntValueForms, textLayerProblems, wordTouchesBox } from './textLayerCheck';
+import { type LayerLine, addTextLayer, layerFont, layerLines, lineText } from './textLayerWriter';
+import { openWrittenPdf } from './writtenPages';
+
+export const searchableProgressText = (page: number, count: number) => `Making page ${page} of ${count} searchable`;
+export const TEXT_LAYER_METHOD = 'OCR of the burnt page images written in this file (Tesseract, English); never the original text';
+
+export interface SearchableOptions {
+  readonly reader: TextReader;
+  readonly signal?: AbortSignal;
+  readonly progress?: (page: number, count: number) => void;
+}
+
+export interface SearchablePdf {
+  readonly bytes: Uint8Array;
+  /** Words written, over all pages. */
+  readonly words: number;
+  /** Each page's layer text, lines joined by line breaks; empty for a page with none. */
+  readonly pageTexts: readonly string[];
+}
+
+/**
+ * A copy of the image with every burnt box (its bounds, for a turned one) painted white: a solid
+ * bar in a line makes the reader give up on the whole line, and nothing in a box is text to keep.
+ */
+export function blankBoxes(image: GreyImage, boxes: readonly Pick<RedactionBox, 'bbox'>[]): GreyImage {
+  if (boxes.length === 0) return image;
+  const pixels = image.pixels.slice();
+  const { width, height } = image;
+  for (const { bbox } of boxes) {
+    const angle = ((bbox.rotation ?? 0) * Math.PI) / 180;
+    const w = (bbox.w / 100) * width;
+    const h = (bbox.h / 100) * height;
+    const cx = ((bbox.x + bbox.w / 2) / 100) * width;
+    const cy = ((bbox.y + bbox.h / 2) / 100) * height;
+    const halfW = (Math.abs(w * Math.cos(angle)) + Math.abs(h * Math.sin(angle))) / 2;
+    const halfH = (Math.abs(w * Math.sin(angle)) + Math.abs(h * Math.cos(angle))) / 2;
+    // A pixel of margin: the edge of a box is drawn anti-aliased into its neighbours.
+    const x0 = Math.max(0, Math.floor(cx - halfW) - 1);
+    const x1 = Math.min(width, Math.ceil(cx + halfW) + 1);
+    const y0 = Math.max(0, Math.floor(cy - halfH) - 1);
+    const y1 = Math.min(height, Math.ceil(cy + halfH) + 1);
+    for (let y = y0; y < y1; y++) pixels.fill(255, y * width + x0, y * width + x1);
+  }
+  return { width, height, pixels };
+}
+
+/** The read lines without any word that touches a box burnt on the page. */
+export function linesClearOfBoxes(lines: readonly LayerLine[], boxes: readonly Pick<RedactionBox, 'bbox'>[], size: { width: number; height: number }): LayerLine[] {
+  return lines
+    .map((line) => ({ words: line.words.filter((word) => !boxes.some((box) => wordTouchesBox(word, box.bbox, size))) }))
+    .filter((line) => line.words.length > 0);
+}
+
+/**
+ * Writes the searchable file from the image-only one; the burnt boxes keep their words out of the
+ * layer even where the reader finds marks in them. The result is not yet checked.
+ */
+export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly RedactionBox[], options: SearchableOptions): Promise<SearchablePdf> {
+  const { reader, signal, progress } = options;
+  const written = await openWrittenPdf(imageOnly);
+  const doc: PDFDocument = written.doc;
+  const font = await layerFont(doc);
+  const pageTexts: string[] = [];
+  let words = 0;
+  for (let index = 0; index < written.count; index++) {
+    signal?.throwIfAborted();
+    progress?.(index + 1, written.count);
+    const page = await written.page(index);
+    const onPage = burnt.filter((box) => box.page === index + 1 && box.active);
+    const read = await reader.read(blankBoxes(page.image, onPage), { dpi: (page.image.width / page.width) * 72, signal });
+    const lines = linesClearOfBoxes(layerLines(read), onPage, page);
+    addTextLayer(doc, doc.getPage(index), font, lines);
+    words += lines.reduce((n, line) => n + line.words.length, 0);
+    pageTexts.push(lines.map(lineText).join('\n'));
+  }
+  signal?.throwIfAborted();
+  return { bytes: await doc.save(), words, pageTexts };
+}
+
+/** A reader's view of every page: the text it extracts and where each run of it sits. */
+export function extractedPages(pdf: LoadedPdf): CheckedPage[] {
+  return pdf.pages.map((page) => ({
+    size: { width: page.width, height: page.height },
+    text: page.textItems.map((item) => item.str).join(' '),
+    words: page.textItems.flatMap((item) =>
+      item.words && item.words.length > 0
+        ? item.words.map((w) => ({ text: item.str.slice(w.start, w.end), x: w.x, y: w.y, w: w.w, h: w.h }))
+        : [{ text: item.str, x: item.leftPct, y: item.topPct, w: item.widthPct, h: item.heightPct }],
+    ),
+  }));
+}
+
+/** Fails when the opened file's text holds a burnt value or a word inside a burnt box. */
+export function checkSearchablePdf(opened: LoadedPdf, burnt: readonly RedactionBox[], values: BurntValues): void {
+  const problems = textLayerProblems(extractedPages(opened), burnt.filter((box) => box.active), values);
+  if (problems.length > 0) throw new Error(`Searchable text check failed: ${problems.join('; ')}`);
+}
+
+export { burntValueForms };
