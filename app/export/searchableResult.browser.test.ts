@@ -12,6 +12,9 @@ import { runTool } from './testing/browserCommands';
 import { inspectData } from '../inspect/inspectFile';
 import { STUDIO_LAYER_LABEL, findingOf } from '../model/hiddenData';
 import { residue } from './hiddenDataProof';
+import type { ReadPage, TextReader } from '../detect/ocr';
+import { addTextLayer, layerFont } from './textLayerWriter';
+import { verifySanitizedFile } from './verifyCertificate';
 
 const CARD = '4111 1111 1111 1111';
 const IBAN = 'GB29 NWBK 6016 1331 9268 19';
@@ -57,21 +60,38 @@ function boxOverValue(items: readonly { str: string; leftPct: number; topPct: nu
   };
 }
 
+/** The statement burnt with boxes of the user's own drawing, so the check must find the values from the source's text under them. */
+async function burntStatement() {
+  const store = createStore(createInitialState('light'));
+  await handleLoadFile(store, await statementFile(), loadEnv);
+  const items = store.getState().sourcePdf!.pages[0].textItems;
+  store.setState((s) => ({ ...s, boxes: [boxOverValue(items, 'Card number '), boxOverValue(items, 'IBAN ')] }));
+  const imageOnly = await burnRedactions(store, {}, burnEnv);
+  if (!imageOnly) throw new Error('burn failed');
+  return imageOnly;
+}
+
+/** A reader that "reads" the given words at fixed pixel places, whatever the image shows. */
+function plantingReader(words: readonly { text: string; x0: number; y0: number }[]): TextReader {
+  return {
+    read: async (image): Promise<ReadPage> => ({
+      width: image.width,
+      height: image.height,
+      lines: words.map((w) => ({ words: [{ text: w.text, confidence: 95, symbols: [], bbox: { x0: w.x0, y0: w.y0, x1: w.x0 + 300, y1: w.y0 + 30 } }] })),
+    }),
+  };
+}
+
 describe('searchableVersion', () => {
   it('writes the burnt pages as searchable text: the kept words are found by pdftotext, the burnt values nowhere', async () => {
-    const store = createStore(createInitialState('light'));
-    await handleLoadFile(store, await statementFile(), loadEnv);
-    const items = store.getState().sourcePdf!.pages[0].textItems;
-    // Boxes of the user's own drawing, so the check must find the values from the source's text under them.
-    store.setState((s) => ({ ...s, boxes: [boxOverValue(items, 'Card number '), boxOverValue(items, 'IBAN ')] }));
-    const imageOnly = await burnRedactions(store, {}, burnEnv);
-    expect(imageOnly?.burnt?.values.join(' ')).toContain('4111');
+    const imageOnly = await burntStatement();
+    expect(imageOnly.burnt?.values.join(' ')).toContain('4111');
 
     const progress: string[] = [];
     const reader = createTesseractReader();
-    const searchable = await searchableVersion(imageOnly!, { progress: (page, count) => progress.push(`${page}/${count}`) }, defaultSearchableEnvironment(() => reader));
+    const searchable = await searchableVersion(imageOnly, { progress: (page, count) => progress.push(`${page}/${count}`) }, defaultSearchableEnvironment(() => reader));
     expect(progress).toEqual(['1/1']);
-    expect(searchable.redactedSha256).not.toBe(imageOnly!.redactedSha256);
+    expect(searchable.redactedSha256).not.toBe(imageOnly.redactedSha256);
 
     const text = (await runTool('pdftotext', ['-layout', '{in}', '-'], searchable.blob)).stdout;
     expect(text).toMatch(/Quarterly\s+Statement/);
@@ -88,11 +108,42 @@ describe('searchableVersion', () => {
     expect(certificate.document.sanitized_sha256).toBe(searchable.redactedSha256);
     const metricKeys = Object.keys(certificate.redaction_metrics);
     expect(metricKeys.slice(-3)).toEqual(['text_layer_added', 'text_layer_method', 'text_layer_check']);
-    expect(Object.keys(JSON.parse(imageOnly!.certificateJson).redaction_metrics)).toEqual(metricKeys.slice(0, -3));
+    expect(Object.keys(JSON.parse(imageOnly.certificateJson).redaction_metrics)).toEqual(metricKeys.slice(0, -3));
 
     // The inspector names the layer as the studio's own, and the proof counts none of it as left-over hidden text.
     const report = await inspectData(new Uint8Array(await searchable.blob.arrayBuffer()));
     expect(findingOf(report, 'invisibleText')?.details.map((d) => d.label)).toEqual([STUDIO_LAYER_LABEL]);
     expect(residue(report, 'pdf')).toEqual([]);
+  });
+
+  it('fails when the layer would hold a burnt value read outside its box, and leaves the image-only result as it was', async () => {
+    const imageOnly = await burntStatement();
+    const planted = plantingReader([{ text: '4111111111111111', x0: 150, y0: 1400 }]);
+    await expect(searchableVersion(imageOnly, {}, defaultSearchableEnvironment(() => planted))).rejects.toThrow(
+      'Searchable text check failed: page 1 holds a burnt value in its text',
+    );
+    expect(imageOnly.textLayer).toBeUndefined();
+  });
+
+  it('Verify repeats the check: a clean searchable file passes, a doctored layer with a burnt value and a word in a box fails', async () => {
+    const imageOnly = await burntStatement();
+    const reader = createTesseractReader();
+    const searchable = await searchableVersion(imageOnly, {}, defaultSearchableEnvironment(() => reader));
+    const certificate = new Blob([searchable.certificateJson], { type: 'application/json' });
+    const clean = await verifySanitizedFile(searchable.blob, certificate);
+    expect(clean).toMatchObject({ kind: 'match', textLayer: { kind: 'clean' } });
+
+    const doc = await PDFDocument.load(await searchable.blob.arrayBuffer());
+    const card = searchable.burnt!.boxes[0].bbox;
+    addTextLayer(doc, doc.getPage(0), await layerFont(doc), [
+      { words: [{ text: 'Card 4111-1111-1111-1111', x: 10, y: 80, w: 30, h: 2 }] },
+      { words: [{ text: 'hidden', x: card.x + 1, y: card.y + 0.5, w: 5, h: 2 }] },
+    ]);
+    const doctored = new Blob([(await doc.save()) as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
+    const verdict = await verifySanitizedFile(doctored, certificate);
+    expect(verdict).toMatchObject({
+      kind: 'mismatch',
+      textLayer: { kind: 'leaks', problems: ['page 1 has 1 word of text inside a burnt box', 'page 1 holds a burnt value in its text'] },
+    });
   });
 });

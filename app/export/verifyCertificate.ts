@@ -1,6 +1,7 @@
 /** Checks a file against a certificate of destruction: is this the very output the certificate describes? */
 import { type SignatureState, checkSignature } from './certificateSignature';
 import { sha256Hex } from '../intake/fingerprint';
+import { type PageExtractor, type TextLayerVerdict, readTextLayerClaim, verifyTextLayer } from './verifyTextLayer';
 
 export interface CertificateFacts {
   readonly sanitizedSha256: string;
@@ -23,6 +24,8 @@ export type Verdict =
       readonly signature?: SignatureState;
       /** The studio's own public key, to tell its signatures from another key's. */
       readonly ownKeyHex?: string;
+      /** The repeated check of a searchable file's text, when the certificate records a text layer. */
+      readonly textLayer?: TextLayerVerdict;
     }
   | { readonly kind: 'malformed'; readonly problem: string };
 
@@ -127,7 +130,12 @@ export function judge(fileSha256: string, reading: CertificateReading): Verdict 
 }
 
 /** Hashes the file and judges it against the certificate file's text. */
-export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?: () => Promise<string | null>): Promise<Verdict> {
+export async function verifySanitizedFile(
+  file: Blob,
+  certificate: Blob,
+  ownKey?: () => Promise<string | null>,
+  extractPages?: PageExtractor,
+): Promise<Verdict> {
   // Judged by its size before it is read: a file of gigabytes is not loaded into memory to be refused.
   const text = certificate.size > MAX_CERTIFICATE_BYTES ? null : await certificate.text();
   const reading = text === null ? TOO_LARGE : readCertificate(text);
@@ -135,7 +143,11 @@ export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?
   const verdict = judge(await sha256Hex(file), reading);
   if (verdict.kind === 'malformed') return verdict;
   // Bounded by the checks above: parsing again costs no more than the first time.
-  const signature = await checkSignature(JSON.parse(text) as Record<string, unknown>);
+  const parsed = JSON.parse(text) as Record<string, unknown>;
+  const signature = await checkSignature(parsed);
   const own = ownKey ? await ownKey() : null;
-  return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}) };
+  const claim = readTextLayerClaim(parsed);
+  const textLayer: TextLayerVerdict | null =
+    claim === null ? null : typeof claim === 'string' ? { kind: 'unreadable', problem: `The text layer cannot be checked: ${claim}.` } : await verifyTextLayer(file, claim, extractPages);
+  return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}), ...(textLayer ? { textLayer } : {}) };
 }
