@@ -10,7 +10,7 @@ import { StudioPromptView, type ReadingGatedAction } from './StudioPrompts';
 import { useStudioPrompts } from './useStudioPrompts';
 import { useWindowIntegration } from './useWindowIntegration';
 import { Workspace } from './Workspace';
-import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStorage } from './preferences';
+import { readFirmName, readSearchableText, readTheme, windowStorage, writeSearchableText, writeTheme, type PreferenceStorage } from './preferences';
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
@@ -34,6 +34,7 @@ export function StudioController(props: StudioControllerProps) {
   const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
   const [waitingFor, setWaitingFor] = useState<ReadingGatedAction | null>(null);
   const [firmName, setFirmName] = useState(() => readFirmName(storage));
+  const [searchableText, setSearchableText] = useState(() => readSearchableText(storage));
   useStudioAnnouncements(store);
 
   const prompts = useStudioPrompts();
@@ -144,6 +145,11 @@ export function StudioController(props: StudioControllerProps) {
         onClose={commands.closeExport}
         onReset={commands.reset}
         onDelivered={commands.exported}
+        searchableText={searchableText}
+        onSearchableTextChange={(on) => {
+          setSearchableText(on);
+          writeSearchableText(storage, on);
+        }}
       />
     </div>
   );
