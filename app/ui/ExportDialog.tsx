@@ -275,8 +275,7 @@ export function ExportDialog(props: ExportDialogProps) {
             <button
               type="button"
               id="export-share"
-              disabled={working}
-              onClick={() => commands.share(result)}
+              onClick={() => void searchable.whenSettled().then((r) => r && commands.share(r))}
               className="flex items-center justify-center gap-2 rounded-2xl bg-blue-700 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-600 active:scale-[0.98] disabled:cursor-wait disabled:opacity-60"
             >
               <Share2 size={16} /> Share
@@ -284,14 +283,19 @@ export function ExportDialog(props: ExportDialogProps) {
             <button
               type="button"
               id="export-save"
-              disabled={saveState === 'saving' || working}
-              onClick={() => commands.save(result)}
+              disabled={saveState === 'saving'}
+              onClick={() => void searchable.whenSettled().then((r) => r && commands.save(r))}
               className={`flex items-center justify-center gap-2 rounded-2xl px-3 py-3 font-bold transition active:scale-[0.98] disabled:opacity-60 ${saveLook(saveState, dark)}`}
             >
               {saveState === 'saved' ? <Check size={16} /> : <Download size={16} />}
               <span className="truncate">{saveMessage ?? idleSaveLabel(result.filename)}</span>
             </button>
-            <button type="button" id="export-audit" disabled={working} onClick={() => commands.auditProof(result, inClearFor === result)} className={secondary}>
+            <button
+              type="button"
+              id="export-audit"
+              onClick={() => void searchable.whenSettled().then((r) => r && commands.auditProof(r, inClearFor === props.result))}
+              className={secondary}
+            >
               <FileCheck size={16} className="shrink-0 text-blue-500" />
               <span className="truncate">Audit Proof (.json)</span>
             </button>
@@ -313,8 +317,8 @@ export function ExportDialog(props: ExportDialogProps) {
               <input
                 type="checkbox"
                 id="export-include-terms"
-                checked={inClearFor === result}
-                onChange={(event) => setInClearFor(event.currentTarget.checked ? result : null)}
+                checked={inClearFor === props.result}
+                onChange={(event) => setInClearFor(event.currentTarget.checked ? (props.result ?? null) : null)}
                 className="h-4 w-4 accent-blue-600"
               />
               {INCLUDE_TERMS_LABEL}

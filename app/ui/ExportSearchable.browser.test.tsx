@@ -60,33 +60,36 @@ function setup(make: ExportDialogProps['makeSearchable'], overrides: Partial<Exp
 }
 
 describe('ExportDialog searchable text', () => {
-  it('shows the pages as they are read, keeps the commands back meanwhile, then hands out the searchable file', async () => {
+  it('shows the pages as they are read; a Share pressed meanwhile hands out the searchable file once it is ready', async () => {
     const maker = steppedMaker();
     const { q, status, digest, d } = setup(maker.make);
     expect(maker.make).toHaveBeenCalledTimes(1);
     await maker.page(3, 12);
     expect(status()).toBe('Making page 3 of 12 searchable');
-    expect((q('#export-save') as HTMLButtonElement).disabled).toBe(true);
     expect(digest()).toBe('b'.repeat(64));
+    click(q('#export-share'));
+    await act(async () => undefined);
+    expect(d.shareOrDownload).not.toHaveBeenCalled();
     await maker.finish(searchable);
     expect(status()).toContain('Searchable: 42 words');
     expect(digest()).toBe('c'.repeat(64));
-    click(q('#export-share'));
     await act(async () => undefined);
-    expect(d.shareOrDownload.mock.calls[0]?.[0]).toBe(searchable.blob);
+    expect(d.shareOrDownload.mock.calls.map((c) => c[0])).toEqual([searchable.blob]);
   });
 
   it.each([
     ['a cancel', (m: ReturnType<typeof steppedMaker>, q: (s: string) => Element | null) => act(async () => click(q('#export-searchable-cancel'))), 'Searchable text cancelled. The image-only file is offered instead.'],
     ['a failed read', (m: ReturnType<typeof steppedMaker>) => m.finish(new Error('the reader stopped')), 'The burnt pages could not be made searchable (the reader stopped). The image-only file is offered instead.'],
-  ])('after %s the image-only file is offered, with a message', async (_name, end, message) => {
+  ])('after %s the image-only file is offered, with a message, also to a Share pressed before', async (_name, end, message) => {
     const maker = steppedMaker();
-    const { q, status, digest } = setup(maker.make);
+    const { q, status, digest, d } = setup(maker.make);
     await maker.page(1, 2);
+    click(q('#export-share'));
     await end(maker, q);
+    await act(async () => undefined);
     expect(status()).toBe(message);
     expect(digest()).toBe('b'.repeat(64));
-    expect((q('#export-save') as HTMLButtonElement).disabled).toBe(false);
+    expect(d.shareOrDownload.mock.calls.map((c) => c[0])).toEqual([imageOnly.blob]);
   });
 
   it('turned off, nothing is read and the choice is reported to be remembered; photos never offer it', async () => {

@@ -17,6 +17,8 @@ export interface SearchableText {
   /** The file the dialog hands out: the searchable version once it is ready, else the image-only one. */
   readonly delivered: BurnResult | null;
   readonly cancel: () => void;
+  /** The file to hand out once the run under way ends (the searchable one, or the image-only one when it fails). */
+  readonly whenSettled: () => Promise<BurnResult | null>;
 }
 
 function isAbort(error: unknown): boolean {
@@ -26,7 +28,7 @@ function isAbort(error: unknown): boolean {
 /** Makes the searchable version of `result` while `wanted`; a new result or turning it off drops the old one. */
 export function useSearchableText(result: BurnResult | null, wanted: boolean, shown: boolean, make: MakeSearchable): SearchableText {
   const [entry, setEntry] = useState<{ readonly for: BurnResult; readonly state: SearchableState } | null>(null);
-  const running = useRef<{ readonly for: BurnResult; readonly controller: AbortController } | null>(null);
+  const running = useRef<{ readonly for: BurnResult; readonly controller: AbortController; readonly settled: Promise<BurnResult> } | null>(null);
   const applies = wanted && !!result?.burnt;
   const current = entry && entry.for === result && applies ? entry : null;
 
@@ -34,12 +36,15 @@ export function useSearchableText(result: BurnResult | null, wanted: boolean, sh
     if (!result || !applies || !shown) return;
     if (running.current?.for === result || (entry?.for === result && entry.state.kind !== 'working')) return;
     const controller = new AbortController();
-    running.current = { for: result, controller };
-    setEntry({ for: result, state: { kind: 'working', page: 0, count: 0 } });
     const set = (state: SearchableState) => {
       if (running.current?.controller === controller) setEntry({ for: result, state });
     };
-    make(result, { signal: controller.signal, progress: (page, count) => set({ kind: 'working', page, count }) }).then(
+    const made = make(result, { signal: controller.signal, progress: (page, count) => set({ kind: 'working', page, count }) });
+    // A command pressed meanwhile waits for this: the searchable file, or the image-only one after all.
+    const settled = made.catch(() => result);
+    running.current = { for: result, controller, settled };
+    setEntry({ for: result, state: { kind: 'working', page: 0, count: 0 } });
+    made.then(
       (searchable) => {
         set({ kind: 'ready', result: searchable });
         if (running.current?.controller === controller) running.current = null;
@@ -83,5 +88,10 @@ export function useSearchableText(result: BurnResult | null, wanted: boolean, sh
   };
 
   const delivered = current?.state.kind === 'ready' ? current.state.result : result;
-  return { state: current?.state ?? null, delivered, cancel };
+  const whenSettled = () => {
+    const run = running.current;
+    if (run && run.for === result && applies) return run.settled.then((made) => (run.controller.signal.aborted ? result : made));
+    return Promise.resolve(delivered);
+  };
+  return { state: current?.state ?? null, delivered, cancel, whenSettled };
 }
