@@ -15,6 +15,19 @@ import { residue } from './hiddenDataProof';
 import type { ReadPage, TextReader } from '../detect/ocr';
 import { addTextLayer, layerFont } from './textLayerWriter';
 import { verifySanitizedFile } from './verifyCertificate';
+import * as pdfjs from 'pdfjs-dist';
+import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
+
+pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
+
+/** The page's text as pdf.js gives it to search and copy: runs in order, a break where it marks one. */
+async function pdfjsText(blob: Blob): Promise<string> {
+  const doc = await pdfjs.getDocument({ data: new Uint8Array(await blob.arrayBuffer()), verbosity: 0 }).promise;
+  const content = await (await doc.getPage(1)).getTextContent();
+  const text = content.items.map((item) => ('str' in item ? item.str + (item.hasEOL ? '\n' : '') : '')).join('');
+  await doc.destroy();
+  return text;
+}
 
 const CARD = '4111 1111 1111 1111';
 const IBAN = 'GB29 NWBK 6016 1331 9268 19';
@@ -101,8 +114,22 @@ describe('searchableVersion', () => {
     for (const value of [CARD, IBAN]) expect(digits).not.toContain(value.replace(/\D/g, '').slice(0, 8));
     expect(text).not.toContain('NWBK');
 
+    // What a copy or a search in pdf.js sees: whole lines with their spaces, in reading order.
+    const copied = await pdfjsText(searchable.blob);
+    expect(copied.split('\n').map((line) => line.trim())).toEqual(['Quarterly Statement', 'Card number', 'IBAN', 'Closing balance 2,481.97']);
+
     const fonts = (await runTool('pdffonts', ['{in}'], searchable.blob)).stdout;
     expect(fonts).toContain('Helvetica');
+    // Tagged for screen readers, titled from the file name, and a file qpdf finds sound.
+    const info = (await runTool('pdfinfo', ['{in}'], searchable.blob)).stdout;
+    expect(info).toMatch(/^Title:\s+sanitized_statement$/m);
+    expect(info).toMatch(/^Tagged:\s+yes$/m);
+    expect((await runTool('qpdf', ['--check', '{in}'], searchable.blob)).code).toBe(0);
+    const tree = (await runTool('qpdf', ['--qdf', '--object-streams=disable', '{in}', '{out}/q.pdf'], searchable.blob)).files['q.pdf'];
+    const qdf = atob(tree);
+    expect(qdf).toMatch(/\/S \/Figure/);
+    expect(qdf).toMatch(/\/Lang \(en\)/);
+    expect(qdf).toContain('/Artifact BMC');
 
     const certificate = JSON.parse(searchable.certificateJson) as { document: Record<string, unknown>; redaction_metrics: Record<string, unknown> };
     expect(certificate.document.sanitized_sha256).toBe(searchable.redactedSha256);
@@ -113,7 +140,8 @@ describe('searchableVersion', () => {
     // The inspector names the layer as the studio's own, and the proof counts none of it as left-over hidden text.
     const report = await inspectData(new Uint8Array(await searchable.blob.arrayBuffer()));
     expect(findingOf(report, 'invisibleText')?.details.map((d) => d.label)).toEqual([STUDIO_LAYER_LABEL]);
-    expect(residue(report, 'pdf')).toEqual([]);
+    expect(searchable.hiddenData?.ownTitle).toBe('sanitized_statement');
+    expect(residue(report, 'pdf', 'sanitized_statement')).toEqual([]);
   });
 
   it('fails when the layer would hold a burnt value read outside its box, and leaves the image-only result as it was', async () => {

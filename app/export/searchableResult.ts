@@ -18,6 +18,7 @@ import { checkHiddenDataGone, removedItems } from './hiddenDataProof';
 import { TEXT_LAYER_METHOD, burntValueForms, checkSearchablePdf, writeSearchablePdf } from './searchableText';
 import type { BurntValues } from './textLayerCheck';
 import { studioSigner } from './studioKey';
+import { titleFromFileName } from './taggedPages';
 
 export interface SearchableEnvironment {
   readonly reader: () => TextReader;
@@ -52,20 +53,21 @@ export async function searchableVersion(result: BurnResult, run: SearchableRun, 
   const { signal } = run;
   const boxes = burnt.boxes.filter((box) => box.active);
   const imageOnly = new Uint8Array(await result.blob.arrayBuffer());
-  const written = await writeSearchablePdf(imageOnly, boxes, { reader: env.reader(), signal, progress: run.progress });
+  const title = titleFromFileName(result.filename);
+  const written = await writeSearchablePdf(imageOnly, boxes, { reader: env.reader(), signal, progress: run.progress, title });
   const values = burntValueForms(burnt.values);
   signal?.throwIfAborted();
   const opened = await env.openPdf({ name: result.filename, bytes: written.bytes }, 'blackout');
   try {
-    checkSearchablePdf(opened, boxes, values);
+    checkSearchablePdf(opened, boxes, values, written.pageTexts);
   } finally {
     opened.close();
   }
   let hiddenData = result.hiddenData;
   if (hiddenData) {
     const after = await env.inspect(written.bytes);
-    checkHiddenDataGone(after, 'pdf');
-    hiddenData = { before: hiddenData.before, after, removed: removedItems(hiddenData.before, after) };
+    checkHiddenDataGone(after, 'pdf', title);
+    hiddenData = { before: hiddenData.before, after, removed: removedItems(hiddenData.before, after, title), ownTitle: title };
   }
   signal?.throwIfAborted();
   const digest = await sha256Hex(written.bytes);

@@ -7,9 +7,10 @@ import { PDFDocument } from 'pdf-lib';
 import type { GreyImage, TextReader } from '../detect/ocr';
 import type { LoadedPdf } from '../model/studioState';
 import type { RedactionBox } from '../model/redactionBox';
-import { type BurntValues, type CheckedPage, burntValueForms, textLayerProblems, wordTouchesBox } from './textLayerCheck';
+import { type BurntValues, type CheckedPage, burntValueForms, leakedValue, textLayerProblems, wordTouchesBox } from './textLayerCheck';
 import { type LayerLine, addTextLayer, layerFont, layerLines, lineText } from './textLayerWriter';
 import { openWrittenPdf } from './writtenPages';
+import { tagPages } from './taggedPages';
 
 export const searchableProgressText = (page: number, count: number) => `Making page ${page} of ${count} searchable`;
 export const TEXT_LAYER_METHOD = 'OCR of the burnt page images written in this file (Tesseract, English); never the original text';
@@ -18,6 +19,8 @@ export interface SearchableOptions {
   readonly reader: TextReader;
   readonly signal?: AbortSignal;
   readonly progress?: (page: number, count: number) => void;
+  /** The document title; with one, the pages are tagged for screen readers. */
+  readonly title?: string;
 }
 
 export interface SearchablePdf {
@@ -84,6 +87,7 @@ export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly 
     pageTexts.push(lines.map(lineText).join('\n'));
   }
   signal?.throwIfAborted();
+  if (options.title !== undefined) tagPages(doc, pageTexts, options.title);
   return { bytes: await doc.save(), words, pageTexts };
 }
 
@@ -100,9 +104,15 @@ export function extractedPages(pdf: LoadedPdf): CheckedPage[] {
   }));
 }
 
-/** Fails when the opened file's text holds a burnt value or a word inside a burnt box. */
-export function checkSearchablePdf(opened: LoadedPdf, burnt: readonly RedactionBox[], values: BurntValues): void {
+/**
+ * Fails when the opened file's text holds a burnt value or a word inside a burnt box, or when the
+ * pages' alternative texts (written from the same read lines) hold a burnt value.
+ */
+export function checkSearchablePdf(opened: LoadedPdf, burnt: readonly RedactionBox[], values: BurntValues, altTexts: readonly string[] = []): void {
   const problems = textLayerProblems(extractedPages(opened), burnt.filter((box) => box.active), values);
+  altTexts.forEach((text, i) => {
+    if (leakedValue(text, values)) problems.push(`the alternative text of page ${i + 1} holds a burnt value`);
+  });
   if (problems.length > 0) throw new Error(`Searchable text check failed: ${problems.join('; ')}`);
 }
 

@@ -93,9 +93,10 @@ function lineOperators(font: PDFFont, line: LayerLine, pageWidth: number, pageHe
 export function addTextLayer(doc: PDFDocument, page: PDFPage, font: PDFFont, lines: readonly LayerLine[]): void {
   if (lines.length === 0) return;
   const { width, height } = page.getSize();
-  const ops: PDFOperator[] = [beginMarkedContent(TEXT_LAYER_TAG), beginText(), setTextRenderingMode(TextRenderingMode.Invisible)];
+  // An artifact to screen readers, which read the page figure's alternative text instead.
+  const ops: PDFOperator[] = [beginMarkedContent('Artifact'), beginMarkedContent(TEXT_LAYER_TAG), beginText(), setTextRenderingMode(TextRenderingMode.Invisible)];
   for (const line of lines) ops.push(...lineOperators(font, line, width, height));
-  ops.push(endText(), endMarkedContent());
+  ops.push(endText(), endMarkedContent(), endMarkedContent());
   const context = doc.context;
   const layer = context.register(context.flateStream(ops.map((op) => op.toString()).join('\n')));
   const contents = page.node.get(PDFName.of('Contents'));

@@ -48,4 +48,6 @@ export interface HiddenDataProof {
   readonly after: HiddenReport;
   /** "1 attachment", "3 earlier revisions", "author", …: what the source had and the output has not. */
   readonly removed: readonly string[];
+  /** The title a searchable output was given from its file name: an entry of the writer's, not of the source. */
+  readonly ownTitle?: string;
 }
