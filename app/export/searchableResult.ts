@@ -19,17 +19,19 @@ import { TEXT_LAYER_METHOD, burntValueForms, checkSearchablePdf, writeSearchable
 import type { BurntValues } from './textLayerCheck';
 import { studioSigner } from './studioKey';
 import { titleFromFileName } from './taggedPages';
+import { clearStepTimes, timeStep } from '../intake/stepTimes';
 
 export interface SearchableEnvironment {
-  readonly reader: () => TextReader;
+  /** The readers for a document of so many pages. */
+  readonly readers: (pages: number) => readonly TextReader[];
   readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
   readonly inspect: (bytes: Uint8Array) => Promise<HiddenReport>;
   readonly signer: () => Promise<CertificateSigner | null>;
   readonly salt: () => string;
 }
 
-export function defaultSearchableEnvironment(reader: () => TextReader): SearchableEnvironment {
-  return { reader, openPdf, inspect: inspectData, signer: studioSigner, salt: () => randomSalt() };
+export function defaultSearchableEnvironment(readers: (pages: number) => readonly TextReader[]): SearchableEnvironment {
+  return { readers, openPdf, inspect: inspectData, signer: studioSigner, salt: () => randomSalt() };
 }
 
 export interface SearchableRun {
@@ -52,12 +54,13 @@ export async function searchableVersion(result: BurnResult, run: SearchableRun, 
   if (!burnt) throw new Error('this output has no record of what was burnt');
   const { signal } = run;
   const boxes = burnt.boxes.filter((box) => box.active);
+  clearStepTimes();
   const imageOnly = new Uint8Array(await result.blob.arrayBuffer());
   const title = titleFromFileName(result.filename);
-  const written = await writeSearchablePdf(imageOnly, boxes, { reader: env.reader(), signal, progress: run.progress, title });
+  const written = await writeSearchablePdf(imageOnly, boxes, { readers: env.readers, signal, progress: run.progress, title });
   const values = burntValueForms(burnt.values);
   signal?.throwIfAborted();
-  const opened = await env.openPdf({ name: result.filename, bytes: written.bytes }, 'blackout');
+  const opened = await timeStep('searchable: reopen', () => env.openPdf({ name: result.filename, bytes: written.bytes }, 'blackout'));
   try {
     checkSearchablePdf(opened, boxes, values, written.pageTexts);
   } finally {
@@ -65,12 +68,12 @@ export async function searchableVersion(result: BurnResult, run: SearchableRun, 
   }
   let hiddenData = result.hiddenData;
   if (hiddenData) {
-    const after = await env.inspect(written.bytes);
+    const after = await timeStep('searchable: inspect', () => env.inspect(written.bytes));
     checkHiddenDataGone(after, 'pdf', title);
     hiddenData = { before: hiddenData.before, after, removed: removedItems(hiddenData.before, after, title), ownTitle: title };
   }
   signal?.throwIfAborted();
-  const digest = await sha256Hex(written.bytes);
+  const digest = await timeStep('searchable: digest', () => sha256Hex(written.bytes));
   const valueSalt = env.salt();
   const record: TextLayerRecord = {
     method: TEXT_LAYER_METHOD,

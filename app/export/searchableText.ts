@@ -9,14 +9,16 @@ import type { LoadedPdf } from '../model/studioState';
 import type { RedactionBox } from '../model/redactionBox';
 import { type BurntValues, type CheckedPage, burntValueForms, leakedValue, textLayerProblems, wordTouchesBox } from './textLayerCheck';
 import { type LayerLine, addTextLayer, layerFont, layerLines, lineText } from './textLayerWriter';
-import { openWrittenPdf } from './writtenPages';
+import { type WrittenPdf, openWrittenPdf } from './writtenPages';
 import { tagPages } from './taggedPages';
+import { timeStep } from '../intake/stepTimes';
 
 export const searchableProgressText = (page: number, count: number) => `Making page ${page} of ${count} searchable`;
 export const TEXT_LAYER_METHOD = 'OCR of the burnt page images written in this file (Tesseract, English); never the original text';
 
 export interface SearchableOptions {
-  readonly reader: TextReader;
+  /** The readers to share a document of so many pages among; one page at a time each. */
+  readonly readers: (pages: number) => readonly TextReader[];
   readonly signal?: AbortSignal;
   readonly progress?: (page: number, count: number) => void;
   /** The document title; with one, the pages are tagged for screen readers. */
@@ -64,31 +66,57 @@ export function linesClearOfBoxes(lines: readonly LayerLine[], boxes: readonly P
     .filter((line) => line.words.length > 0);
 }
 
+/** One page's read lines, clear of its burnt boxes. */
+async function readPage(
+  written: WrittenPdf,
+  index: number,
+  burnt: readonly RedactionBox[],
+  reader: TextReader,
+  signal: AbortSignal | undefined,
+): Promise<LayerLine[]> {
+  const page = await timeStep('searchable: decode page', () => written.page(index));
+  const onPage = burnt.filter((box) => box.page === index + 1 && box.active);
+  const dpi = (page.image.width / page.width) * 72;
+  const read = await timeStep('searchable: read page', () => reader.read(blankBoxes(page.image, onPage), { dpi, signal }));
+  return linesClearOfBoxes(layerLines(read), onPage, page);
+}
+
 /**
  * Writes the searchable file from the image-only one; the burnt boxes keep their words out of the
- * layer even where the reader finds marks in them. The result is not yet checked.
+ * layer even where the reader finds marks in them. With several readers, as many pages are read
+ * at once, each reader taking one page at a time; pages are written in order. The result is not
+ * yet checked.
  */
 export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly RedactionBox[], options: SearchableOptions): Promise<SearchablePdf> {
-  const { reader, signal, progress } = options;
+  const { signal, progress } = options;
   const written = await openWrittenPdf(imageOnly);
+  const readers = options.readers(written.count);
+  if (readers.length === 0) throw new Error('no text reader');
   const doc: PDFDocument = written.doc;
   const font = await layerFont(doc);
   const pageTexts: string[] = [];
   let words = 0;
+  const reads: Promise<LayerLine[]>[] = [];
+  const start = (index: number) => {
+    const reading = readPage(written, index, burnt, readers[index % readers.length], signal);
+    // Awaited in order below; a later page's failure must not go unheard meanwhile.
+    reading.catch(() => undefined);
+    reads[index] = reading;
+  };
+  for (let index = 0; index < Math.min(readers.length, written.count); index++) start(index);
   for (let index = 0; index < written.count; index++) {
     signal?.throwIfAborted();
     progress?.(index + 1, written.count);
-    const page = await written.page(index);
-    const onPage = burnt.filter((box) => box.page === index + 1 && box.active);
-    const read = await reader.read(blankBoxes(page.image, onPage), { dpi: (page.image.width / page.width) * 72, signal });
-    const lines = linesClearOfBoxes(layerLines(read), onPage, page);
+    const lines = await reads[index];
+    // The reader of this page takes the next page it is due.
+    if (index + readers.length < written.count) start(index + readers.length);
     addTextLayer(doc, doc.getPage(index), font, lines);
     words += lines.reduce((n, line) => n + line.words.length, 0);
     pageTexts.push(lines.map(lineText).join('\n'));
   }
   signal?.throwIfAborted();
   if (options.title !== undefined) tagPages(doc, pageTexts, options.title);
-  return { bytes: await doc.save(), words, pageTexts };
+  return { bytes: await timeStep('searchable: save', () => doc.save()), words, pageTexts };
 }
 
 /** A reader's view of every page: the text it extracts and where each run of it sits. */

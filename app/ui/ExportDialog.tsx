@@ -11,7 +11,7 @@ import { HiddenDataProofPanel } from './HiddenDataProofPanel';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
 import { useModalDialog } from './useModalDialog';
 import { LiveRegion } from './LiveRegion';
-import { sharedTextReader } from '../detect/tesseractReader';
+import { sharedTextReaders } from '../detect/tesseractReader';
 import { defaultSearchableEnvironment, searchableVersion } from '../export/searchableResult';
 import { searchableProgressText } from '../export/searchableText';
 import { type MakeSearchable, type SearchableState, useSearchableText } from './useSearchableText';
@@ -35,7 +35,7 @@ export interface ExportDialogProps {
   readonly makeSearchable?: MakeSearchable;
 }
 
-const searchableEnvironment = defaultSearchableEnvironment(sharedTextReader);
+const searchableEnvironment = defaultSearchableEnvironment(sharedTextReaders);
 const makeWithStudioReader: MakeSearchable = (result, run) => searchableVersion(result, run, searchableEnvironment);
 
 export const SEARCHABLE_LABEL = 'Searchable text';
