@@ -3,6 +3,7 @@
  * were burnt and holds salted digests of the burnt values' forms, so the file's text can be tested
  * for them without the certificate ever holding a value.
  */
+import { PDFDict, PDFDocument, PDFHexString, PDFName, PDFString } from 'pdf-lib';
 import { fallbackSha256 } from '../intake/fingerprint';
 import type { ConcealedValueForm } from '../model/certificate';
 import { type CheckedPage, type BurntBox, compactText, joinedDigits, textLayerProblems } from './textLayerCheck';
@@ -68,40 +69,67 @@ function digitRuns(text: string): string[] {
   return joinedDigits(text).match(/\d+/g) ?? [];
 }
 
-/** Every way in which the extracted pages break the certificate's claim; empty when they keep it. */
-export function textLayerLeaks(pages: readonly CheckedPage[], claim: TextLayerClaim): string[] {
-  const problems = textLayerProblems(pages, claim.boxes, { compact: [], digits: [] });
-  const byKind = (kind: ConcealedValueForm['form']) => {
-    const lengths = new Map<number, Set<string>>();
-    for (const form of claim.forms.filter((f) => f.form === kind)) {
-      const set = lengths.get(form.length) ?? new Set<string>();
-      set.add(form.digest);
-      lengths.set(form.length, set);
-    }
-    return lengths;
-  };
-  const compactForms = byKind('compact');
-  const digitForms = byKind('digits');
-  pages.forEach((page, i) => {
-    const compact = compactText(page.text);
-    const runs = digitRuns(page.text);
-    const leaks =
-      [...compactForms].some(([length, digests]) => holdsDigest(compact, length, claim.salt, digests)) ||
-      [...digitForms].some(([length, digests]) => runs.some((run) => holdsDigest(run, length, claim.salt, digests)));
-    if (leaks) problems.push(`page ${i + 1} holds a burnt value in its text`);
+/** Digests of the claim's forms of one kind, by length. */
+function formsByLength(claim: TextLayerClaim, kind: ConcealedValueForm['form']): Map<number, Set<string>> {
+  const lengths = new Map<number, Set<string>>();
+  for (const form of claim.forms.filter((f) => f.form === kind)) {
+    const set = lengths.get(form.length) ?? new Set<string>();
+    set.add(form.digest);
+    lengths.set(form.length, set);
+  }
+  return lengths;
+}
+
+/** Whether the text holds a burnt value in either of its forms, tested by their salted digests. */
+function holdsBurntValue(text: string, claim: TextLayerClaim): boolean {
+  const compact = compactText(text);
+  const runs = digitRuns(text);
+  return (
+    [...formsByLength(claim, 'compact')].some(([length, digests]) => holdsDigest(compact, length, claim.salt, digests)) ||
+    [...formsByLength(claim, 'digits')].some(([length, digests]) => runs.some((run) => holdsDigest(run, length, claim.salt, digests)))
+  );
+}
+
+/** What a file gives a reader: each page's text and places, and the alternative texts of its tagged figures. */
+export interface ExtractedFile {
+  readonly pages: readonly CheckedPage[];
+  readonly altTexts: readonly string[];
+}
+
+/** Every way in which the extracted file breaks the certificate's claim; empty when it keeps it. */
+export function textLayerLeaks(file: ExtractedFile, claim: TextLayerClaim): string[] {
+  const problems = textLayerProblems(file.pages, claim.boxes, { compact: [], digits: [] });
+  file.pages.forEach((page, i) => {
+    if (holdsBurntValue(page.text, claim)) problems.push(`page ${i + 1} holds a burnt value in its text`);
+  });
+  file.altTexts.forEach((text, i) => {
+    if (holdsBurntValue(text, claim)) problems.push(`the alternative text of figure ${i + 1} holds a burnt value`);
   });
   return problems;
 }
 
-/** The pages of a PDF file as a reader extracts them. */
-export type PageExtractor = (file: Blob) => Promise<CheckedPage[]>;
+/** The alternative texts of every structure element of the file, in object order. */
+async function altTexts(bytes: Uint8Array): Promise<string[]> {
+  const doc = await PDFDocument.load(bytes, { updateMetadata: false });
+  const texts: string[] = [];
+  for (const [, object] of doc.context.enumerateIndirectObjects()) {
+    if (!(object instanceof PDFDict)) continue;
+    const alt = object.lookup(PDFName.of('Alt'));
+    if (alt instanceof PDFString || alt instanceof PDFHexString) texts.push(alt.decodeText());
+  }
+  return texts;
+}
+
+/** A PDF file as a reader extracts it. */
+export type PageExtractor = (file: Blob) => Promise<ExtractedFile>;
 
 export const extractFilePages: PageExtractor = async (file) => {
   // Loaded only for a certificate that claims a text layer: the PDF engine is not needed otherwise.
   const [{ openPdf }, { extractedPages }] = await Promise.all([import('../intake/openPdf'), import('./searchableText')]);
-  const pdf = await openPdf({ name: 'verified.pdf', bytes: new Uint8Array(await file.arrayBuffer()) }, 'blackout');
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const pdf = await openPdf({ name: 'verified.pdf', bytes: bytes.slice() }, 'blackout');
   try {
-    return extractedPages(pdf);
+    return { pages: extractedPages(pdf), altTexts: await altTexts(bytes) };
   } finally {
     pdf.close();
   }
@@ -109,12 +137,12 @@ export const extractFilePages: PageExtractor = async (file) => {
 
 /** Repeats the burn's check of the text layer on the file. */
 export async function verifyTextLayer(file: Blob, claim: TextLayerClaim, extract: PageExtractor = extractFilePages): Promise<TextLayerVerdict> {
-  let pages: CheckedPage[];
+  let extracted: ExtractedFile;
   try {
-    pages = await extract(file);
+    extracted = await extract(file);
   } catch (error) {
     return { kind: 'unreadable', problem: `The file's text could not be read (${error instanceof Error ? error.message : String(error)}).` };
   }
-  const problems = textLayerLeaks(pages, claim);
+  const problems = textLayerLeaks(extracted, claim);
   return problems.length === 0 ? { kind: 'clean' } : { kind: 'leaks', problems };
 }
