@@ -50,8 +50,10 @@ export function residue(after: HiddenReport, expectation: OutputExpectation, own
 function withoutStudioLayer(finding: HiddenFinding): HiddenFinding {
   const layer = finding.details.filter((d) => d.label === STUDIO_LAYER_LABEL);
   if (layer.length === 0) return finding;
-  const runs = layer.reduce((n, d) => n + (Number.parseInt(d.value ?? '', 10) || 0), 0);
-  return { ...finding, count: Math.max(0, finding.count - runs), details: finding.details.filter((d) => d.label !== STUDIO_LAYER_LABEL) };
+  // Each detail of invisible text counts its runs ("3 text runs"): what is left is counted from them.
+  const details = finding.details.filter((d) => d.label !== STUDIO_LAYER_LABEL);
+  const count = details.reduce((n, d) => n + (Number.parseInt(d.value ?? '', 10) || 1), 0);
+  return { ...finding, count, details };
 }
 
 /** The studio's searchable text runs in an output, 0 when it has none. */
