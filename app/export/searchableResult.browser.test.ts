@@ -165,7 +165,8 @@ describe('searchableVersion', () => {
     const card = searchable.burnt!.boxes[0].bbox;
     addTextLayer(doc, doc.getPage(0), await layerFont(doc), [
       { words: [{ text: 'Card 4111-1111-1111-1111', x: 10, y: 80, w: 30, h: 2 }] },
-      { words: [{ text: 'hidden', x: card.x + 1, y: card.y + 0.5, w: 5, h: 2 }] },
+      // In a line with a word outside the box: a reader may give the line as one run.
+      { words: [{ text: 'Card', x: 11.8, y: card.y + 0.5, w: 5, h: 2 }, { text: 'hidden', x: card.x + 1, y: card.y + 0.5, w: 5, h: 2 }] },
     ]);
     const doctored = new Blob([(await doc.save()) as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
     const verdict = await verifySanitizedFile(doctored, certificate);

@@ -7,7 +7,8 @@ import { PDFDocument } from 'pdf-lib';
 import type { GreyImage, TextReader } from '../detect/ocr';
 import type { LoadedPdf } from '../model/studioState';
 import type { RedactionBox } from '../model/redactionBox';
-import { type BurntValues, type CheckedPage, burntValueForms, leakedValue, textLayerProblems, wordTouchesBox } from './textLayerCheck';
+import { type BurntValues, type CheckedPage, type PlacedWord, burntValueForms, leakedValue, textLayerProblems, wordTouchesBox } from './textLayerCheck';
+import type { TextItem } from '../model/textTypes';
 import { type LayerLine, addTextLayer, layerFont, layerLines, lineText } from './textLayerWriter';
 import { type WrittenPdf, openWrittenPdf } from './writtenPages';
 import { tagPages } from './taggedPages';
@@ -119,6 +120,22 @@ export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly 
   return { bytes: await timeStep('searchable: save', () => doc.save()), words, pageTexts };
 }
 
+/**
+ * The words of a run that has no word boxes, each placed by its share of the run's characters: a
+ * reader may join a whole line into one run, and a word in a box must not hide behind the line's middle.
+ */
+export function estimatedWords(item: TextItem): PlacedWord[] {
+  const n = item.str.length;
+  if (n === 0) return [];
+  return [...item.str.matchAll(/\S+/g)].map((m) => ({
+    text: m[0],
+    x: item.leftPct + (item.widthPct * (m.index ?? 0)) / n,
+    y: item.topPct,
+    w: (item.widthPct * m[0].length) / n,
+    h: item.heightPct,
+  }));
+}
+
 /** A reader's view of every page: the text it extracts and where each run of it sits. */
 export function extractedPages(pdf: LoadedPdf): CheckedPage[] {
   return pdf.pages.map((page) => ({
@@ -127,7 +144,7 @@ export function extractedPages(pdf: LoadedPdf): CheckedPage[] {
     words: page.textItems.flatMap((item) =>
       item.words && item.words.length > 0
         ? item.words.map((w) => ({ text: item.str.slice(w.start, w.end), x: w.x, y: w.y, w: w.w, h: w.h }))
-        : [{ text: item.str, x: item.leftPct, y: item.topPct, w: item.widthPct, h: item.heightPct }],
+        : estimatedWords(item),
     ),
   }));
 }
