@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { blankBoxes, estimatedWords, linesClearOfBoxes } from './searchableText';
 import { textLayerProblems } from './textLayerCheck';
+import type { GreyImage } from '../detect/ocr';
 
 const SIZE = { width: 612, height: 792 };
 
@@ -26,9 +27,9 @@ describe('linesClearOfBoxes', () => {
 
 describe('blankBoxes', () => {
   it('whitens the bounds of each box with a pixel of margin, a turned one by its turned bounds, and leaves the source as it was', () => {
-    const image = { width: 10, height: 10, pixels: new Uint8Array(100) };
+    const image: GreyImage = { width: 10, height: 10, pixels: new Uint8Array(100) };
     const out = blankBoxes(image, [{ bbox: { x: 40, y: 40, w: 20, h: 20 } }]);
-    const white = (img: typeof image) => [...img.pixels].flatMap((v, i) => (v === 255 ? [i] : []));
+    const white = (img: GreyImage) => [...img.pixels].flatMap((v, i) => (v === 255 ? [i] : []));
     expect(white(out)).toEqual([33, 34, 35, 36, 43, 44, 45, 46, 53, 54, 55, 56, 63, 64, 65, 66]);
     expect(white(image)).toEqual([]);
     // A box 4 pixels by 1, turned a quarter, stands 1 wide and 4 tall about the same centre.
