@@ -3,13 +3,16 @@
  * the saved file's text holds the statement's headings and none of the values that were burnt,
  * and its certificate records the layer and the check.
  */
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
-import { waitFor, useShellSession } from './support/shellHarness';
+import { REPO, waitFor, useShellSession } from './support/shellHarness';
 import type { ElementRef } from './support/webDriver';
 import { makeFixtures } from '../support/fixtures';
 import { pdfFontRows, pdfText, sha256File } from '../support/tools';
+
+/** The dialog as it looks in the window, kept with the build for a look by eye. */
+const SHOTS = join(REPO, 'build/screenshots');
 
 const BURNT = ['4111', 'jane.example', '219-09', '2190', 'GB29', 'NWBK', '07700', 'AB 12', 'AB12'];
 
@@ -35,6 +38,8 @@ describe('a searchable sanitized PDF in the desktop shell', () => {
     expect(await attribute('#export-searchable-text', 'type')).toBe('checkbox');
     await waitFor('the searchable file', async () => (await attribute('#export-searchable-status', 'data-searchable')) === 'ready', 240_000);
     expect(await text('#export-searchable-status')).toMatch(/^Searchable: \d+ words read from the burnt pages and checked/);
+    mkdirSync(SHOTS, { recursive: true });
+    writeFileSync(join(SHOTS, 'export-searchable.png'), Buffer.from(await shell.session.command<string>('GET', '/screenshot'), 'base64'));
 
     await shell.session.click(await shell.session.findElement('#export-save'));
     const saved = join(shell.env.home.downloads, 'sanitized_statement.pdf');
