@@ -4,6 +4,8 @@
  * at a time; a new load, a reset or closing the document cancels it.
  */
 import { detectReadPage } from '../detect/uncertainReads';
+import { unheldReadLines } from '../detect/appearanceText';
+import { addDrawnAppearances, readAppearanceLines } from './appearanceReading';
 import { type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
 import type { PctBox, TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
@@ -115,14 +117,42 @@ async function readPage(
     releaseRaster(raster);
   }
   const read = await reader.read(grey, { dpi: scale * 72, signal });
-  const items = newReadLines(readPageTextItems(read), page.textItems);
+  const lines = readPageTextItems(read);
+  const fresh = newReadLines(lines, page.textItems);
+  // What annotations draw is kept where their own text says otherwise, even over that text.
+  const drawn = unheldReadLines(lines, page.appearancesToRead ?? [], page.textItems).filter((line) => !fresh.includes(line));
+  await addLines(store, doc, page, [...fresh, ...drawn], personal);
+}
+
+/** Read lines join the page with their findings; those in appearance regions also join the listing of what annotations draw. */
+async function addLines(store: StudioStore, doc: DocumentInfo, page: PageModel, items: readonly ReadTextItem[], personal?: PersonalFinder) {
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
   const found = detectReadPage(items, geometry, findingStyle(store.getState()));
-  store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
+  store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)), doc, page.pageNumber, items));
   if (!personal || items.length === 0) return;
   // Read text holds names and addresses as printed text does.
   const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
   store.setState((s) => addFindings(s, doc, newFindings(people ?? [], s.boxes)));
+}
+
+/** Reads what a page's annotations draw where their glyphs do not say it; a failure leaves their glyphs' text as it is. */
+async function readAppearances(
+  store: StudioStore,
+  doc: DocumentInfo,
+  page: PageModel,
+  reader: TextReader,
+  signal: AbortSignal,
+  personal?: PersonalFinder,
+) {
+  await untilIdle(store, signal);
+  if (signal.aborted) return;
+  try {
+    const lines = await timeStep('reading: appearances', () => readAppearanceLines(page, reader, READ_DPI, signal));
+    if (!signal.aborted) await addLines(store, doc, page, lines, personal);
+  } catch (error) {
+    if (signal.aborted || isAbort(error)) return;
+    console.warn('Reading what annotations draw failed:', error);
+  }
 }
 
 /**
@@ -165,6 +195,8 @@ export async function readScannedPages(
         if (needed) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
       if (!needed) {
+        if (page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
+        if (signal.aborted) return;
         checked(page.pageNumber);
         continue;
       }
