@@ -28,7 +28,7 @@ describe('a searchable sanitized PDF in the desktop shell', () => {
         .then((element) => element ?? undefined),
     );
 
-  it('reads the burnt pages and saves a file whose text keeps the headings and none of the burnt values', async () => {
+  it('reads the burnt pages and saves a file whose text keeps the headings and none of the burnt values; Verify repeats the check', async () => {
     const fixtures = await makeFixtures();
     await shell.session.sendKeys(await shell.session.findElement('#file-input'), fixtures.statementPdf);
     await waitFor('the findings', () => shell.session.execute<number>("return document.querySelectorAll('#assistant-sidebar [data-box-row]').length;").then((n) => n === 6), 90_000);
@@ -57,5 +57,15 @@ describe('a searchable sanitized PDF in the desktop shell', () => {
     expect(certificate.document.sanitized_sha256).toBe(sha256File(saved));
     expect(certificate.redaction_metrics.text_layer_added).toBe(true);
     expect(certificate.redaction_metrics.text_layer_check.result).toBe('passed');
+
+    // A recipient verifies the saved file: the window repeats the check of its text.
+    await shell.session.click(await shell.session.findElement('#export-reset'));
+    await waitFor('the landing screen', () => text('#verify-open').then((t) => t !== null), 60_000);
+    await shell.session.click(await shell.session.findElement('#verify-open'));
+    await shell.session.sendKeys(await shell.session.findElement('#verify-file'), saved);
+    await shell.session.sendKeys(await shell.session.findElement('#verify-certificate'), proof);
+    await waitFor('the verdict', async () => (await attribute('#verify-verdict', 'data-verdict')) ?? undefined, 60_000);
+    expect(await attribute('#verify-verdict', 'data-verdict')).toBe('match');
+    expect(await text('[data-fact="text-layer"]')).toBe('Checked: no burnt value and no word inside a burnt box');
   }, 600_000);
 });
