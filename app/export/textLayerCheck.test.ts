@@ -65,7 +65,7 @@ describe('boxedValues', () => {
     expect(boxedValues([box({ x: 26, y: 19.5, w: 16, h: 3 })], page(items))).toEqual(['12345678']);
   });
 
-  it('takes whole words under a box from an item with word boxes, each piece of a split value too, and search terms', () => {
+  it('takes the words whose middle is under a box from an item with word boxes, each piece of a split value too, and search terms', () => {
     const items = [
       { str: 'Sort 12-34-56', leftPct: 10, topPct: 20, widthPct: 20, heightPct: 2, words: [{ start: 0, end: 4, x: 10, y: 20, w: 6, h: 2 }, { start: 5, end: 13, x: 18, y: 20, w: 12, h: 2 }] },
       { str: '7890', leftPct: 10, topPct: 23, widthPct: 8, heightPct: 2 },
@@ -73,5 +73,7 @@ describe('boxedValues', () => {
     const boxes = [box({ x: 17.5, y: 19, w: 13, h: 7 }), box({ x: 80, y: 80, w: 5, h: 5 }, 1, { type: 'search', valuePreview: 'Harrow' })];
     expect(boxedValues(boxes, page(items))).toEqual(['12-34-56', 'Harrow']);
     expect(boxedValues([box({ x: 9, y: 19, w: 22, h: 7 })], page(items))).toEqual(['Sort 12-34-56 7890', 'Sort 12-34-56', '7890']);
+    // A box that only grazes the label takes the value alone: the label stays in the layer and must not fail it.
+    expect(boxedValues([box({ x: 15.5, y: 19, w: 15, h: 4 })], page(items))).toEqual(['12-34-56']);
   });
 });

@@ -131,7 +131,8 @@ function textUnder(item: TextItem, box: BBox, page: PageSize): string {
   const placed = { text: item.str, x: item.leftPct, y: item.topPct, w: item.widthPct, h: item.heightPct };
   if (item.words && item.words.length > 0) {
     return item.words
-      .filter((word) => wordTouchesBox({ text: '', x: word.x, y: word.y, w: word.w, h: word.h }, box, page))
+      // By the word's middle: a label the box only grazes is not part of the value, and the layer keeps it.
+      .filter((word) => wordInsideBox({ text: '', x: word.x, y: word.y, w: word.w, h: word.h }, box, page))
       .map((word) => item.str.slice(word.start, word.end))
       .join(' ');
   }
