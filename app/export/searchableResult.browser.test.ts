@@ -153,13 +153,17 @@ describe('searchableVersion', () => {
     expect(imageOnly.textLayer).toBeUndefined();
   });
 
-  it('Verify repeats the check: a clean searchable file passes, a doctored layer with a burnt value and a word in a box fails', async () => {
+  it('Verify repeats the check: a clean searchable file passes; a doctored layer fails on its changed digest, and on a word in a box', async () => {
     const imageOnly = await burntStatement();
     const reader = createTesseractReader();
     const searchable = await searchableVersion(imageOnly, {}, defaultSearchableEnvironment(() => [reader]));
     const certificate = new Blob([searchable.certificateJson], { type: 'application/json' });
     const clean = await verifySanitizedFile(searchable.blob, certificate);
     expect(clean).toMatchObject({ kind: 'match', textLayer: { kind: 'clean' } });
+    // The certificate names how many values were checked, never the values or anything to test guesses against.
+    const check = JSON.parse(searchable.certificateJson).redaction_metrics.text_layer_check;
+    expect(Object.keys(check)).toEqual(['result', 'words_written', 'burnt_areas', 'burnt_values_checked']);
+    expect(check.burnt_values_checked).toBeGreaterThan(0);
 
     const doc = await PDFDocument.load(await searchable.blob.arrayBuffer());
     const card = searchable.burnt!.boxes[0].bbox;
@@ -172,7 +176,7 @@ describe('searchableVersion', () => {
     const verdict = await verifySanitizedFile(doctored, certificate);
     expect(verdict).toMatchObject({
       kind: 'mismatch',
-      textLayer: { kind: 'leaks', problems: ['page 1 has 1 word of text inside a burnt box', 'page 1 holds a burnt value in its text'] },
+      textLayer: { kind: 'leaks', problems: ['page 1 has 1 word of text inside a burnt box'] },
     });
   });
 });

@@ -8,15 +8,13 @@ import { type PdfInput, openPdf } from '../intake/openPdf';
 import { sha256Hex } from '../intake/fingerprint';
 import { inspectData } from '../inspect/inspectFile';
 import type { BurnResult } from '../model/burnTypes';
-import { type ConcealedValueForm, type TextLayerRecord, certificateWithTextLayer } from '../model/certificate';
+import { type TextLayerRecord, certificateWithTextLayer } from '../model/certificate';
 import type { HiddenReport } from '../model/hiddenData';
 import type { BoxStyle } from '../model/redactionBox';
 import type { LoadedPdf } from '../model/studioState';
 import { type CertificateSigner, signCertificate } from './certificateSignature';
-import { concealedDigest, randomSalt } from './concealedValues';
 import { checkHiddenDataGone, removedItems } from './hiddenDataProof';
 import { TEXT_LAYER_METHOD, burntValueForms, checkSearchablePdf, writeSearchablePdf } from './searchableText';
-import type { BurntValues } from './textLayerCheck';
 import { studioSigner } from './studioKey';
 import { titleFromFileName } from './taggedPages';
 import { clearStepTimes, timeStep } from '../intake/stepTimes';
@@ -27,25 +25,15 @@ export interface SearchableEnvironment {
   readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
   readonly inspect: (bytes: Uint8Array) => Promise<HiddenReport>;
   readonly signer: () => Promise<CertificateSigner | null>;
-  readonly salt: () => string;
 }
 
 export function defaultSearchableEnvironment(readers: (pages: number) => readonly TextReader[]): SearchableEnvironment {
-  return { readers, openPdf, inspect: inspectData, signer: studioSigner, salt: () => randomSalt() };
+  return { readers, openPdf, inspect: inspectData, signer: studioSigner };
 }
 
 export interface SearchableRun {
   readonly signal?: AbortSignal;
   readonly progress?: (page: number, count: number) => void;
-}
-
-/** The salted digests of each form of each burnt value, for Verify to test a file's text against. */
-export async function concealedForms(salt: string, values: BurntValues): Promise<ConcealedValueForm[]> {
-  const forms = [
-    ...values.compact.map((text) => ({ form: 'compact' as const, text })),
-    ...values.digits.map((text) => ({ form: 'digits' as const, text })),
-  ];
-  return Promise.all(forms.map(async ({ form, text }) => ({ form, length: text.length, digest: await concealedDigest(salt, text) })));
 }
 
 /** The searchable version of a PDF burn's result; fails, leaving the result as it was, when any step or check fails. */
@@ -74,13 +62,11 @@ export async function searchableVersion(result: BurnResult, run: SearchableRun, 
   }
   signal?.throwIfAborted();
   const digest = await timeStep('searchable: digest', () => sha256Hex(written.bytes));
-  const valueSalt = env.salt();
   const record: TextLayerRecord = {
     method: TEXT_LAYER_METHOD,
     words: written.words,
     burntAreas: boxes.map((box) => ({ page: box.page, x: box.bbox.x, y: box.bbox.y, w: box.bbox.w, h: box.bbox.h, rotation: box.bbox.rotation ?? 0 })),
-    valueSalt,
-    valueForms: await concealedForms(valueSalt, values),
+    valuesChecked: values.compact.length + values.digits.length,
   };
   const signer = await env.signer();
   const signed = (text: string) => (signer ? signCertificate(text, signer) : Promise.resolve(text));

@@ -108,8 +108,7 @@ describe('certificateWithTextLayer', () => {
     method: 'OCR of the burnt page images',
     words: 12,
     burntAreas: [{ page: 1, x: 1, y: 2, w: 3, h: 4, rotation: 0 }],
-    valueSalt: 'ab'.repeat(16),
-    valueForms: [{ form: 'digits' as const, length: 16, digest: 'c'.repeat(64) }],
+    valuesChecked: 4,
   };
 
   it('replaces the digest, appends the layer keys at the end of the metrics and drops the old signature; the rest is kept as it was', () => {
@@ -125,8 +124,7 @@ describe('certificateWithTextLayer', () => {
       result: 'passed',
       words_written: 12,
       burnt_areas: layer.burntAreas,
-      value_salt: layer.valueSalt,
-      burnt_value_forms: layer.valueForms,
+      burnt_values_checked: 4,
     });
     expect(out).toBe(JSON.stringify(parsed, null, 2));
   });

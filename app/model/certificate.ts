@@ -94,21 +94,17 @@ export function serializeCertificate(input: CertificateInput): string {
   return JSON.stringify(certificate, null, 2);
 }
 
-/** One form of a burnt value, as Verify can test for it without the value: its kind, length and salted digest. */
-export interface ConcealedValueForm {
-  readonly form: 'compact' | 'digits';
-  readonly length: number;
-  readonly digest: string;
-}
-
 /** What the certificate of a searchable output says of its text layer and of the check on it. */
 export interface TextLayerRecord {
   readonly method: string;
   readonly words: number;
   /** Where boxes were burnt, so Verify can repeat the check that no word lies inside one. */
   readonly burntAreas: readonly { readonly page: number; readonly x: number; readonly y: number; readonly w: number; readonly h: number; readonly rotation: number }[];
-  readonly valueSalt: string;
-  readonly valueForms: readonly ConcealedValueForm[];
+  /**
+   * How many values under the boxes the text was checked against. Only the count: a digest of a
+   * value, however salted, lets anyone with the certificate try every sort code or account number.
+   */
+  readonly valuesChecked: number;
 }
 
 /**
@@ -127,8 +123,7 @@ export function certificateWithTextLayer(json: string, sanitizedSha256: string, 
     result: 'passed',
     words_written: layer.words,
     burnt_areas: layer.burntAreas,
-    value_salt: layer.valueSalt,
-    burnt_value_forms: layer.valueForms,
+    burnt_values_checked: layer.valuesChecked,
   };
   return JSON.stringify(certificate, null, 2);
 }

@@ -109,7 +109,7 @@ function FilePick(props: { id: string; label: string; accept: string; file: File
 export function textLayerText(verdict: TextLayerVerdict): string {
   switch (verdict.kind) {
     case 'clean':
-      return 'Checked: no burnt value and no word inside a burnt box';
+      return `Checked: no word inside a burnt box (the text was checked against ${verdict.valuesChecked} burnt value${verdict.valuesChecked === 1 ? '' : 's'} when the file was made)`;
     case 'leaks':
       return `FAILED: ${verdict.problems.join('; ')}`;
     case 'unreadable':

@@ -66,6 +66,6 @@ describe('a searchable sanitized PDF in the desktop shell', () => {
     await shell.session.sendKeys(await shell.session.findElement('#verify-certificate'), proof);
     await waitFor('the verdict', async () => (await attribute('#verify-verdict', 'data-verdict')) ?? undefined, 60_000);
     expect(await attribute('#verify-verdict', 'data-verdict')).toBe('match');
-    expect(await text('[data-fact="text-layer"]')).toBe('Checked: no burnt value and no word inside a burnt box');
+    expect(await text('[data-fact="text-layer"]')).toMatch(/^Checked: no word inside a burnt box \(the text was checked against \d+ burnt values when the file was made\)$/);
   }, 600_000);
 });
