@@ -69,6 +69,9 @@ describe('the studio in the desktop shell', () => {
 
     await shell.session.click(await buttonNamed('Export'));
     await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
+    // This flow checks the image-only file; e2e/shell/shellSearchable.test.ts checks the searchable one.
+    await shell.session.click(await shell.session.findElement('#export-searchable-text'));
+    await waitFor('searchable text off', async () => (await text('#export-searchable-status'))?.startsWith('Off') === true);
     await shell.session.click(await shell.session.findElement('#export-save'));
     const saved = join(shell.env.home.downloads, 'sanitized_statement.pdf');
     await waitFor('the saved PDF on disk', () => existsSync(saved) && readFileSync(saved).subarray(-6).toString().includes('EOF'));

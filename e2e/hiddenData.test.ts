@@ -115,6 +115,9 @@ describe('hidden data of a PDF', () => {
     expect(await page.locator('[data-fact="pages"]').textContent()).toBe('1');
     expect(await page.locator('[data-fact="boxes"]').textContent()).toBe('0');
     expect(await page.locator('[data-fact="file-sha256"]').textContent()).toBe(sha256File(saved.path));
+    // Saved searchable (the default): Verify repeats the check of its text against the burnt boxes.
+    expect(certificate.redaction_metrics.text_layer_added).toBe(true);
+    expect(await page.locator('[data-fact="text-layer"]').textContent()).toMatch(/^Checked: no word inside a burnt box/);
     // Signed in this very window, so by this studio's own key.
     expect(certificate.signing_key).toMatch(/^[0-9a-f]{64}$/);
     expect(await page.locator('[data-fact="signature"]').textContent()).toBe(`Signed by this studio (key ${certificate.signing_key.slice(0, 16)}…)`);

@@ -108,6 +108,8 @@ describe('a PDF from chooser to certificate', () => {
     expect(await page.locator('#export-subtitle').textContent()).toMatch(/^8 sensitive zones permanently destroyed in \d+ms$/);
     expect(await page.locator('#certified-by').textContent()).toContain('Orrelby & Partners LLP');
 
+    // This flow checks the image-only file; the searchable one has its own tests.
+    await page.locator('#export-searchable-text').uncheck();
     const saved = await download(page, page.locator('#export-save'), out);
     expect(saved.name).toBe('sanitized_statement.pdf');
     expect(await page.locator('#export-save').textContent()).toBe('Save to Files');

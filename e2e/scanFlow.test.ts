@@ -13,7 +13,7 @@ import { type ScanFixtures, makeScanFixtures } from './support/scanFixtures';
 import { startPreview, type PreviewServer } from './support/server';
 import { covers, missedValues, shownBoxes } from './support/scanChecks';
 import { chooseFile, download, eventually, waitForWorkspace } from './support/studio';
-import { ocrFirstPage } from './support/tools';
+import { ocrFirstPage, pdfText } from './support/tools';
 
 /** Reading a page takes tens of seconds on two shared cores, and the first read also starts the engine. */
 const READING_TIMEOUT = 300_000;
@@ -81,6 +81,15 @@ describe('scanned documents', () => {
     // The unplanted text is still there, so the reader did read the page.
     expect(text).toMatch(/Statement period/);
     for (const v of scan.values) expect(text.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));
+    // Saved searchable (the default): its text layer, read from the burnt page, holds the page's
+    // words and none of the values that only the pixels of the original carried.
+    const layer = pdfText(saved.path);
+    expect(layer).toMatch(/Statement\s+period/);
+    for (const v of scan.values) {
+      expect(layer.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));
+      const digits = v.value.replace(/\D/g, '');
+      if (digits.length >= 6) expect(layer.replace(/\D/g, ''), v.kind).not.toContain(digits);
+    }
     expect(foreign).toEqual([]);
   }, 2 * READING_TIMEOUT);
 });

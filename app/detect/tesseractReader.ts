@@ -161,3 +161,20 @@ export function sharedTextReader(): TextReader {
   shared ??= createTesseractReader();
   return shared;
 }
+
+/** More readers than cores only queue for them; two is where a 2-core machine stops gaining. */
+const MAX_READERS = 2;
+const pool: TextReader[] = [];
+
+/**
+ * The window's readers for work that reads many pages at once: the shared one first, and others
+ * made on first use and kept, each with a worker of its own. At most one per core, and never more
+ * than the pages to read.
+ */
+export function sharedTextReaders(pages: number): TextReader[] {
+  const cores = typeof navigator !== 'undefined' && navigator.hardwareConcurrency > 0 ? navigator.hardwareConcurrency : 1;
+  const wanted = Math.max(1, Math.min(pages, cores, MAX_READERS));
+  if (pool.length === 0) pool.push(sharedTextReader());
+  while (pool.length < wanted) pool.push(createTesseractReader());
+  return pool.slice(0, wanted);
+}

@@ -111,7 +111,10 @@ describe('burnRedactions on a PDF', () => {
       timestamp: ISSUED.toLocaleTimeString(),
       hiddenData: expect.objectContaining({ before: expect.objectContaining({ kind: 'pdf' }), after: expect.objectContaining({ kind: 'pdf', unreadable: [] }) }),
       pagesNotChecked: [],
+      burnt: { boxes: store.getState().boxes.filter((box) => box.active), values: expect.arrayContaining(['Jane', 'March']) },
     });
+    // What a searchable version is checked against: the source's text under each box too.
+    expect(result.burnt!.values.some((value) => value.replace(/\D/g, '').includes('4111111111111111'))).toBe(true);
     // The source's library-written information entries are replaced by the writer's fixed ones.
     expect([...result.hiddenData!.removed].sort()).toEqual(['created', 'creator tool', 'modified', 'producer']);
     expect(result.blob.type).toBe('application/pdf');

@@ -17,6 +17,7 @@ import { type OutputExpectation, certificateCounts, proveHiddenDataGone } from '
 import { checkSanitizedImage, checkSanitizedPdf } from './outputCheck';
 import { outputFileName } from './outputName';
 import { writeSanitizedPdfBytes } from './pdfWriter';
+import { boxedValues } from './textLayerCheck';
 import { pagesNotChecked } from '../intake/readingOperations';
 import { clearStepTimes, noteStep, stepStart, timeStep } from '../intake/stepTimes';
 
@@ -156,6 +157,8 @@ export async function burnRedactions(
       certificateJsonInClear,
       pagesNotChecked: input.pagesNotChecked,
       ...(name.neutral ? { neutralName: true } : {}),
+      // A searchable version made later is checked against the source's text under these boxes.
+      ...(input.doc.type === 'pdf' && input.sourcePdf ? { burnt: { boxes: input.burned, values: boxedValues(input.burned, input.sourcePdf.pages) } } : {}),
     };
     assertSameDocument(store, input);
     // The whole burn as measured here; the rest of what the user waits for is the screen updating.

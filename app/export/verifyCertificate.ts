@@ -1,6 +1,7 @@
 /** Checks a file against a certificate of destruction: is this the very output the certificate describes? */
 import { type SignatureState, checkSignature } from './certificateSignature';
 import { sha256Hex } from '../intake/fingerprint';
+import { type PageExtractor, type TextLayerVerdict, readTextLayerClaim, verifyTextLayer } from './verifyTextLayer';
 import { type CertificateFacts, type CertificateReading, type ParsedCertificate, MAX_CERTIFICATE_BYTES, TOO_LARGE, parseCertificate } from './certificateReading';
 
 export {
@@ -23,6 +24,8 @@ export type Verdict =
       readonly signature?: SignatureState;
       /** The studio's own public key, to tell its signatures from another key's. */
       readonly ownKeyHex?: string;
+      /** The repeated check of a searchable file's text, when the certificate records a text layer. */
+      readonly textLayer?: TextLayerVerdict;
     }
   | { readonly kind: 'malformed'; readonly problem: string };
 
@@ -67,7 +70,12 @@ export async function parseCertificateFile(certificate: Blob): Promise<ParsedCer
 }
 
 /** Hashes the file and judges it against the certificate file's text. */
-export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?: () => Promise<string | null>): Promise<Verdict> {
+export async function verifySanitizedFile(
+  file: Blob,
+  certificate: Blob,
+  ownKey?: () => Promise<string | null>,
+  extractPages?: PageExtractor,
+): Promise<Verdict> {
   // Judged by its size before it is read: a file of gigabytes is not loaded into memory to be refused.
   const { reading, members } = certificate.size > MAX_CERTIFICATE_BYTES ? { reading: TOO_LARGE, members: undefined } : await parseCertificateFile(certificate);
   if (!reading.ok || !members) return { kind: 'malformed', problem: reading.ok ? '' : reading.problem };
@@ -75,5 +83,8 @@ export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?
   if (verdict.kind === 'malformed') return verdict;
   const signature = await checkSignature(members);
   const own = ownKey ? await ownKey() : null;
-  return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}) };
+  const claim = readTextLayerClaim(members);
+  const textLayer: TextLayerVerdict | null =
+    claim === null ? null : typeof claim === 'string' ? { kind: 'unreadable', problem: `The text layer cannot be checked: ${claim}.` } : await verifyTextLayer(file, claim, extractPages);
+  return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}), ...(textLayer ? { textLayer } : {}) };
 }

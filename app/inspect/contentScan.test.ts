@@ -34,6 +34,11 @@ describe('scanPageContent', () => {
     ['white text on an image drawn before it', 'q 200 0 0 100 40 480 cm /Img Do Q 1 g BT 60 520 Td (a) Tj ET', {}],
     ['white text on a band placed by cm', 'q 1 0 0 1 0 600 cm 0 g 40 90 500 30 re f Q 1 g BT 50 700 Td (a) Tj ET', {}],
     ['strings holding operator names and brackets', 'BT 50 700 Td (3 Tr \\) [Do]) Tj ET', {}],
+    ["the studio's tagged layer, nested in an artifact", '/Artifact BMC /MurkelSearchText BMC BT 3 Tr 50 700 Tm [(a ) -20 (b)] TJ ET EMC EMC', { studioLayer: 1 }],
+    ['invisible text after the tag is closed', '/MurkelSearchText BMC EMC BT 3 Tr 50 700 Td (a) Tj ET', { invisibleMode: 1 }],
+    ['visible text inside the tag', '/MurkelSearchText BMC BT 50 700 Td (a) Tj ET EMC', {}],
+    ['the tag inside a form is not the layer', '/MurkelSearchText BMC q /Fm Do Q EMC', { invisibleMode: 1 }, 'BT 3 Tr 10 10 Td (a) Tj ET'],
+    ['another tag with properties', '/Span <</ActualText (x)>> BDC BT 3 Tr 50 700 Td (a) Tj ET EMC', { invisibleMode: 1 }],
   ])('%s', (_, content, expected, formContent = '') => {
     const counts = scanPageContent(bytes(content), form(formContent), PAGE);
     expect(counts).toEqual({ invisibleMode: 0, whiteOnWhite: 0, outsidePage: 0, underImages: 0, ...expected });

@@ -20,7 +20,12 @@ export interface HiddenTextCounts {
   whiteOnWhite: number;
   outsidePage: number;
   underImages: number;
+  /** Invisible runs inside the studio's own searchable-text tag on the page itself; absent when none. */
+  studioLayer?: number;
 }
+
+/** The marked-content tag the studio writes around the searchable text of a sanitized PDF. */
+export const STUDIO_TEXT_TAG = 'MurkelSearchText';
 
 type Token = number | string | { readonly op: string } | Token[] | { readonly dict: true };
 
@@ -152,6 +157,8 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
     let tm: Matrix = IDENTITY;
     let tlm: Matrix = IDENTITY;
     let operands: Token[] = [];
+    // Marked-content tags open at this point of the stream, innermost last.
+    const tags: string[] = [];
     // The current path's points in page space; its bounds become a painted area when it is filled.
     let path: [number, number][] = [];
     const nums = () => operands.filter((o): o is number => typeof o === 'number');
@@ -163,7 +170,9 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
       const [x, y] = applyTo(compose(tm, gs.ctm), 0, 0);
       const invisible = gs.mode === 3 || gs.mode === 7;
       const filled = !invisible && (gs.mode === 0 || gs.mode === 2 || gs.mode === 4 || gs.mode === 6);
-      if (invisible) counts.invisibleMode++;
+      // Only on the page itself: a form drawn from elsewhere is not the studio's layer, whatever it is tagged.
+      if (invisible && depth === 0 && tags.includes(`/${STUDIO_TEXT_TAG}`)) counts.studioLayer = (counts.studioLayer ?? 0) + 1;
+      else if (invisible) counts.invisibleMode++;
       if (x < box[0] - 1 || x > box[2] + 1 || y < box[1] - 1 || y > box[3] + 1) counts.outsidePage++;
       runs.push({ seq: seq++, x, y, whiteFill: filled && gs.white });
     };
@@ -206,6 +215,8 @@ export function scanPageContent(content: Uint8Array, lookup: XObjectLookup, box:
             }
             break;
           case 'T*': nextLine(); break;
+          case 'BMC': case 'BDC': tags.push(operands.find((o): o is string => typeof o === 'string' && o.startsWith('/')) ?? ''); break;
+          case 'EMC': tags.pop(); break;
           case 're':
             if (n.length >= 4) {
               const [rx, ry, rw, rh] = n.slice(-4);

@@ -4,7 +4,7 @@
  */
 import { PDFDict, PDFDocument, PDFName, PDFObject, PDFRef } from 'pdf-lib';
 import { scanPageContent, type Matrix, type XObjectLookup } from './contentScan';
-import { type HiddenCategory, type HiddenReport, PDF_CATEGORIES, ReportBuilder, shortValue } from '../model/hiddenData';
+import { type HiddenCategory, type HiddenReport, PDF_CATEGORIES, ReportBuilder, STUDIO_LAYER_LABEL, shortValue } from '../model/hiddenData';
 import { MAX_NODES, PdfObjects, readablePdfDate } from './pdfObjects';
 import { countEarlierRevisions } from './pdfRevisions';
 import { addXmp } from './xmpPacket';
@@ -168,7 +168,7 @@ function readPages(doc: PDFDocument, o: PdfObjects, report: ReportBuilder): void
     for (const category of ['annotations', 'links', 'invisibleText', 'textUnderImages'] as HiddenCategory[]) report.unreadable(category, reason);
     return;
   }
-  const hidden = { invisibleMode: 0, whiteOnWhite: 0, outsidePage: 0, underImages: 0 };
+  const hidden = { invisibleMode: 0, whiteOnWhite: 0, outsidePage: 0, underImages: 0, studioLayer: 0 };
   pages.forEach((page, index) => {
     const where = `page ${index + 1}`;
     report.guard('annotations', () => {
@@ -182,12 +182,14 @@ function readPages(doc: PDFDocument, o: PdfObjects, report: ReportBuilder): void
       hidden.whiteOnWhite += counts.whiteOnWhite;
       hidden.outsidePage += counts.outsidePage;
       hidden.underImages += counts.underImages;
+      hidden.studioLayer += counts.studioLayer ?? 0;
     });
   });
   const invisible: [number, string][] = [
     [hidden.invisibleMode, 'Invisible render mode'],
     [hidden.whiteOnWhite, 'White on white'],
     [hidden.outsidePage, 'Outside the page'],
+    [hidden.studioLayer, STUDIO_LAYER_LABEL],
   ];
   const runs = (count: number) => `${count} text run${count === 1 ? '' : 's'}`;
   for (const [count, label] of invisible) if (count > 0) report.add('invisibleText', count, { label, value: runs(count) });

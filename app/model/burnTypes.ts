@@ -1,5 +1,6 @@
 /** What a burn takes and what it leaves in the studio; the burn itself is export/burnRedactions.ts. */
 import type { HiddenReport } from './hiddenData';
+import type { RedactionBox } from './redactionBox';
 
 export interface BurnOptions {
   /** Printed as `certified_by` in the certificate when not empty. */
@@ -29,6 +30,13 @@ export interface BurnResult {
   readonly certificateJsonInClear?: string;
   /** `filename` is neutral because the source's name repeats a searched word. */
   readonly neutralName?: boolean;
+  /**
+   * What a searchable version of a PDF output is checked against: the boxes burnt and the source's
+   * text under them. Kept in memory only; absent for photos.
+   */
+  readonly burnt?: { readonly boxes: readonly RedactionBox[]; readonly values: readonly string[] };
+  /** Set on the searchable version of an output: words written in its text layer, and each page's text. */
+  readonly textLayer?: { readonly words: number; readonly pageTexts: readonly string[] };
 }
 
 /**
@@ -40,4 +48,6 @@ export interface HiddenDataProof {
   readonly after: HiddenReport;
   /** "1 attachment", "3 earlier revisions", "author", …: what the source had and the output has not. */
   readonly removed: readonly string[];
+  /** The title a searchable output was given from its file name: an entry of the writer's, not of the source. */
+  readonly ownTitle?: string;
 }

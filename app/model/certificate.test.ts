@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { RedactionBox } from './redactionBox';
-import { findAndRedactTerms, serializeCertificate, type CertificateInput } from './certificate';
+import { certificateWithTextLayer, findAndRedactTerms, serializeCertificate, type CertificateInput } from './certificate';
 
 function finding(id: string, category: RedactionBox['category'], type: RedactionBox['type'], valuePreview = ''): RedactionBox {
   return { id, refCode: id, category, type, label: id, valuePreview, bbox: { x: 1, y: 1, w: 1, h: 1 }, active: true, page: 1, style: 'blackout' };
@@ -100,5 +100,32 @@ ${['a', 'b', 'c', 'd', 'e', 'f'].map((id) => `      {\n        "ref_code": "${id
 
   it('keeps only search boxes in the term list', () => {
     expect(findAndRedactTerms(boxes)).toEqual(['Jane "JJ" Doe', 'Zürich']);
+  });
+});
+
+describe('certificateWithTextLayer', () => {
+  const layer = {
+    method: 'OCR of the burnt page images',
+    words: 12,
+    burntAreas: [{ page: 1, x: 1, y: 2, w: 3, h: 4, rotation: 0 }],
+    valuesChecked: 4,
+  };
+
+  it('replaces the digest, appends the layer keys at the end of the metrics and drops the old signature; the rest is kept as it was', () => {
+    const imageOnly = JSON.parse(serializeCertificate({ ...input, firmName: 'Acme' }));
+    const signed = JSON.stringify({ ...imageOnly, signing_key: 'k', signature: 's' }, null, 2);
+    const out = certificateWithTextLayer(signed, 'd'.repeat(64), layer);
+    const parsed = JSON.parse(out);
+    expect(Object.keys(parsed)).toEqual(Object.keys(imageOnly));
+    expect(parsed.document).toEqual({ ...imageOnly.document, sanitized_sha256: 'd'.repeat(64) });
+    expect(Object.keys(parsed.document)).toEqual(Object.keys(imageOnly.document));
+    expect(Object.keys(parsed.redaction_metrics)).toEqual([...Object.keys(imageOnly.redaction_metrics), 'text_layer_added', 'text_layer_method', 'text_layer_check']);
+    expect(parsed.redaction_metrics.text_layer_check).toEqual({
+      result: 'passed',
+      words_written: 12,
+      burnt_areas: layer.burntAreas,
+      burnt_values_checked: 4,
+    });
+    expect(out).toBe(JSON.stringify(parsed, null, 2));
   });
 });

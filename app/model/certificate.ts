@@ -93,3 +93,37 @@ export function serializeCertificate(input: CertificateInput): string {
   if (input.firmName) certificate.certified_by = input.firmName;
   return JSON.stringify(certificate, null, 2);
 }
+
+/** What the certificate of a searchable output says of its text layer and of the check on it. */
+export interface TextLayerRecord {
+  readonly method: string;
+  readonly words: number;
+  /** Where boxes were burnt, so Verify can repeat the check that no word lies inside one. */
+  readonly burntAreas: readonly { readonly page: number; readonly x: number; readonly y: number; readonly w: number; readonly h: number; readonly rotation: number }[];
+  /**
+   * How many values under the boxes the text was checked against. Only the count: a digest of a
+   * value, however salted, lets anyone with the certificate try every sort code or account number.
+   */
+  readonly valuesChecked: number;
+}
+
+/**
+ * The certificate of the image-only output turned into that of the searchable one: its digest
+ * replaced, the text layer's keys appended at the end of the metrics, any signature dropped (the
+ * caller signs again). Every other key keeps its value and its place.
+ */
+export function certificateWithTextLayer(json: string, sanitizedSha256: string, layer: TextLayerRecord): string {
+  const { signing_key: _key, signature: _signature, ...certificate } = JSON.parse(json) as Record<string, unknown>;
+  const document = certificate.document as Record<string, unknown>;
+  const metrics = certificate.redaction_metrics as Record<string, unknown>;
+  document.sanitized_sha256 = sanitizedSha256;
+  metrics.text_layer_added = true;
+  metrics.text_layer_method = layer.method;
+  metrics.text_layer_check = {
+    result: 'passed',
+    words_written: layer.words,
+    burnt_areas: layer.burntAreas,
+    burnt_values_checked: layer.valuesChecked,
+  };
+  return JSON.stringify(certificate, null, 2);
+}

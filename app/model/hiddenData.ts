@@ -162,3 +162,10 @@ export function shortValue(text: string, max = 80): string {
   const clean = text.replace(/[\u0000-\u001f]+/g, ' ').trim();
   return clean.length > max ? `${clean.slice(0, max - 1)}…` : clean;
 }
+
+/**
+ * The inspector's label for invisible text inside the studio's own searchable-text tag: in a
+ * sanitized output it is the layer read from the burnt pixels, expected there and nothing of the
+ * original; anywhere else it is invisible text like any other, counted as such.
+ */
+export const STUDIO_LAYER_LABEL = 'Searchable text the studio wrote from the burnt pixels';

@@ -11,6 +11,10 @@ import { HiddenDataProofPanel } from './HiddenDataProofPanel';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
 import { useModalDialog } from './useModalDialog';
 import { LiveRegion } from './LiveRegion';
+import { sharedTextReaders } from '../detect/tesseractReader';
+import { defaultSearchableEnvironment, searchableVersion } from '../export/searchableResult';
+import { searchableProgressText } from '../export/searchableText';
+import { type MakeSearchable, type SearchableState, useSearchableText } from './useSearchableText';
 
 export interface ExportDialogProps {
   readonly result: BurnResult | null;
@@ -27,6 +31,32 @@ export interface ExportDialogProps {
   readonly delivery?: ExportDelivery;
   /** What the review left open, told before the file is saved. */
   readonly reviewSlot?: ReactNode;
+  /** The "Searchable text" preference; PDFs only. */
+  readonly searchableText?: boolean;
+  readonly onSearchableTextChange?: (on: boolean) => void;
+  readonly makeSearchable?: MakeSearchable;
+}
+
+const searchableEnvironment = defaultSearchableEnvironment(sharedTextReaders);
+const makeWithStudioReader: MakeSearchable = (result, run) => searchableVersion(result, run, searchableEnvironment);
+
+export const SEARCHABLE_LABEL = 'Searchable text';
+
+/** What the dialog says about the searchable version. */
+export function searchableStatusText(state: SearchableState | null, on: boolean): string {
+  if (!on) return 'Off: the file holds pictures of its pages only.';
+  switch (state?.kind) {
+    case undefined:
+      return '';
+    case 'working':
+      return state.page > 0 ? searchableProgressText(state.page, state.count) : 'Making the file searchable…';
+    case 'ready':
+      return `Searchable: ${state.result.textLayer?.words ?? 0} words read from the burnt pages and checked; nothing that was burnt is in the text.`;
+    case 'failed':
+      return `The burnt pages could not be made searchable (${state.reason}). The image-only file is offered instead.`;
+    case 'cancelled':
+      return 'Searchable text cancelled. The image-only file is offered instead.';
+  }
 }
 
 const pageDelivery: ExportDelivery = {
@@ -66,19 +96,24 @@ export function neutralNameNote(filename: string): string {
 }
 
 export function ExportDialog(props: ExportDialogProps) {
-  const { result, isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
+  const { isOpen, theme, isImageDoc = false, stripExifGps = true, firmName = '', onClose, onReset } = props;
   const commands = useExportCommands(props.delivery ?? pageDelivery, props.onDelivered);
   const dialogRef = useRef<HTMLDialogElement>(null);
   // The result for which the user asked for the searched words in clear; a new burn asks again.
   const [inClearFor, setInClearFor] = useState<BurnResult | null>(null);
-  const shown = isOpen && !!result;
+  const shown = isOpen && !!props.result;
+  const searchableOn = props.searchableText ?? false;
+  const searchable = useSearchableText(props.result, !isImageDoc && searchableOn, shown, props.makeSearchable ?? makeWithStudioReader);
+  // Everything below hands out and describes the file as it will be delivered.
+  const result = searchable.delivered;
   useModalDialog(dialogRef, shown);
-  if (!shown) return null;
+  if (!shown || !result) return null;
+  const working = searchable.state?.kind === 'working';
 
   const dark = theme === 'dark';
   const { copied, saveState, saveMessage } = commands;
   const report = commands.reportFor(result);
-  const secondary = `flex min-w-0 items-center justify-center gap-2 rounded-2xl px-3 py-3 text-xs font-semibold transition active:scale-[0.98] ${
+  const secondary = `flex min-w-0 items-center justify-center gap-2 rounded-2xl px-3 py-3 text-xs font-semibold transition active:scale-[0.98] disabled:cursor-wait disabled:opacity-60 ${
     dark ? 'bg-white/10 hover:bg-white/15' : 'bg-zinc-100 hover:bg-zinc-200'
   }`;
 
@@ -212,12 +247,40 @@ export function ExportDialog(props: ExportDialogProps) {
             )}
           </div>
 
+          {!isImageDoc && props.result?.burnt && (
+            <div id="export-searchable" className="mt-4 flex flex-wrap items-center gap-x-3 gap-y-1 text-xs">
+              <label className="flex items-center gap-2 font-semibold">
+                <input
+                  type="checkbox"
+                  id="export-searchable-text"
+                  checked={searchableOn}
+                  onChange={(event) => props.onSearchableTextChange?.(event.currentTarget.checked)}
+                  className="h-4 w-4 accent-blue-600"
+                />
+                {SEARCHABLE_LABEL}
+              </label>
+              <p
+                id="export-searchable-status"
+                role="status"
+                data-searchable={searchableOn ? (searchable.state?.kind ?? 'waiting') : 'off'}
+                className={`min-w-0 flex-1 ${searchable.state?.kind === 'failed' ? 'font-semibold text-rose-600 dark:text-rose-400' : 'text-zinc-500 dark:text-zinc-400'}`}
+              >
+                {searchableStatusText(searchable.state, searchableOn)}
+              </p>
+              {working && (
+                <button type="button" id="export-searchable-cancel" onClick={searchable.cancel} className="rounded-lg px-2 py-1 font-semibold text-blue-700 hover:bg-blue-500/10 dark:text-blue-300">
+                  Cancel
+                </button>
+              )}
+            </div>
+          )}
+
           <div className="mt-5 grid grid-cols-2 gap-2.5">
             <button
               type="button"
               id="export-share"
-              onClick={() => commands.share(result)}
-              className="flex items-center justify-center gap-2 rounded-2xl bg-blue-700 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-600 active:scale-[0.98]"
+              onClick={() => void searchable.whenSettled().then((r) => r && commands.share(r))}
+              className="flex items-center justify-center gap-2 rounded-2xl bg-blue-700 px-3 py-3 text-sm font-bold text-white shadow-lg shadow-blue-500/25 transition hover:bg-blue-600 active:scale-[0.98] disabled:cursor-wait disabled:opacity-60"
             >
               <Share2 size={16} /> Share
             </button>
@@ -225,13 +288,18 @@ export function ExportDialog(props: ExportDialogProps) {
               type="button"
               id="export-save"
               disabled={saveState === 'saving'}
-              onClick={() => commands.save(result)}
-              className={`flex items-center justify-center gap-2 rounded-2xl px-3 py-3 font-bold transition active:scale-[0.98] ${saveLook(saveState, dark)}`}
+              onClick={() => void searchable.whenSettled().then((r) => r && commands.save(r))}
+              className={`flex items-center justify-center gap-2 rounded-2xl px-3 py-3 font-bold transition active:scale-[0.98] disabled:opacity-60 ${saveLook(saveState, dark)}`}
             >
               {saveState === 'saved' ? <Check size={16} /> : <Download size={16} />}
               <span className="truncate">{saveMessage ?? idleSaveLabel(result.filename)}</span>
             </button>
-            <button type="button" id="export-audit" onClick={() => commands.auditProof(result, inClearFor === result)} className={secondary}>
+            <button
+              type="button"
+              id="export-audit"
+              onClick={() => void searchable.whenSettled().then((r) => r && commands.auditProof(r, inClearFor === props.result))}
+              className={secondary}
+            >
               <FileCheck size={16} className="shrink-0 text-blue-500" />
               <span className="truncate">Audit Proof (.json)</span>
             </button>
@@ -253,8 +321,8 @@ export function ExportDialog(props: ExportDialogProps) {
               <input
                 type="checkbox"
                 id="export-include-terms"
-                checked={inClearFor === result}
-                onChange={(event) => setInClearFor(event.currentTarget.checked ? result : null)}
+                checked={inClearFor === props.result}
+                onChange={(event) => setInClearFor(event.currentTarget.checked ? (props.result ?? null) : null)}
                 className="h-4 w-4 accent-blue-600"
               />
               {INCLUDE_TERMS_LABEL}

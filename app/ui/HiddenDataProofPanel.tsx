@@ -1,10 +1,10 @@
 /** In the export dialog: what the original hid beside what the output holds, and the line "Removed: …". */
 import { CATEGORY_HEADINGS, findingOf } from '../model/hiddenData';
 import type { HiddenDataProof } from '../model/burnTypes';
-import { residue } from '../export/hiddenDataProof';
+import { residue, studioLayerRuns } from '../export/hiddenDataProof';
 
 export function HiddenDataProofPanel({ proof, keptCamera }: { readonly proof: HiddenDataProof; readonly keptCamera: boolean }) {
-  const left = residue(proof.after, proof.after.kind === 'pdf' ? 'pdf' : 'photo');
+  const left = residue(proof.after, proof.after.kind === 'pdf' ? 'pdf' : 'photo', proof.ownTitle);
   const leftCount = (category: string) => left.find((f) => f.category === category)?.count ?? 0;
   const rows = proof.before.findings.filter((f) => f.count > 0 || leftCount(f.category) > 0);
   const fixedInfo = (findingOf(proof.after, 'info')?.count ?? 0) > leftCount('info');
@@ -39,6 +39,11 @@ export function HiddenDataProofPanel({ proof, keptCamera }: { readonly proof: Hi
             })}
           </tbody>
         </table>
+      )}
+      {studioLayerRuns(proof.after) > 0 && (
+        <p id="hidden-data-own-layer" className="mt-1 text-zinc-600 dark:text-zinc-300">
+          The output's searchable text is the studio's own, read from the burnt pages: none of it is the original's text.
+        </p>
       )}
       {proof.before.unreadable.length > 0 && (
         <p className="mt-1 text-amber-700 dark:text-amber-300">

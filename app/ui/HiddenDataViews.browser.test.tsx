@@ -4,7 +4,7 @@ import { page } from 'vitest/browser';
 import '../styles.css';
 import type { HiddenDataProof } from '../model/burnTypes';
 import type { HiddenDetail, HiddenReport } from '../model/hiddenData';
-import { PDF_CATEGORIES } from '../model/hiddenData';
+import { PDF_CATEGORIES, STUDIO_LAYER_LABEL } from '../model/hiddenData';
 import type { Theme } from '../model/studioState';
 import { AssistantSidebar } from './AssistantSidebar';
 import { HiddenDataCard } from './HiddenDataCard';
@@ -134,6 +134,18 @@ describe('the proof in the export dialog', () => {
     const rows = [...document.querySelectorAll('[data-proof-category]')].map((row) => row.textContent);
     expect(rows).toEqual(['Document information20 (fixed entries only)', 'Earlier revisions30', 'Embedded files10', 'Optional-content layers10']);
     expect(document.querySelector('#hidden-data-proof')!.textContent).toContain('Not readable in the original: XMP metadata.');
+  });
+
+  it("names a searchable output's text layer as the studio's own and counts none of it as left over, unlike other invisible text", async () => {
+    const layer = { label: STUDIO_LAYER_LABEL, value: '40 text runs' };
+    const before = pdfReport({ invisibleText: [{ label: 'Invisible render mode', value: '2 text runs' }] });
+    await mountView(<HiddenDataProofPanel proof={{ before, after: pdfReport({ invisibleText: [layer] }), removed: ['2 invisible text runs'] }} keptCamera={false} />);
+    expect(document.querySelector('#hidden-data-own-layer')!.textContent).toContain("the studio's own, read from the burnt pages");
+    expect(document.querySelector('[data-proof-category="invisibleText"] [data-proof-after]')!.textContent).toBe('0');
+    unmountAll();
+    const forged = pdfReport({ invisibleText: [layer, { label: 'Invisible render mode', value: '1 text run' }] });
+    await mountView(<HiddenDataProofPanel proof={{ before, after: forged, removed: [] }} keptCamera={false} />);
+    expect(document.querySelector('[data-proof-category="invisibleText"] [data-proof-after]')!.textContent).toBe('1');
   });
 
   it('marks camera data kept by choice', async () => {

@@ -12,7 +12,7 @@ import { useWindowIntegration } from './useWindowIntegration';
 import { Workspace } from './Workspace';
 import { keepViewedMarks } from './reviewCommands';
 import { ExportReview } from './ExportReview';
-import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStorage } from './preferences';
+import { readFirmName, readSearchableText, readTheme, windowStorage, writeSearchableText, writeTheme, type PreferenceStorage } from './preferences';
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
@@ -38,6 +38,7 @@ export function StudioController(props: StudioControllerProps) {
   const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
   const [waitingFor, setWaitingFor] = useState<ReadingGatedAction | null>(null);
   const [firmName, setFirmName] = useState(() => readFirmName(storage));
+  const [searchableText, setSearchableText] = useState(() => readSearchableText(storage));
   useStudioAnnouncements(store);
 
   const prompts = useStudioPrompts();
@@ -153,6 +154,11 @@ export function StudioController(props: StudioControllerProps) {
         onReset={commands.reset}
         onDelivered={commands.exported}
         reviewSlot={<ExportReview state={state} uncheckedAtBurn={state.sanitizedResult?.pagesNotChecked} onShow={commands.showFromSummary} />}
+        searchableText={searchableText}
+        onSearchableTextChange={(on) => {
+          setSearchableText(on);
+          writeSearchableText(storage, on);
+        }}
       />
     </div>
   );

@@ -4,6 +4,7 @@ import { FileCheck, ShieldCheck, ShieldX, X } from 'lucide-react';
 import type { Theme } from '../model/studioState';
 import { type Verdict, verifySanitizedFile } from '../export/verifyCertificate';
 import { signatureText } from '../export/certificateSignature';
+import type { TextLayerVerdict } from '../export/verifyTextLayer';
 import { studioSigner } from '../export/studioKey';
 
 const verifyWithOwnKey = (file: File, certificate: File) =>
@@ -107,6 +108,18 @@ function FilePick(props: { id: string; label: string; accept: string; file: File
   );
 }
 
+/** What Verify found in a searchable file's text, in words. */
+export function textLayerText(verdict: TextLayerVerdict): string {
+  switch (verdict.kind) {
+    case 'clean':
+      return `Checked: no word inside a burnt box (the text was checked against ${verdict.valuesChecked} burnt value${verdict.valuesChecked === 1 ? '' : 's'} when the file was made)`;
+    case 'leaks':
+      return `FAILED: ${verdict.problems.join('; ')}`;
+    case 'unreadable':
+      return verdict.problem;
+  }
+}
+
 function VerdictView({ verdict }: { readonly verdict: Verdict }) {
   if (verdict.kind === 'malformed') {
     return (
@@ -140,6 +153,14 @@ function VerdictView({ verdict }: { readonly verdict: Verdict }) {
         <dd data-fact="signature" className={verdict.signature?.kind === 'invalid' ? 'font-semibold text-red-600 dark:text-red-400' : ''}>
           {signatureText(verdict.signature, verdict.ownKeyHex)}
         </dd>
+        {verdict.textLayer && (
+          <>
+            <dt className="text-zinc-500">Searchable text</dt>
+            <dd data-fact="text-layer" data-text-layer={verdict.textLayer.kind} className={verdict.textLayer.kind === 'clean' ? '' : 'font-semibold text-red-600 dark:text-red-400'}>
+              {textLayerText(verdict.textLayer)}
+            </dd>
+          </>
+        )}
         <dt className="text-zinc-500">Firm</dt>
         <dd data-fact="firm">{facts.firm || 'Not named'}</dd>
         {facts.originalFilename && (

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FIRM_NAME_KEY, THEME_KEY, readFirmName, readTheme, writeFirmName, writeTheme, type PreferenceStorage } from './preferences';
+import { FIRM_NAME_KEY, SEARCHABLE_TEXT_KEY, THEME_KEY, readFirmName, readSearchableText, readTheme, writeFirmName, writeSearchableText, writeTheme, type PreferenceStorage } from './preferences';
 
 function memoryStorage(initial: Record<string, string> = {}): PreferenceStorage & { data: Map<string, string> } {
   const data = new Map(Object.entries(initial));
@@ -55,5 +55,27 @@ describe('firm name preference', () => {
   it('reads a stored blank name as none', () => {
     expect(readFirmName(memoryStorage({ [FIRM_NAME_KEY]: '   ' }))).toBe('');
     expect(readFirmName(refusing)).toBe('');
+  });
+});
+
+describe('searchable text preference', () => {
+  it.each([
+    [undefined, true],
+    ['on', true],
+    ['off', false],
+    ['anything else', true],
+  ])('stored %s reads as %s', (stored, on) => {
+    expect(readSearchableText(memoryStorage(stored === undefined ? {} : { [SEARCHABLE_TEXT_KEY]: stored }))).toBe(on);
+  });
+
+  it('round-trips, and a refusing or missing storage leaves it on', () => {
+    const storage = memoryStorage();
+    writeSearchableText(storage, false);
+    expect(readSearchableText(storage)).toBe(false);
+    writeSearchableText(storage, true);
+    expect(readSearchableText(storage)).toBe(true);
+    expect(() => writeSearchableText(refusing, false)).not.toThrow();
+    expect(readSearchableText(refusing)).toBe(true);
+    expect(readSearchableText(null)).toBe(true);
   });
 });

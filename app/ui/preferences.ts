@@ -44,3 +44,14 @@ export function writeFirmName(storage: PreferenceStorage | null, name: string): 
 export function windowStorage(): PreferenceStorage | null {
   return safely<PreferenceStorage | null>(null, () => window.localStorage);
 }
+
+export const SEARCHABLE_TEXT_KEY = 'murkel_searchable_text_v1';
+
+/** Whether sanitized PDFs get a searchable text layer: on unless the user turned it off. */
+export function readSearchableText(storage: PreferenceStorage | null): boolean {
+  return safely(true, () => storage?.getItem(SEARCHABLE_TEXT_KEY) !== 'off');
+}
+
+export function writeSearchableText(storage: PreferenceStorage | null, on: boolean): void {
+  safely(undefined, () => storage?.setItem(SEARCHABLE_TEXT_KEY, on ? 'on' : 'off'));
+}
