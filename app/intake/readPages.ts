@@ -4,6 +4,7 @@
  * at a time; a new load, a reset or closing the document cancels it.
  */
 import { detectReadPage } from '../detect/uncertainReads';
+import { growBoxesToInk } from '../detect/strokeCover';
 import { type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
 import type { PctBox, TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
@@ -117,12 +118,13 @@ async function readPage(
   const read = await reader.read(grey, { dpi: scale * 72, signal });
   const items = newReadLines(readPageTextItems(read), page.textItems);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
-  const found = detectReadPage(items, geometry, findingStyle(store.getState()));
+  const found = growBoxesToInk(detectReadPage(items, geometry, findingStyle(store.getState())), grey);
   store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
   if (!personal || items.length === 0) return;
   // Read text holds names and addresses as printed text does.
   const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
-  store.setState((s) => addFindings(s, doc, newFindings(people ?? [], s.boxes)));
+  const grown = growBoxesToInk(people ?? [], grey);
+  store.setState((s) => addFindings(s, doc, newFindings(grown, s.boxes)));
 }
 
 /**
@@ -211,7 +213,10 @@ export async function readPhoto(
     const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
     const read = await reader.read(grey, { signal: controller.signal });
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
-    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState()));
+    const found = growBoxesToInk(
+      detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
+      grey,
+    );
     const fresh = newFindings(found, store.getState().boxes);
     store.setState((s) => addFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;
