@@ -252,10 +252,11 @@ export interface PreparedImage {
 
 /**
  * Contrast stretched; binarised adaptively when the light is uneven; straightened when its lines
- * are turned. `dpi` sizes the threshold's neighbourhood.
+ * are turned. `dpi` sizes the threshold's neighbourhood. A cut-out region (one pasted picture) may
+ * also have its ground made light; a whole photo is not, since paper may fill less than half of it.
  */
-export function prepareForReading(image: GreyImage, dpi = 300): PreparedImage {
-  let prepared = stretchContrast(lightGround(image));
+export function prepareForReading(image: GreyImage, dpi = 300, options: { readonly lightenGround?: boolean } = {}): PreparedImage {
+  let prepared = stretchContrast(options.lightenGround ? lightGround(image) : image);
   if (unevenLight(prepared) > UNEVEN_LIGHT) prepared = adaptiveBinarise(prepared, Math.max(8, Math.round(dpi / 7)));
   const skew = skewAngle(prepared);
   if (Math.abs(skew) < MIN_TURN) return { image: prepared, degrees: 0 };

@@ -77,6 +77,7 @@ function beginLoad(state: StudioState): StudioState {
     pagesToRead: [],
     pagesToCheck: [],
     pagesToFindPeople: [],
+    readingNotes: [],
   };
 }
 

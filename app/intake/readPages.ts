@@ -5,15 +5,19 @@
  */
 import { detectReadPage } from '../detect/uncertainReads';
 import { growBoxesToInk } from '../detect/strokeCover';
-import { type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
+import { type GreyImage, type PixelBox, type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
 import type { PctBox, TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
 import { greyOfImage, greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
+import { spreadsOverPage, uncoveredInkRegions } from './inkRegions';
+import { readPrepared, readRegions, scaleRegions } from './pageReading';
+import { looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize } from './readableImage';
 import {
   PHOTO_READING_TEXT,
   addFindings,
   addReadPage,
+  addReadingNote,
   endReading,
   readingProgressText,
   setPagesToCheck,
@@ -89,14 +93,28 @@ function newFindings(found: readonly RedactionBox[], own: readonly RedactionBox[
   return found.filter((box) => !own.some((o) => o.page === box.page && overlapShare(box.bbox, o.bbox) > 0.5));
 }
 
-async function pageNeedsReading(page: PageModel): Promise<boolean> {
-  if (hasNoText(page.textItems)) return true;
+/** What of a page is read: all of it, or only regions of it (in pixels of the page drawn at `from`'s size). */
+type ReadingPlan = { readonly whole: true } | { readonly whole: false; readonly regions: readonly PixelBox[]; readonly from: GreyImage };
+
+const WHOLE_PAGE: ReadingPlan = { whole: true };
+
+/**
+ * A page without text is read whole; so is one whose uncovered ink spreads over it (a scan under
+ * a thin text layer). Where the text layer misses only some regions (a pasted picture), those are
+ * read; where it misses nothing, the page is not read.
+ */
+async function planReading(page: PageModel): Promise<ReadingPlan | null> {
+  if (hasNoText(page.textItems)) return WHOLE_PAGE;
   const raster = await page.renderPage(INK_CHECK_SCALE);
+  let grey: GreyImage;
   try {
-    return needsReading(inkCoverage(greyOfRaster(raster), page.textItems));
+    grey = greyOfRaster(raster);
   } finally {
     releaseRaster(raster);
   }
+  const regions = uncoveredInkRegions(grey, page.textItems);
+  if (regions.length === 0) return needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null;
+  return spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey };
 }
 
 async function readPage(
@@ -105,6 +123,7 @@ async function readPage(
   page: PageModel,
   reader: TextReader,
   signal: AbortSignal,
+  plan: ReadingPlan,
   personal?: PersonalFinder,
 ) {
   const scale = fitRenderScale(page.width, page.height, READ_DPI / 72);
@@ -115,11 +134,16 @@ async function readPage(
   } finally {
     releaseRaster(raster);
   }
-  const read = await reader.read(grey, { dpi: scale * 72, signal });
+  const dpi = scale * 72;
+  const read = plan.whole
+    ? await readPrepared(reader, grey, dpi, signal)
+    : await readRegions(reader, grey, scaleRegions(plan.regions, plan.from, grey), dpi, signal);
   const items = newReadLines(readPageTextItems(read), page.textItems);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
   const found = growBoxesToInk(detectReadPage(items, geometry, findingStyle(store.getState())), grey);
-  store.setState((s) => addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)));
+  const fresh = newFindings(found, page.detectedBoxes);
+  store.setState((s) => addReadPage(s, doc, page.pageNumber, items, fresh));
+  if (!plan.whole && fresh.length > 0) store.setState((s) => addReadingNote(s, doc, pictureReadNote(page.pageNumber)));
   if (!personal || items.length === 0) return;
   // Read text holds names and addresses as printed text does.
   const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
@@ -155,18 +179,18 @@ export async function readScannedPages(
     for (const page of pdf.pages) {
       await untilIdle(store, signal);
       if (signal.aborted) return;
-      let needed = queue.includes(page.pageNumber);
-      if (!needed) {
+      let plan: ReadingPlan | null = queue.includes(page.pageNumber) ? WHOLE_PAGE : null;
+      if (!plan) {
         try {
-          needed = await timeStep('reading: ink check', () => pageNeedsReading(page));
+          plan = await timeStep('reading: ink check', () => planReading(page));
         } catch (error) {
           if (signal.aborted) return;
           console.warn('Page ink check failed:', error);
         }
         if (signal.aborted) return;
-        if (needed) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
+        if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
-      if (!needed) {
+      if (!plan) {
         checked(page.pageNumber);
         continue;
       }
@@ -174,11 +198,12 @@ export async function readScannedPages(
       if (signal.aborted) return;
       store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
       try {
-        await readPage(store, doc, page, reader, signal, personal);
+        await readPage(store, doc, page, reader, signal, plan, personal);
       } catch (error) {
         if (signal.aborted || isAbort(error)) return;
         // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
         console.warn('Reading a scanned page failed:', error);
+        store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
       }
       queue = queue.filter((n) => n !== page.pageNumber);
       store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
@@ -203,15 +228,30 @@ export async function readPhoto(
 ): Promise<number> {
   const width = photo.naturalWidth;
   const height = photo.naturalHeight;
-  if (!(width > 0) || !(height > 0)) return 0;
+  const unreadable = unreadableSize(width, height);
+  if (unreadable) {
+    store.setState((s) => addReadingNote(s, doc, photoNotReadNote(unreadable)));
+    return 0;
+  }
   const controller = begin(store, doc);
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, PHOTO_READING_TEXT, []), doc, [1]));
   try {
     // Asked for by the user, the reading starts at once; after an open it waits its turn.
     await (always ? untilIdle(store, controller.signal) : untilQuiet(store, controller.signal));
     if (controller.signal.aborted) return 0;
-    const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
-    const read = await reader.read(grey, { signal: controller.signal });
+    let grey: GreyImage;
+    try {
+      grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
+    } catch (error) {
+      console.warn('Reading text in photo failed:', error);
+      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it could not be drawn')));
+      return 0;
+    }
+    if (looksLikeNoise(grey)) {
+      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it shows no print, only noise')));
+      return 0;
+    }
+    const read = await readPrepared(reader, grey, undefined, controller.signal);
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
     const found = growBoxesToInk(
       detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
@@ -221,7 +261,10 @@ export async function readPhoto(
     store.setState((s) => addFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;
   } catch (error) {
-    if (!controller.signal.aborted && !isAbort(error)) console.warn('Reading text in photo failed:', error);
+    if (!controller.signal.aborted && !isAbort(error)) {
+      console.warn('Reading text in photo failed:', error);
+      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('the reader failed on it')));
+    }
     return 0;
   } finally {
     finish(store, doc, controller);

@@ -108,6 +108,8 @@ export interface StudioState {
   readonly pagesToCheck: readonly number[];
   /** Pages not yet looked over for names, postal addresses and dates of birth, in order. */
   readonly pagesToFindPeople: readonly number[];
+  /** What the reading has to say about the open document: parts it could not read, text layers it did not trust. */
+  readonly readingNotes: readonly string[];
   readonly theme: Theme;
   /** The box list last loaded or exported; edits since then would be lost on closing. */
   readonly savedBoxes: readonly RedactionBox[] | null;
@@ -161,6 +163,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     pagesToRead: [],
     pagesToCheck: [],
     pagesToFindPeople: [],
+    readingNotes: [],
     theme,
     savedBoxes: null,
     deliveredResult: null,

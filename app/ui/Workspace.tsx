@@ -108,6 +108,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           stripExifGps={state.stripExifGps}
           hiddenDataSlot={<HiddenDataCard state={hiddenReport} unreached={doc.unreachedFindings} />}
           isReading={isStillReading(state)}
+          readingNotes={state.readingNotes}
           unreadNotice={
             isImageDoc
               ? undefined
