@@ -111,6 +111,17 @@ export function uncoveredInkRegions(image: GreyImage, items: readonly TextItem[]
     .sort((a, b) => (b.x1 - b.x0) * (b.y1 - b.y0) - (a.x1 - a.x0) * (a.y1 - a.y0));
 }
 
+/** A page with at least this share of its pixels off white is a picture of paper (a scan), not drawn print. */
+const SCANNED_SHARE = 0.5;
+const PAPER_WHITE = 245;
+
+/** Whether the page looks like a scan: its paper is the grey or tint of a photographed sheet, not white. */
+export function looksScanned(image: GreyImage): boolean {
+  let off = 0;
+  for (let i = 0; i < image.pixels.length; i += 1) if (image.pixels[i] < PAPER_WHITE) off += 1;
+  return image.pixels.length > 0 && off >= image.pixels.length * SCANNED_SHARE;
+}
+
 /** With at least this share of the page inside uncovered regions, the page is read whole. */
 const WHOLE_PAGE_SHARE = 0.35;
 

@@ -10,9 +10,11 @@ import type { PctBox, TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
 import { greyOfImage, greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
-import { spreadsOverPage, uncoveredInkRegions } from './inkRegions';
+import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions';
+import { oddCharacters } from '../detect/layerAgreement';
 import { readPrepared, readRegions, scaleRegions } from './pageReading';
-import { looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize } from './readableImage';
+import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
+import { looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
 import {
   PHOTO_READING_TEXT,
   addFindings,
@@ -94,7 +96,7 @@ function newFindings(found: readonly RedactionBox[], own: readonly RedactionBox[
 }
 
 /** What of a page is read: all of it, or only regions of it (in pixels of the page drawn at `from`'s size). */
-type ReadingPlan = { readonly whole: true } | { readonly whole: false; readonly regions: readonly PixelBox[]; readonly from: GreyImage };
+type ReadingPlan = { readonly whole: true; readonly trustInk?: boolean } | { readonly whole: false; readonly regions: readonly PixelBox[]; readonly from: GreyImage };
 
 const WHOLE_PAGE: ReadingPlan = { whole: true };
 
@@ -103,8 +105,8 @@ const WHOLE_PAGE: ReadingPlan = { whole: true };
  * a thin text layer). Where the text layer misses only some regions (a pasted picture), those are
  * read; where it misses nothing, the page is not read.
  */
-async function planReading(page: PageModel): Promise<ReadingPlan | null> {
-  if (hasNoText(page.textItems)) return WHOLE_PAGE;
+async function planReading(page: PageModel): Promise<{ plan: ReadingPlan | null; suspect: boolean }> {
+  if (hasNoText(page.textItems)) return { plan: WHOLE_PAGE, suspect: false };
   const raster = await page.renderPage(INK_CHECK_SCALE);
   let grey: GreyImage;
   try {
@@ -113,8 +115,10 @@ async function planReading(page: PageModel): Promise<ReadingPlan | null> {
     releaseRaster(raster);
   }
   const regions = uncoveredInkRegions(grey, page.textItems);
-  if (regions.length === 0) return needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null;
-  return spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey };
+  // A layer over a picture of print (a searchable scan), or one with odd characters, is worth checking against the ink.
+  const suspect = looksScanned(grey) || oddCharacters(page.textItems);
+  if (regions.length === 0) return { plan: needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null, suspect };
+  return { plan: spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey }, suspect };
 }
 
 async function readPage(
@@ -138,7 +142,8 @@ async function readPage(
   const read = plan.whole
     ? await readPrepared(reader, grey, dpi, signal)
     : await readRegions(reader, grey, scaleRegions(plan.regions, plan.from, grey), dpi, signal);
-  const items = newReadLines(readPageTextItems(read), page.textItems);
+  // A layer found not to say what the page shows keeps none of the reading from being used.
+  const items = plan.whole && plan.trustInk ? readPageTextItems(read) : newReadLines(readPageTextItems(read), page.textItems);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
   const found = growBoxesToInk(detectReadPage(items, geometry, findingStyle(store.getState())), grey);
   const fresh = newFindings(found, page.detectedBoxes);
@@ -149,6 +154,23 @@ async function readPage(
   const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
   const grown = growBoxesToInk(people ?? [], grey);
   store.setState((s) => addFindings(s, doc, newFindings(grown, s.boxes)));
+}
+
+/**
+ * A page whose text layer seems to cover its print has a few of its lines read: where the layer
+ * does not say what they show, the page is read whole and the reading is trusted, and the sidebar
+ * says so. A failed check leaves the layer as it is.
+ */
+async function checkedLayer(store: StudioStore, doc: DocumentInfo, page: PageModel, reader: TextReader, signal: AbortSignal): Promise<ReadingPlan | null> {
+  try {
+    const matches = await timeStep('reading: layer check', () => layerMatchesInk(page, reader, READ_DPI, signal));
+    if (matches !== false) return null;
+    store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
+    return { whole: true, trustInk: true };
+  } catch (error) {
+    if (!signal.aborted && !isAbort(error)) console.warn('Text layer check failed:', error);
+    return null;
+  }
 }
 
 /**
@@ -174,6 +196,7 @@ export async function readScannedPages(
     store.setState((s) => setPagesToCheck(s, doc, toCheck));
   };
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
+  let layerChecks = 0;
   try {
     await untilQuiet(store, signal);
     for (const page of pdf.pages) {
@@ -181,13 +204,19 @@ export async function readScannedPages(
       if (signal.aborted) return;
       let plan: ReadingPlan | null = queue.includes(page.pageNumber) ? WHOLE_PAGE : null;
       if (!plan) {
+        let suspect = false;
         try {
-          plan = await timeStep('reading: ink check', () => planReading(page));
+          ({ plan, suspect } = await timeStep('reading: ink check', () => planReading(page)));
         } catch (error) {
           if (signal.aborted) return;
           console.warn('Page ink check failed:', error);
         }
         if (signal.aborted) return;
+        if (!plan && suspect && layerChecks < LAYER_CHECK_PAGES) {
+          layerChecks += 1;
+          plan = await checkedLayer(store, doc, page, reader, signal);
+          if (signal.aborted) return;
+        }
         if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
       if (!plan) {

@@ -44,5 +44,7 @@ export function looksLikeNoise(image: GreyImage): boolean {
 export const photoNotReadNote = (reason: string): string => `The text in this photo was not read: ${reason}.`;
 export const pageNotReadNote = (page: number): string =>
   `Page ${page} could not be read for text: nothing on it beyond its text layer was checked. Look it over before sharing.`;
+export const untrustedLayerNote = (page: number): string =>
+  `Page ${page}: its text layer does not say what the page shows, so the page was read from its print and that reading was used.`;
 export const pictureReadNote = (page: number): string =>
   `Page ${page}: a picture on the page was read, and what it shows was checked too.`;
