@@ -40,6 +40,7 @@ describe('harder scans', () => {
   it.each([
     [0, /Statement period/, null],
     [1, /Dear tenant/, /picture on the page was read/],
+    [2, /Statement period/, /text layer does not say what the page shows/],
   ])('scan %i: every value found, and the burn leaves none of its strokes', async (index, unplanted, note) => {
     const scan = fixtures[index];
     const page = browser.page;

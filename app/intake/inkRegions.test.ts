@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { GreyImage } from '../detect/ocr';
 import type { TextItem } from '../model/textTypes';
-import { spreadsOverPage, uncoveredInkRegions } from './inkRegions';
+import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions';
 
 type Rect = readonly [x0: number, y0: number, x1: number, y1: number];
 
@@ -47,5 +47,16 @@ describe('uncoveredInkRegions', () => {
     const image = page([[60, 60, 560, 740]]);
     const regions = uncoveredInkRegions(image, [item([60, 60, 200, 70])]);
     expect(spreadsOverPage(regions, image)).toBe(true);
+  });
+});
+
+describe('looksScanned', () => {
+  it.each([
+    ['drawn print on white paper', 255, false],
+    ['a photographed sheet, tinted', 228, true],
+  ])('%s', (_, paperLevel, scanned) => {
+    const image = page([[72, 72, 540, 300]]);
+    for (let i = 0; i < image.pixels.length; i += 1) if (image.pixels[i] === 240) image.pixels[i] = paperLevel;
+    expect(looksScanned(image)).toBe(scanned);
   });
 });

@@ -212,9 +212,9 @@ export async function readScannedPages(
           console.warn('Page ink check failed:', error);
         }
         if (signal.aborted) return;
-        if (!plan && suspect && layerChecks < LAYER_CHECK_PAGES) {
+        if (plan?.whole !== true && suspect && layerChecks < LAYER_CHECK_PAGES) {
           layerChecks += 1;
-          plan = await checkedLayer(store, doc, page, reader, signal);
+          plan = (await checkedLayer(store, doc, page, reader, signal)) ?? plan;
           if (signal.aborted) return;
         }
         if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);

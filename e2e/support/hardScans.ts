@@ -8,7 +8,7 @@
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { PDFDocument, StandardFonts, rgb } from 'pdf-lib';
+import { PDFDocument, StandardFonts, TextRenderingMode, rgb, setTextRenderingMode } from 'pdf-lib';
 import { type ScanFixture, turned, typedStatement } from './scanFixtures';
 
 const PAGE_W = 612;
@@ -33,6 +33,24 @@ async function officeScan(dir: string): Promise<ScanFixture> {
   const path = join(dir, 'office-scan.pdf');
   execFileSync('img2pdf', ['--pagesize', 'Letter', '-o', path, image]);
   return { name: 'statement scanned at 150 dpi, turned 2°, blurred, tinted, JPEG 65', path, values: typed.values.map((v) => turned(v, 2)) };
+}
+
+/**
+ * The office scan made "searchable" by a program that read it wrongly: an invisible text layer
+ * whose lines lie over the printed ones and say something else.
+ */
+async function lyingLayerScan(dir: string, office: ScanFixture): Promise<ScanFixture> {
+  const pdf = await PDFDocument.create();
+  const font = await pdf.embedFont(StandardFonts.Helvetica);
+  const page = pdf.addPage([PAGE_W, PAGE_H]);
+  page.drawImage(await pdf.embedJpg(readFileSync(join(dir, 'office.jpg'))), { x: 0, y: 0, width: PAGE_W, height: PAGE_H });
+  page.pushOperators(setTextRenderingMode(TextRenderingMode.Invisible));
+  for (let row = 0; row < 9; row += 1) {
+    page.drawText('Lorem ipsum dolor sit amet, consectetur adipiscing elit sed do', { x: 66, y: PAGE_H - 100 - row * 34, size: 13, font });
+  }
+  const path = join(dir, 'lying-layer.pdf');
+  writeFileSync(path, await pdf.save());
+  return { name: 'the office scan under an invisible text layer that reads wrongly', path, values: office.values };
 }
 
 /** The card as a phone would photograph it: 1000 × 630 pixels, slightly soft, with noise, JPEG 70. */
@@ -89,5 +107,6 @@ async function letterWithCard(dir: string): Promise<ScanFixture> {
 
 /** Makes the harder scans in the folder. */
 export async function makeHardScans(dir: string): Promise<ScanFixture[]> {
-  return [await officeScan(dir), await letterWithCard(dir)];
+  const office = await officeScan(dir);
+  return [office, await letterWithCard(dir), await lyingLayerScan(dir, office)];
 }
