@@ -244,6 +244,13 @@ const UNEVEN_LIGHT = 48;
 /** Turns smaller than this are left to the reader, which copes with them. */
 const MIN_TURN = 0.4;
 
+export interface PrepareOptions {
+  /** Light print on a dark ground is turned over first (a region cut out of a page). */
+  readonly lightenGround?: boolean;
+  /** False to keep the grey levels under uneven light (a photo of mixed grounds). */
+  readonly binarise?: boolean;
+}
+
 /** An image made ready for reading, and the turn it was given (to place the words back). */
 export interface PreparedImage {
   readonly image: GreyImage;
@@ -253,11 +260,12 @@ export interface PreparedImage {
 /**
  * Contrast stretched; binarised adaptively when the light is uneven; straightened when its lines
  * are turned. `dpi` sizes the threshold's neighbourhood. A cut-out region (one pasted picture) may
- * also have its ground made light; a whole photo is not, since paper may fill less than half of it.
+ * also have its ground made light. A whole photo is neither made light nor binarised: paper may
+ * fill less than half of it, and light print on a dark card beside it would be lost.
  */
-export function prepareForReading(image: GreyImage, dpi = 300, options: { readonly lightenGround?: boolean } = {}): PreparedImage {
+export function prepareForReading(image: GreyImage, dpi = 300, options: PrepareOptions = {}): PreparedImage {
   let prepared = stretchContrast(options.lightenGround ? lightGround(image) : image);
-  if (unevenLight(prepared) > UNEVEN_LIGHT) prepared = adaptiveBinarise(prepared, Math.max(8, Math.round(dpi / 7)));
+  if (options.binarise !== false && unevenLight(prepared) > UNEVEN_LIGHT) prepared = adaptiveBinarise(prepared, Math.max(8, Math.round(dpi / 7)));
   const skew = skewAngle(prepared);
   if (Math.abs(skew) < MIN_TURN) return { image: prepared, degrees: 0 };
   return { image: turnGrey(prepared, -skew), degrees: -skew };

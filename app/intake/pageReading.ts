@@ -3,7 +3,8 @@
  * and the words placed back where they lie on the image; or only some regions of it, each cut
  * out, prepared and read on its own.
  */
-import { cropGrey, placeReading, prepareForReading } from '../detect/imagePrep';
+import { type PrepareOptions, cropGrey, placeReading, prepareForReading } from '../detect/imagePrep';
+import { NUMBER_CHARACTERS, keepValidReading, runBox, unsureNumberRuns } from '../detect/numberReread';
 import type { GreyImage, PixelBox, ReadPage, TextReader } from '../detect/ocr';
 
 /** Space kept round a region that is cut out for reading, in inches. */
@@ -15,11 +16,34 @@ export async function readPrepared(
   image: GreyImage,
   dpi: number | undefined,
   signal: AbortSignal,
-  options: { readonly lightenGround?: boolean } = {},
+  options: PrepareOptions = {},
 ): Promise<ReadPage> {
   const prepared = prepareForReading(image, dpi, options);
   const read = await reader.read(prepared.image, { ...(dpi ? { dpi } : {}), signal });
-  return placeReading(read, image, { x: 0, y: 0 }, prepared.degrees);
+  const checked = await rereadNumbers(reader, prepared.image, read, dpi, signal);
+  return placeReading(checked, image, { x: 0, y: 0 }, prepared.degrees);
+}
+
+/** At most this many numbers of one image are read a second time. */
+const MAX_REREADS = 8;
+
+/** Numbers read with low confidence read again, digits only, each from its own line; the reading that validates is kept. */
+export async function rereadNumbers(
+  reader: TextReader,
+  image: GreyImage,
+  read: ReadPage,
+  dpi: number | undefined,
+  signal: AbortSignal,
+): Promise<ReadPage> {
+  let page = read;
+  // From the last run back, so that replacing a run's words leaves the earlier runs' places as they were.
+  for (const run of unsureNumberRuns(read).slice(0, MAX_REREADS).reverse()) {
+    const box = runBox(page, run);
+    const again = await reader.read(cropGrey(image, box), { ...(dpi ? { dpi } : {}), signal, characters: NUMBER_CHARACTERS, singleLine: true });
+    const placed = placeReading(again, image, { x: Math.floor(box.x0), y: Math.floor(box.y0) });
+    page = keepValidReading(page, run, placed.lines.flatMap((l) => l.words));
+  }
+  return page;
 }
 
 /** Each region (in the image's pixels) cut out with a little paper round it, read, and placed back on the image. */

@@ -280,7 +280,7 @@ export async function readPhoto(
       store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it shows no print, only noise')));
       return 0;
     }
-    const read = await readPrepared(reader, grey, undefined, controller.signal);
+    const read = await readPrepared(reader, grey, undefined, controller.signal, { binarise: false });
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
     const found = growBoxesToInk(
       detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
