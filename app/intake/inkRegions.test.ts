@@ -39,6 +39,7 @@ describe('uncoveredInkRegions', () => {
   it.each([
     ['a speck', [[300, 500, 304, 504]] as Rect[]],
     ['a thin rule', [[72, 500, 540, 502]] as Rect[]],
+    ['the borders of a table', [[72, 400, 540, 402], [72, 430, 540, 432], [72, 460, 540, 462], [72, 400, 74, 462], [300, 400, 302, 462], [538, 400, 540, 462]] as Rect[]],
   ])('leaves out %s', (_, solid) => {
     expect(uncoveredInkRegions(page([], solid), [])).toEqual([]);
   });

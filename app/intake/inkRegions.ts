@@ -37,6 +37,49 @@ function coveredMask(width: number, height: number, items: readonly TextItem[]):
   return covered;
 }
 
+/** A run of ink at least this long and at most this thick is a rule or a border, not print. */
+const RULE_LENGTH = 20;
+const RULE_THICKNESS = 3;
+
+/**
+ * Marks the ink pixels that belong to rules: long thin runs across or down (table borders,
+ * underlines, form boxes), which a text layer never covers and which hold nothing to read.
+ */
+function ruleMask(ink: Uint8Array, width: number, height: number): Uint8Array {
+  const across = new Uint16Array(width * height);
+  const down = new Uint16Array(width * height);
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; ) {
+      if (!ink[y * width + x]) {
+        x += 1;
+        continue;
+      }
+      let end = x;
+      while (end < width && ink[y * width + end]) end += 1;
+      across.fill(Math.min(65535, end - x), y * width + x, y * width + end);
+      x = end;
+    }
+  }
+  for (let x = 0; x < width; x += 1) {
+    for (let y = 0; y < height; ) {
+      if (!ink[y * width + x]) {
+        y += 1;
+        continue;
+      }
+      let end = y;
+      while (end < height && ink[end * width + x]) end += 1;
+      for (let k = y; k < end; k += 1) down[k * width + x] = Math.min(65535, end - y);
+      y = end;
+    }
+  }
+  const rules = new Uint8Array(width * height);
+  for (let i = 0; i < rules.length; i += 1) {
+    if (!ink[i]) continue;
+    if ((across[i] >= RULE_LENGTH && down[i] <= RULE_THICKNESS) || (down[i] >= RULE_LENGTH && across[i] <= RULE_THICKNESS)) rules[i] = 1;
+  }
+  return rules;
+}
+
 const near = (a: PixelBox, b: PixelBox, gap: number) =>
   a.x0 - gap < b.x1 && b.x0 - gap < a.x1 && a.y0 - gap < b.y1 && b.y0 - gap < a.y1;
 
@@ -62,19 +105,22 @@ function joinNear(boxes: InkRegion[], gap: number): InkRegion[] {
 
 /**
  * Regions of the image holding ink that no text item covers, in the image's pixels, largest
- * first. Specks and thin rules are left out.
+ * first. Specks, rules and borders are left out.
  */
 export function uncoveredInkRegions(image: GreyImage, items: readonly TextItem[]): InkRegion[] {
   const { width, height, pixels } = image;
   if (!(width > 0) || !(height > 0)) return [];
   const covered = coveredMask(width, height, items);
+  const ink = new Uint8Array(width * height);
+  for (let i = 0; i < ink.length; i += 1) if (pixels[i] < INK_LEVEL && !covered[i]) ink[i] = 1;
+  const rules = ruleMask(ink, width, height);
   const cols = Math.ceil(width / CELL);
   const rows = Math.ceil(height / CELL);
   const cellInk = new Uint32Array(cols * rows);
   for (let y = 0; y < height; y += 1) {
     const row = Math.floor(y / CELL) * cols;
     for (let x = 0, i = y * width; x < width; x += 1, i += 1) {
-      if (pixels[i] < INK_LEVEL && !covered[i]) cellInk[row + Math.floor(x / CELL)] += 1;
+      if (ink[i] && !rules[i]) cellInk[row + Math.floor(x / CELL)] += 1;
     }
   }
   // Connected inked cells (8-neighbours) become boxes, then boxes near each other are joined.
