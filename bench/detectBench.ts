@@ -35,13 +35,21 @@ const LINES = [
   'Visa 4111 1111 1111 1111 exp 09/27',
 ];
 
+/**
+ * A line as it stands on page `p`: the telephone numbers differ from page to page, as a real
+ * document's do, so that nothing learnt of one page's numbers makes the next page cheaper.
+ */
+function onPage(text: string, p: number): string {
+  return text.replace('900123', String(900000 + p)).replace('123 4567', `123 ${4000 + p}`);
+}
+
 async function buildDocument(): Promise<Uint8Array> {
   const doc = await PDFDocument.create();
   const font = await doc.embedFont(StandardFonts.Helvetica);
   for (let p = 0; p < PAGES; p += 1) {
     const page = doc.addPage([612, 792]);
     for (let l = 0; l < LINES_PER_PAGE; l += 1) {
-      const text = LINES[(p * 7 + l) % LINES.length];
+      const text = onPage(LINES[(p * 7 + l) % LINES.length], p);
       page.drawText(text, { x: 50, y: 760 - l * 18, size: 10, font });
     }
   }

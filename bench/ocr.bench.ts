@@ -33,8 +33,12 @@ it('measures reading scanned pages', async () => {
       await page.evaluate(`(() => { ${WATCH_READING} })()`);
       const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#browse-files')]);
       await chooser.setFiles(scan.path);
-      await page.waitForFunction('window.__readingTimes && window.__readingTimes.ended !== undefined', undefined, { timeout: 600_000, polling: 250 });
-      const t = (await page.evaluate('window.__readingTimes')) as Times;
+      // Polled from here: the page's policy forbids the string evaluation a page-side wait would use.
+      let t: Times = {};
+      for (const until = Date.now() + 600_000; t.ended === undefined && Date.now() < until; ) {
+        await new Promise((resolve) => setTimeout(resolve, 250));
+        t = ((await page.evaluate('window.__readingTimes')) as Times | undefined) ?? {};
+      }
       const missed = missedValues(await shownBoxes(page), scan.values);
       found += scan.values.length - missed.length;
       planted += scan.values.length;

@@ -11,14 +11,23 @@ layer() {
   if "$@"; then passed=$((passed + 1)); else failed+=("$name"); fi
 }
 
+# Each Vitest layer also writes a JSON report, so the failures can be named again at the very end.
+reports=build/test-reports
+rm -rf "$reports" && mkdir -p "$reports"
+vitest_layer() {
+  local name=$1
+  layer "$name" npx vitest run --project "$name" --reporter=default --reporter=json --outputFile.json="$reports/$name.json"
+}
+
 layer typecheck npx tsc --noEmit -p .
-layer unit npx vitest run --project unit
-layer browser npx vitest run --project browser
+vitest_layer unit
+vitest_layer browser
 layer native ctest --test-dir build/cmake --output-on-failure
-layer e2e npx vitest run --project e2e
+vitest_layer e2e
 
 echo "layers: $passed passed, ${#failed[@]} failed"
 if ((${#failed[@]})); then
+  node scripts/print-failures.mjs "$reports"/*.json
   echo "Failed layers: ${failed[*]}"
   exit 1
 fi

@@ -106,6 +106,26 @@ describe('placeGlyphs', () => {
     expect(placed).toEqual([expect.objectContaining({ text: 'z', left: 302, annotation: '7R' })]);
   });
 
+  it.each<[string, GlyphFont, Record<string, unknown>, boolean]>([
+    ['a system face drawing the character its text says', { ...font, missingFile: true }, { fontChar: 'z' }, false],
+    ['a system face drawing a ligature its text spells out', { ...font, missingFile: true }, { unicode: 'fi', fontChar: '\ufb01' }, false],
+    ['a system face drawing another character than its text', { ...font, missingFile: true }, { fontChar: '4' }, true],
+    ['a font of the file’s own, whose text map may say anything', font, { fontChar: '\ue001' }, true],
+    ['a Type 3 font', { ...font, missingFile: true, isType3Font: true }, { fontChar: 'z' }, true],
+  ])('marks an annotation glyph whose text may not be what it draws: %s', (_name, face, fields, unsure) => {
+    const annotationOps = (extra: Record<string, unknown>, annotated: boolean) =>
+      ops([
+        ...(annotated ? [[OP.beginAnnotation, ['7R', [0, 0, 50, 20], [1, 0, 0, 1, 0, 0], [1, 0, 0, 1, 0, 0], false]] as [number, unknown[]]] : []),
+        [OP.setFont, ['F1', 10]],
+        [OP.setTextMatrix, [1, 0, 0, 1, 2, 5]],
+        [OP.showText, [[{ ...glyph('z'), ...extra }]]],
+        ...(annotated ? [[OP.endAnnotation, []] as [number, unknown[]]] : []),
+      ]);
+    expect(placeGlyphs(annotationOps(fields, true), () => face, VIEWPORT)[0].textUnsure === true).toBe(unsure);
+    // The page's own text is checked by its ink, never by this mark.
+    expect(placeGlyphs(annotationOps(fields, false), () => face, VIEWPORT)[0].textUnsure).toBeUndefined();
+  });
+
   it('gives no position for glyphs of a font it cannot follow', () => {
     const [g] = placeGlyphs(
       ops([[OP.setFont, ['V', 10]], [OP.showText, [[glyph('a')]]]]),

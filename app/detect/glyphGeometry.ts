@@ -42,6 +42,8 @@ export interface GlyphFont {
   readonly isType3Font?: boolean;
   readonly ascent?: number;
   readonly descent?: number;
+  /** True where the font is not in the file and the system's face draws its characters. */
+  readonly missingFile?: boolean;
 }
 
 /** One drawn glyph: the characters it stands for and its rectangle on the displayed page, in points. */
@@ -53,10 +55,17 @@ export interface PlacedGlyph {
   readonly bottom: number;
   /** The id of the annotation whose appearance draws it; none for the page's own content. */
   readonly annotation?: string;
+  /**
+   * Set on an annotation's glyph whose text may not be what it draws: a font of the file's own
+   * (whose text map may say anything), or a system face drawing another character than the text.
+   */
+  readonly textUnsure?: true;
 }
 
 interface GlyphLike {
   readonly unicode?: string;
+  /** The character the engine draws, in the face it draws with. */
+  readonly fontChar?: string;
   readonly width?: number;
   readonly isSpace?: boolean;
 }
@@ -112,6 +121,13 @@ const freshState = (ctm: Matrix): TextState => ({
   fontDirection: 1,
 });
 
+/** Whether a system face draws another character than the glyph's text says. */
+function drawnOtherwise(glyph: GlyphLike, text: string): boolean {
+  const drawn = glyph.fontChar;
+  if (typeof drawn !== 'string' || drawn === text) return false;
+  return drawn.normalize('NFKC') !== text.normalize('NFKC');
+}
+
 /**
  * Every glyph the page draws, in drawing order, placed on the displayed page (points, y down).
  * `viewport` maps page space to display space at scale 1. Glyphs drawn by an annotation's appearance
@@ -162,6 +178,8 @@ export function placeGlyphs(
     // Text space to display: the engine scales x by the horizontal scale and runs on the text matrix.
     const toDisplay = compose(s.textMatrix, s.ctm);
     const rise = type3 ? 0 : s.rise;
+    // Only an annotation's glyphs are asked whether their text is what they draw: page text is checked by its ink.
+    const ownFace = annotation !== undefined && (font.missingFile !== true || type3);
     let x = 0;
     for (const g of glyphs) {
       if (typeof g === 'number') {
@@ -189,13 +207,16 @@ export function placeGlyphs(
       const by = m1 * x0 + m3 * yHigh + m5;
       const cy = m1 * x1 + m3 * yLow + m5;
       const dy = m1 * x1 + m3 * yHigh + m5;
+      const text = glyph.unicode ?? '';
+      const unsure = annotation !== undefined && (ownFace || drawnOtherwise(glyph, text));
       out.push({
-        text: glyph.unicode ?? '',
+        text,
         left: Math.min(ax, bx, cx, dx),
         top: Math.min(ay, by, cy, dy),
         right: Math.max(ax, bx, cx, dx),
         bottom: Math.max(ay, by, cy, dy),
         annotation,
+        ...(unsure ? { textUnsure: true as const } : {}),
       });
       x += advance;
     }

@@ -39,6 +39,35 @@ function standsAlone(text: string, start: number, end: number): boolean {
  */
 const CANDIDATE = /\+?\(?\d[\d ().-]{5,24}\d/g;
 
+/** What one parse says of a stretch: where each number lies, its country and its type. */
+interface ParsedNumber {
+  readonly startsAt: number;
+  readonly endsAt: number;
+  readonly country: string | undefined;
+  readonly type: string | undefined;
+}
+
+// The page pass reads a line on its own and again joined to the lines above and below, and headers
+// repeat from page to page: the same stretch reaches the parser several times. A parse costs tens of
+// microseconds, so results are kept for the last few hundred stretches (a page or two of them).
+const PARSE_CACHE_LIMIT = 256;
+const parsed = new Map<string, readonly ParsedNumber[]>();
+
+function parseStretch(piece: string, region: 'GB' | 'US'): readonly ParsedNumber[] {
+  const key = `${region}:${piece}`;
+  const hit = parsed.get(key);
+  if (hit) return hit;
+  const numbers = findPhoneNumbersInText(piece, { defaultCountry: region }).map((m) => ({
+    startsAt: m.startsAt,
+    endsAt: m.endsAt,
+    country: m.number.country,
+    type: m.number.getType(),
+  }));
+  if (parsed.size >= PARSE_CACHE_LIMIT) parsed.delete(parsed.keys().next().value as string);
+  parsed.set(key, numbers);
+  return numbers;
+}
+
 /** Every personal telephone number in `text`, in order, without overlaps. */
 export function findPhoneNumbers(text: string): PhoneMatch[] {
   const found: PhoneMatch[] = [];
@@ -53,18 +82,17 @@ export function findPhoneNumbers(text: string): PhoneMatch[] {
       // One parse per start: "+" numbers carry their country; a leading 0 is the UK's national form;
       // three-three-four groups are North America's. Any other start is no number we look for.
       const region = piece.startsWith('+') || GB_NATIONAL.test(piece) ? 'GB' : US_SHAPED.test(piece) ? 'US' : undefined;
-      for (const m of region ? findPhoneNumbersInText(piece, { defaultCountry: region }) : []) {
+      for (const m of region ? parseStretch(piece, region) : []) {
         const start = from + m.startsAt;
         const end = from + m.endsAt;
         reached = Math.max(reached, m.endsAt);
         const written = text.slice(start, end);
         if (!written.trimStart().startsWith('+')) {
-          if (m.number.country !== region) continue;
+          if (m.country !== region) continue;
           if (region === 'GB' && !GB_NATIONAL.test(written)) continue;
           if (region === 'US' && !US_NATIONAL.test(written)) continue;
         }
-        const type = m.number.getType();
-        if ((type && NOT_PERSONAL.has(type)) || isServiceNumber(written)) continue;
+        if ((m.type && NOT_PERSONAL.has(m.type)) || isServiceNumber(written)) continue;
         if (!standsAlone(text, start, end)) continue;
         if (found.some((f) => f.start < end && start < f.end)) continue;
         found.push({ start, end, text: written });

@@ -1,18 +1,18 @@
 /** Checks a file against a certificate of destruction: is this the very output the certificate describes? */
 import { type SignatureState, checkSignature } from './certificateSignature';
 import { sha256Hex } from '../intake/fingerprint';
+import { type CertificateFacts, type CertificateReading, type ParsedCertificate, MAX_CERTIFICATE_BYTES, TOO_LARGE, parseCertificate } from './certificateReading';
 
-export interface CertificateFacts {
-  readonly sanitizedSha256: string;
-  readonly issuedAt: string;
-  readonly totalPages: number;
-  readonly boxesBurnt: number;
-  readonly originalFilename: string;
-  /** The firm named in `certified_by`; empty when there is none. */
-  readonly firm: string;
-}
-
-export type CertificateReading = { readonly ok: true; readonly facts: CertificateFacts } | { readonly ok: false; readonly problem: string };
+export {
+  type CertificateFacts,
+  type CertificateReading,
+  type ParsedCertificate,
+  MAX_CERTIFICATE_BYTES,
+  MAX_CERTIFICATE_DEPTH,
+  nestingDepth,
+  parseCertificate,
+  readCertificate,
+} from './certificateReading';
 
 export type Verdict =
   | {
@@ -26,116 +26,54 @@ export type Verdict =
     }
   | { readonly kind: 'malformed'; readonly problem: string };
 
-const DIGEST = /^[0-9a-f]{64}$/;
-const ISO_TIME = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z$/;
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-function isCount(value: unknown, least: number): value is number {
-  return typeof value === 'number' && Number.isInteger(value) && value >= least;
-}
-
-/** Far above any certificate the studio writes (a few kilobytes), far below what would stall the window. */
-export const MAX_CERTIFICATE_BYTES = 1 << 20;
-/** The studio's certificates nest four levels deep. */
-export const MAX_CERTIFICATE_DEPTH = 16;
-
-/**
- * The deepest nesting of objects and lists in the text, counted in one pass without parsing, and
- * given up on past the limit: a text nested millions of levels deep must not reach the parser.
- */
-export function nestingDepth(text: string, limit = MAX_CERTIFICATE_DEPTH): number {
-  let depth = 0;
-  let deepest = 0;
-  let inString = false;
-  for (let i = 0; i < text.length; i++) {
-    const c = text.charCodeAt(i);
-    if (inString) {
-      if (c === 0x5c) i++; // a backslash escapes the next character
-      else if (c === 0x22) inString = false;
-    } else if (c === 0x22) {
-      inString = true;
-    } else if (c === 0x7b || c === 0x5b) {
-      depth++;
-      if (depth > deepest && (deepest = depth) > limit) return deepest;
-    } else if (c === 0x7d || c === 0x5d) {
-      depth--;
-    }
-  }
-  return deepest;
-}
-
-const TOO_LARGE: CertificateReading = {
-  ok: false,
-  problem: `The certificate is too large to be one the studio wrote (more than ${MAX_CERTIFICATE_BYTES} bytes).`,
-};
-
-/** The facts of a certificate's JSON text, or every way in which it is not a certificate. */
-export function readCertificate(text: string): CertificateReading {
-  if (text.length > MAX_CERTIFICATE_BYTES) return TOO_LARGE;
-  if (nestingDepth(text) > MAX_CERTIFICATE_DEPTH) {
-    return { ok: false, problem: `The certificate is nested deeper than ${MAX_CERTIFICATE_DEPTH} levels, unlike any the studio writes.` };
-  }
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch (error) {
-    return { ok: false, problem: `The certificate is not valid JSON (${error instanceof Error ? error.message : String(error)}).` };
-  }
-  if (!isRecord(parsed)) return { ok: false, problem: 'The certificate is not a JSON object.' };
-  const problems: string[] = [];
-  const document = parsed.document;
-  const metrics = parsed.redaction_metrics;
-  if (!isRecord(document)) problems.push('it has no "document" section');
-  if (!isRecord(metrics)) problems.push('it has no "redaction_metrics" section');
-  const digest = isRecord(document) ? document.sanitized_sha256 : undefined;
-  if (isRecord(document) && (typeof digest !== 'string' || !DIGEST.test(digest))) {
-    problems.push('"document.sanitized_sha256" is not a SHA-256 digest of 64 lower-case hexadecimal digits');
-  }
-  if (isRecord(document) && !isCount(document.total_pages, 1)) problems.push('"document.total_pages" is not a page count');
-  if (isRecord(metrics) && !isCount(metrics.total_redactions_applied, 0)) {
-    problems.push('"redaction_metrics.total_redactions_applied" is not a count');
-  }
-  const issued = parsed.issued_at;
-  if (typeof issued !== 'string' || !ISO_TIME.test(issued) || Number.isNaN(Date.parse(issued))) {
-    problems.push('"issued_at" is not a time in UTC');
-  }
-  if (parsed.certified_by !== undefined && typeof parsed.certified_by !== 'string') problems.push('"certified_by" is not text');
-  if (problems.length > 0 || !isRecord(document) || !isRecord(metrics)) {
-    return { ok: false, problem: `The certificate is malformed: ${problems.join('; ')}.` };
-  }
-  return {
-    ok: true,
-    facts: {
-      sanitizedSha256: digest as string,
-      issuedAt: issued as string,
-      totalPages: document.total_pages as number,
-      boxesBurnt: metrics.total_redactions_applied as number,
-      // A salted digest in place of the name says nothing to show.
-      originalFilename: typeof document.original_filename === 'string' && document.original_filename_salt === undefined ? document.original_filename : '',
-      firm: typeof parsed.certified_by === 'string' ? parsed.certified_by : '',
-    },
-  };
-}
-
 /** The verdict on a file's digest under a certificate reading. */
 export function judge(fileSha256: string, reading: CertificateReading): Verdict {
   if (!reading.ok) return { kind: 'malformed', problem: reading.problem };
   return { kind: fileSha256 === reading.facts.sanitizedSha256 ? 'match' : 'mismatch', fileSha256, facts: reading.facts };
 }
 
+/**
+ * Reads the certificate file on a worker of its own, ended once it answers, so that the window stays
+ * live whatever the file holds; on this thread where no worker can be had.
+ */
+export async function parseCertificateFile(certificate: Blob): Promise<ParsedCertificate> {
+  let worker: Worker | undefined;
+  try {
+    worker = typeof Worker === 'function' ? new Worker(new URL('./certificateWorker.ts', import.meta.url), { type: 'module' }) : undefined;
+  } catch {
+    worker = undefined;
+  }
+  if (!worker) return parseCertificate(await certificate.text());
+  const off = worker;
+  try {
+    return await new Promise<ParsedCertificate>((resolve, reject) => {
+      off.onmessage = (event: MessageEvent<{ parsed?: ParsedCertificate; error?: string }>) => {
+        if (event.data.parsed) resolve(event.data.parsed);
+        else reject(new Error(event.data.error ?? 'The certificate could not be read'));
+      };
+      off.onerror = (event) => {
+        event.preventDefault();
+        reject(new Error('The certificate reader stopped'));
+      };
+      off.postMessage({ certificate });
+    });
+  } catch (error) {
+    // The limits checked before parsing bound the work, so this thread can still take it on.
+    console.warn('Certificate reader worker failed, reading on the page:', error);
+    return parseCertificate(await certificate.text());
+  } finally {
+    off.terminate();
+  }
+}
+
 /** Hashes the file and judges it against the certificate file's text. */
 export async function verifySanitizedFile(file: Blob, certificate: Blob, ownKey?: () => Promise<string | null>): Promise<Verdict> {
   // Judged by its size before it is read: a file of gigabytes is not loaded into memory to be refused.
-  const text = certificate.size > MAX_CERTIFICATE_BYTES ? null : await certificate.text();
-  const reading = text === null ? TOO_LARGE : readCertificate(text);
-  if (!reading.ok || text === null) return { kind: 'malformed', problem: reading.ok ? '' : reading.problem };
+  const { reading, members } = certificate.size > MAX_CERTIFICATE_BYTES ? { reading: TOO_LARGE, members: undefined } : await parseCertificateFile(certificate);
+  if (!reading.ok || !members) return { kind: 'malformed', problem: reading.ok ? '' : reading.problem };
   const verdict = judge(await sha256Hex(file), reading);
   if (verdict.kind === 'malformed') return verdict;
-  // Bounded by the checks above: parsing again costs no more than the first time.
-  const signature = await checkSignature(JSON.parse(text) as Record<string, unknown>);
+  const signature = await checkSignature(members);
   const own = ownKey ? await ownKey() : null;
   return { ...verdict, signature, ...(own ? { ownKeyHex: own } : {}) };
 }

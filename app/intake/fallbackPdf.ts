@@ -6,7 +6,8 @@ import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '..
 import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
 import { textLayerStatus } from '../detect/textLayer';
 import type { TextLayerStatus } from '../model/textTypes';
-import { type AnnotationItem, type AnnotationLike, annotationItems } from '../detect/annotationText';
+import { type AnnotationLike, annotationEntries } from '../detect/annotationText';
+import { type AnnotationEntry, type AppearanceReading, PAINT_OPERATORS, paintingAnnotations, readAppearances } from '../detect/appearanceText';
 import type { BoxStyle } from '../model/redactionBox';
 import { BundledCMapReaderFactory } from './pdfCMaps';
 import { mapWithLimit } from './boundedPool';
@@ -97,9 +98,13 @@ type ReadPageText = PageText & { textLayer?: TextLayerStatus };
 interface PageBasics {
   readonly text: ReadPageText;
   readonly content: Awaited<ReturnType<PDFPageProxy['getTextContent']>>;
-  readonly annotations: readonly AnnotationItem[];
+  /** Every annotation the page shows; those that say they hold text are read as items too. */
+  readonly annotations: readonly AnnotationEntry[];
   readonly viewport: readonly number[];
 }
+
+/** A page's text with its annotations' drawn text, and what of their drawing is still to be read from pixels. */
+type PageReading = { readonly text: ReadPageText; readonly appearances?: AppearanceReading };
 
 async function readPageBasics(page: PDFPageProxy): Promise<PageBasics> {
   const content = await timeStep('open: text content', () => page.getTextContent());
@@ -107,31 +112,40 @@ async function readPageBasics(page: PDFPageProxy): Promise<PageBasics> {
   const extracted = extractPageText(viewport, content);
   const textLayer = textLayerStatus(extracted.items, content);
   const text = textLayer ? { ...extracted, textLayer } : extracted;
-  let annotations: AnnotationItem[] = [];
+  let annotations: AnnotationEntry[] = [];
   try {
     const data = (await timeStep('open: annotations', () => page.getAnnotations({ intent: 'display' }))) as AnnotationLike[];
-    annotations = annotationItems(data, viewport.transform, text.width, text.height);
+    annotations = annotationEntries(data, viewport.transform, text.width, text.height);
   } catch (error) {
     console.warn('Annotations could not be read, their text is not checked:', error);
   }
   return { text, content, annotations, viewport: viewport.transform };
 }
 
-/** The page's text with word boxes where its glyphs are known, and its annotations' text after it. */
-async function withGlyphWords(page: PDFPageProxy, basics: PageBasics): Promise<ReadPageText> {
+const entryItem = (e: AnnotationEntry): TextItem => ({ str: e.str, leftPct: e.box.x, topPct: e.box.y, widthPct: e.box.w, heightPct: e.box.h });
+
+/**
+ * The page's text with word boxes where its glyphs are known, then its annotations' text: what each
+ * says it holds, and what its appearance draws where that differs.
+ */
+async function withGlyphWords(page: PDFPageProxy, basics: PageBasics, pageNumber: number): Promise<PageReading> {
   const { text, content, annotations } = basics;
   const { width, height } = text;
+  const saying = annotations.filter((a) => a.readsAsText);
   try {
     const { pdfjs } = await readyFallbackEngine();
-    const glyphs = await timeStep('open: glyphs', () => pageGlyphs(pdfjs, page, basics.viewport));
+    const { glyphs, painting } = await timeStep('open: glyphs', () => pageGlyphs(pdfjs, page, basics.viewport));
     const start = stepStart();
     const items = addGlyphWords(text.items, content, glyphs, width, height);
-    const extra = annotations.map((a) => withAppearanceWords(a.item, a.id, glyphs, width, height));
+    const extra = saying.map((a) => withAppearanceWords(entryItem(a), a.id, glyphs, width, height));
+    const appearances = readAppearances(annotations, glyphs, painting, pageNumber, width, height);
     noteStep('open: glyph words', start);
-    return { ...text, items: [...items, ...extra] };
+    return { text: { ...text, items: [...items, ...extra, ...appearances.items] }, appearances };
   } catch (error) {
     console.warn('Glyph positions unavailable, findings cover whole text runs:', error);
-    return { ...text, items: [...text.items, ...annotations.map((a) => a.item)] };
+    // Without the drawing's glyphs, every shown annotation is read from its pixels.
+    const toRead = annotations.map((a) => ({ box: a.box, subtype: a.subtype, holds: a.str }));
+    return { text: { ...text, items: [...text.items, ...saying.map(entryItem)] }, appearances: { items: [], toRead, drawn: [] } };
   }
 }
 
@@ -142,7 +156,7 @@ async function withGlyphWords(page: PDFPageProxy, basics: PageBasics): Promise<R
 export async function readPdfjsPageText(page: PDFPageProxy): Promise<ReadPageText> {
   const basics = await readPageBasics(page);
   if (basics.text.items.length === 0 && basics.annotations.length === 0) return basics.text;
-  return withGlyphWords(page, basics);
+  return (await withGlyphWords(page, basics, page.pageNumber)).text;
 }
 
 /**
@@ -162,11 +176,11 @@ async function readAndDetectPage(page: PDFPageProxy, pageNumber: number, style: 
   };
   const plain = detect(basics.text.items);
   if (basics.annotations.length > 0 || plain.length > 0) {
-    const text = await withGlyphWords(page, basics);
-    return { text, detectedBoxes: detect(text.items) };
+    const { text, appearances } = await withGlyphWords(page, basics, pageNumber);
+    return { text, detectedBoxes: detect(text.items), appearances };
   }
-  const later = basics.text.items.length > 0 ? async () => (await withGlyphWords(page, basics)).items : undefined;
-  return { text: basics.text, detectedBoxes: plain, readWords: later };
+  const later = basics.text.items.length > 0 ? async () => (await withGlyphWords(page, basics, pageNumber)).text.items : undefined;
+  return { text: basics.text, detectedBoxes: plain, readWords: later, appearances: undefined };
 }
 
 const FONT_WAIT_MS = 5000;
@@ -201,14 +215,17 @@ async function loadedFonts(page: PDFPageProxy, ops: OperatorListLike): Promise<M
   return fonts;
 }
 
-/** Every glyph the page draws as the burn renders it, annotation appearances included. */
+/** Every glyph the page draws as the burn renders it, annotation appearances included, and which annotations paint. */
 async function pageGlyphs(pdfjs: Pdfjs, page: PDFPageProxy, viewport: readonly number[]) {
   const ops = await page.getOperatorList({ annotationMode: pdfjs.AnnotationMode.ENABLE });
   const fonts = await loadedFonts(page, ops);
   const glyphs = placeGlyphs(ops, (name) => fonts.get(name), viewport);
+  const codes = pdfjs.OPS as Record<string, number | undefined>;
+  const paint = new Set(PAINT_OPERATORS.map((name) => codes[name]).filter((code): code is number => code !== undefined));
+  const painting = paintingAnnotations(ops, paint, TEXT_OPS.beginAnnotation, TEXT_OPS.endAnnotation);
   // The operator list is kept by pdf.js for a next use; read once at open, it would only hold memory.
   page.cleanup();
-  return glyphs;
+  return { glyphs, painting };
 }
 
 async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number, requested?: number): Promise<Raster> {
@@ -253,7 +270,7 @@ export async function openFallbackPdf(source: Blob | Uint8Array, style: BoxStyle
     const pages = await mapWithLimit(doc.numPages, PAGES_READ_AT_ONCE, async (index): Promise<PageModel> => {
       const n = index + 1;
       const page = await timeStep('open: page', () => doc.getPage(n));
-      const { text, detectedBoxes, readWords } = await readAndDetectPage(page, n, style);
+      const { text, detectedBoxes, readWords, appearances } = await readAndDetectPage(page, n, style);
       const { width, height, items, textLayer } = text;
       return {
         pageNumber: n,
@@ -263,6 +280,8 @@ export async function openFallbackPdf(source: Blob | Uint8Array, style: BoxStyle
         ...(textLayer ? { textLayer } : {}),
         detectedBoxes,
         ...(readWords ? { readWords } : {}),
+        ...(appearances && appearances.toRead.length > 0 ? { appearancesToRead: appearances.toRead } : {}),
+        ...(appearances && appearances.drawn.length > 0 ? { drawnAppearances: appearances.drawn } : {}),
         renderPage: async (scale?: number) => {
           // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
           if (closed) throw new Error('PDF document is closed');

@@ -5,6 +5,8 @@
  */
 import { detectReadPage } from '../detect/uncertainReads';
 import { growBoxesToInk } from '../detect/strokeCover';
+import { unheldReadLines } from '../detect/appearanceText';
+import { addDrawnAppearances, readAppearanceLines } from './appearanceReading';
 import { type GreyImage, type PixelBox, type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
 import type { PctBox, TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
@@ -142,18 +144,37 @@ async function readPage(
   const read = plan.whole
     ? await readPrepared(reader, grey, dpi, signal)
     : await readRegions(reader, grey, scaleRegions(plan.regions, plan.from, grey), dpi, signal);
+  const lines = readPageTextItems(read);
   // A layer found not to say what the page shows keeps none of the reading from being used.
-  const items = plan.whole && plan.trustInk ? readPageTextItems(read) : newReadLines(readPageTextItems(read), page.textItems);
+  const fresh = plan.whole && plan.trustInk ? lines : newReadLines(lines, page.textItems);
+  // What annotations draw is kept where their own text says otherwise, even over that text.
+  const drawn = unheldReadLines(lines, page.appearancesToRead ?? [], page.textItems).filter((line) => !fresh.includes(line));
+  const added = await addLines(store, doc, page, [...fresh, ...drawn], personal, grey);
+  if (!plan.whole && added > 0) store.setState((s) => addReadingNote(s, doc, pictureReadNote(page.pageNumber)));
+}
+
+/**
+ * Read lines join the page with their findings, grown to the ink of the page's raster when there
+ * is one; those in appearance regions also join the listing of what annotations draw. Gives the
+ * number of findings added before the personal pass.
+ */
+async function addLines(
+  store: StudioStore,
+  doc: DocumentInfo,
+  page: PageModel,
+  items: readonly ReadTextItem[],
+  personal?: PersonalFinder,
+  grey?: GreyImage,
+): Promise<number> {
+  const grow = (boxes: readonly RedactionBox[]) => (grey ? growBoxesToInk(boxes, grey) : [...boxes]);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
-  const found = growBoxesToInk(detectReadPage(items, geometry, findingStyle(store.getState())), grey);
-  const fresh = newFindings(found, page.detectedBoxes);
-  store.setState((s) => addReadPage(s, doc, page.pageNumber, items, fresh));
-  if (!plan.whole && fresh.length > 0) store.setState((s) => addReadingNote(s, doc, pictureReadNote(page.pageNumber)));
-  if (!personal || items.length === 0) return;
+  const found = newFindings(grow(detectReadPage(items, geometry, findingStyle(store.getState()))), page.detectedBoxes);
+  store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, found), doc, page.pageNumber, items));
+  if (!personal || items.length === 0) return found.length;
   // Read text holds names and addresses as printed text does.
   const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
-  const grown = growBoxesToInk(people ?? [], grey);
-  store.setState((s) => addFindings(s, doc, newFindings(grown, s.boxes)));
+  store.setState((s) => addFindings(s, doc, newFindings(grow(people ?? []), s.boxes)));
+  return found.length;
 }
 
 /**
@@ -170,6 +191,26 @@ async function checkedLayer(store: StudioStore, doc: DocumentInfo, page: PageMod
   } catch (error) {
     if (!signal.aborted && !isAbort(error)) console.warn('Text layer check failed:', error);
     return null;
+  }
+}
+
+/** Reads what a page's annotations draw where their glyphs do not say it; a failure leaves their glyphs' text as it is. */
+async function readAppearances(
+  store: StudioStore,
+  doc: DocumentInfo,
+  page: PageModel,
+  reader: TextReader,
+  signal: AbortSignal,
+  personal?: PersonalFinder,
+) {
+  await untilIdle(store, signal);
+  if (signal.aborted) return;
+  try {
+    const lines = await timeStep('reading: appearances', () => readAppearanceLines(page, reader, READ_DPI, signal));
+    if (!signal.aborted) await addLines(store, doc, page, lines, personal);
+  } catch (error) {
+    if (signal.aborted || isAbort(error)) return;
+    console.warn('Reading what annotations draw failed:', error);
   }
 }
 
@@ -220,6 +261,8 @@ export async function readScannedPages(
         if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
       if (!plan) {
+        if (page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
+        if (signal.aborted) return;
         checked(page.pageNumber);
         continue;
       }

@@ -4,7 +4,7 @@
  * studio's setters in intake/), and intake/store.ts holds the current record.
  */
 import type { RedactionBox, BoxStyle } from './redactionBox';
-import type { TextItem, TextLayerStatus } from './textTypes';
+import type { PctBox, TextItem, TextLayerStatus } from './textTypes';
 import type { BurnResult } from './burnTypes';
 import type { Raster } from './raster';
 
@@ -38,6 +38,24 @@ export interface DocumentInfo {
   readonly unreachedFindings?: readonly RedactionBox[];
 }
 
+/** An annotation whose appearance draws text other than what its value or contents say. */
+export interface DrawnAppearance {
+  readonly page: number;
+  readonly subtype: string;
+  /** Its value or contents; empty where it has none. */
+  readonly holds: string;
+  /** What its appearance draws, as its glyphs spell it or as read from its pixels. */
+  readonly draws: string;
+}
+
+/** A region an annotation draws that is to be read from pixels. */
+export interface AppearanceRegion {
+  readonly box: PctBox;
+  readonly subtype: string;
+  /** Its value or contents; empty where it has none. */
+  readonly holds: string;
+}
+
 export interface PageModel {
   readonly pageNumber: number;
   /** Displayed size in points. */
@@ -58,6 +76,13 @@ export interface PageModel {
    * only the words.
    */
   readonly readWords?: () => Promise<readonly TextItem[]>;
+  /**
+   * Regions drawn by annotations whose text could not be taken from their glyphs, or was not
+   * what they say they hold: they are read from pixels before the page counts as checked.
+   */
+  readonly appearancesToRead?: readonly AppearanceRegion[];
+  /** Annotations that draw text other than what they say they hold. */
+  readonly drawnAppearances?: readonly DrawnAppearance[];
 }
 
 export interface LoadedPdf {

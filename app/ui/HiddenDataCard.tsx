@@ -5,17 +5,21 @@ import { HiddenFindingList } from './HiddenFindingList';
 import type { HiddenReportState } from './useHiddenReport';
 import type { RedactionBox } from '../model/redactionBox';
 import { UnreachedFindingList } from './UnreachedFindingList';
+import { DrawnAppearanceList } from './DrawnAppearanceList';
+import type { DrawnAppearance } from '../model/studioState';
 
 export interface HiddenDataCardProps {
   readonly state: HiddenReportState;
   /** Findings on text the page never shows, which detection listed rather than boxed. */
   readonly unreached?: readonly RedactionBox[];
+  /** Annotations whose appearances draw text other than what they hold. */
+  readonly drawn?: readonly DrawnAppearance[];
 }
 
-export function HiddenDataCard({ state, unreached = [] }: HiddenDataCardProps) {
+export function HiddenDataCard({ state, unreached = [], drawn = [] }: HiddenDataCardProps) {
   const [expanded, setExpanded] = useState(false);
   const report = state.status === 'ready' ? state.report : null;
-  const kinds = (report ? report.findings.filter((f) => f.count > 0).length : 0) + (unreached.length > 0 ? 1 : 0);
+  const kinds = (report ? report.findings.filter((f) => f.count > 0).length : 0) + (unreached.length > 0 ? 1 : 0) + (drawn.length > 0 ? 1 : 0);
   const pill = state.status === 'reading' ? 'Reading…' : state.status === 'failed' ? 'Unreadable' : kinds === 0 ? 'None' : `${kinds} ${kinds === 1 ? 'kind' : 'kinds'}`;
   return (
     <section
@@ -46,6 +50,7 @@ export function HiddenDataCard({ state, unreached = [] }: HiddenDataCardProps) {
       {expanded && (
         <div id="hidden-data-body" className="border-t border-zinc-100 px-3 py-2.5 dark:border-white/5">
           <UnreachedFindingList findings={unreached} />
+          <DrawnAppearanceList drawn={drawn} />
           {report ? (
             <HiddenFindingList report={report} />
           ) : (

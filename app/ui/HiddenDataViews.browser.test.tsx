@@ -104,6 +104,24 @@ describe('findings in text the page never shows', () => {
   });
 });
 
+describe('annotations that draw other text', () => {
+  it('are listed by what they draw and what they hold, counted as a kind, the first fifty of many shown', async () => {
+    const drawn = [
+      { page: 1, subtype: 'Text field', holds: 'N/A', draws: '4111 1111 1111 1111' },
+      { page: 2, subtype: 'Square', holds: '', draws: 'jane.doe@example.com' },
+      ...Array.from({ length: 60 }, (_, k) => ({ page: 3, subtype: 'Stamp', holds: 'Approved', draws: `Ref ${k}` })),
+    ];
+    await mountView(<HiddenDataCard state={ready(pdfReport({}))} drawn={drawn} />);
+    expect(document.querySelector('[data-hidden-pill]')!.textContent).toBe('1 kind');
+    await click(toggle());
+    const list = document.querySelector('#drawn-appearances')!;
+    const rows = [...list.querySelectorAll('[data-drawn-appearance]')].map((row) => row.textContent);
+    expect(rows.slice(0, 2)).toEqual(['P1 Text field draws4111 1111 1111 1111holds “N/A”', 'P2 Square drawsjane.doe@example.comholds no text']);
+    expect(rows).toHaveLength(50);
+    expect(list.textContent).toContain('and 12 more');
+  });
+});
+
 describe('the proof in the export dialog', () => {
   it('shows what was removed and the two lists side by side', async () => {
     const proof: HiddenDataProof = {

@@ -10,6 +10,7 @@ import { AssistantSidebar } from './AssistantSidebar';
 import { BurnStatus } from './BurnStatus';
 import { FindRedactPanel } from './FindRedactPanel';
 import { HiddenDataCard } from './HiddenDataCard';
+import { drawnAppearancesOf } from './DrawnAppearanceList';
 import { KeyboardShortcuts } from './KeyboardShortcuts';
 import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
@@ -106,7 +107,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           isOpenOnMobile={mobileSidebarOpen}
           isImageDoc={isImageDoc}
           stripExifGps={state.stripExifGps}
-          hiddenDataSlot={<HiddenDataCard state={hiddenReport} unreached={doc.unreachedFindings} />}
+          hiddenDataSlot={<HiddenDataCard state={hiddenReport} unreached={doc.unreachedFindings} drawn={drawnAppearancesOf(state.sourcePdf?.pages ?? [])} />}
           isReading={isStillReading(state)}
           readingNotes={state.readingNotes}
           unreadNotice={

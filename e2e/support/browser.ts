@@ -33,6 +33,8 @@ export async function launchBrowser(viewport = { width: 1280, height: 850 }): Pr
     viewport,
     acceptDownloads: true,
   });
+  // A slow or busy machine may take many seconds over a step; a timeout only costs time when a test fails.
+  context.setDefaultTimeout(90_000);
   const errors: string[] = [];
   const watch = (page: Page) => {
     page.on('console', (message) => {

@@ -50,5 +50,5 @@ export function rowWith(page: Page, text: string): Locator {
 
 /** expect.poll with a patience that suits a loaded two-core machine. */
 export function eventually<T>(read: () => T | Promise<T>, options: { timeout?: number } = {}) {
-  return expect.poll(read, { timeout: 20_000, interval: 100, ...options });
+  return expect.poll(read, { timeout: 60_000, interval: 100, ...options });
 }
