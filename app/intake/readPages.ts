@@ -168,7 +168,9 @@ async function addLines(
 ): Promise<number> {
   const grow = (boxes: readonly RedactionBox[]) => (grey ? growBoxesToInk(boxes, grey) : [...boxes]);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
-  const found = newFindings(grow(detectReadPage(items, geometry, findingStyle(store.getState()))), page.detectedBoxes);
+  // A value already boxed, by the load or by an earlier reading of the same page, is not boxed twice.
+  const boxed = [...page.detectedBoxes, ...store.getState().boxes];
+  const found = newFindings(grow(detectReadPage(items, geometry, findingStyle(store.getState()))), boxed);
   store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, found), doc, page.pageNumber, items));
   if (!personal || items.length === 0) return found.length;
   // Read text holds names and addresses as printed text does.
@@ -271,6 +273,8 @@ export async function readScannedPages(
       store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
       try {
         await readPage(store, doc, page, reader, signal, plan, personal);
+        // Reading some regions does not read what annotations draw over the page's own text.
+        if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
       } catch (error) {
         if (signal.aborted || isAbort(error)) return;
         // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
