@@ -6,6 +6,7 @@ import {
   lightGround,
   placeReading,
   prepareForReading,
+  preparingForReading,
   skewAngle,
   stretchContrast,
   turnGrey,
@@ -87,6 +88,16 @@ describe('image preparation', () => {
     for (let yy = Math.floor(b.y0); yy < Math.ceil(b.y1); yy += 1) for (let xx = Math.floor(b.x0); xx < Math.ceil(b.x1); xx += 1) if (px(turned, xx, yy) < 100) dark += 1;
     expect(dark).toBeGreaterThan(0);
     expect(placed).toMatchObject({ width: 1000, height: 1000 });
+  });
+
+  it('prepares step by step, pausing between the passes, to the same result', () => {
+    const turned = linesTurned(2);
+    const steps = preparingForReading(turned);
+    let pauses = 0;
+    let step = steps.next();
+    for (; !step.done; step = steps.next()) pauses += 1;
+    expect(pauses).toBeGreaterThanOrEqual(2);
+    expect(step.value).toEqual(prepareForReading(turned));
   });
 
   it('places a region\'s reading at its offset on the page', () => {

@@ -264,9 +264,26 @@ export interface PreparedImage {
  * fill less than half of it, and light print on a dark card beside it would be lost.
  */
 export function prepareForReading(image: GreyImage, dpi = 300, options: PrepareOptions = {}): PreparedImage {
+  const steps = preparingForReading(image, dpi, options);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+/**
+ * The same preparation one step at a time: the generator pauses after each step (each a pass or
+ * two over the image), so that a caller on the page's thread can let the page respond between them.
+ */
+export function* preparingForReading(image: GreyImage, dpi = 300, options: PrepareOptions = {}): Generator<void, PreparedImage> {
   let prepared = stretchContrast(options.lightenGround ? lightGround(image) : image);
-  if (options.binarise !== false && unevenLight(prepared) > UNEVEN_LIGHT) prepared = adaptiveBinarise(prepared, Math.max(8, Math.round(dpi / 7)));
+  yield;
+  if (options.binarise !== false && unevenLight(prepared) > UNEVEN_LIGHT) {
+    prepared = adaptiveBinarise(prepared, Math.max(8, Math.round(dpi / 7)));
+    yield;
+  }
   const skew = skewAngle(prepared);
   if (Math.abs(skew) < MIN_TURN) return { image: prepared, degrees: 0 };
+  yield;
   return { image: turnGrey(prepared, -skew), degrees: -skew };
 }

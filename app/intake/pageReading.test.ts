@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { GreyImage, ReadOptions, ReadPage, ReadWord, TextReader } from '../detect/ocr';
-import { readRegions, rereadNumbers } from './pageReading';
+import { readPrepared, readRegions, rereadNumbers } from './pageReading';
 
 const word = (text: string, x0: number, confidence = 95): ReadWord => ({ text, confidence, bbox: { x0, y0: 100, x1: x0 + 80, y1: 130 }, symbols: [] });
 const paper = (width = 1000, height = 400): GreyImage => ({ width, height, pixels: new Uint8Array(width * height).fill(240) });
@@ -45,6 +45,17 @@ describe('rereadNumbers', () => {
     const { reader, calls } = scripted([]);
     const confident = line([['Card', 95], ['4929', 90], ['1234', 92]]);
     await expect(rereadNumbers(reader, paper(), confident, 300, signal)).resolves.toBe(confident);
+    expect(calls).toEqual([]);
+  });
+});
+
+describe('readPrepared', () => {
+  it('a reading cancelled while the image is prepared stops there, before the reader is asked', async () => {
+    const { reader, calls } = scripted([]);
+    const controller = new AbortController();
+    const reading = readPrepared(reader, paper(), 300, controller.signal);
+    controller.abort();
+    await expect(reading).rejects.toMatchObject({ name: 'AbortError' });
     expect(calls).toEqual([]);
   });
 });

@@ -3,7 +3,7 @@
  * and the words placed back where they lie on the image; or only some regions of it, each cut
  * out, prepared and read on its own.
  */
-import { type PrepareOptions, cropGrey, placeReading, prepareForReading } from '../detect/imagePrep';
+import { type PrepareOptions, cropGrey, placeReading, preparingForReading } from '../detect/imagePrep';
 import { NUMBER_CHARACTERS, keepValidReading, runBox, unsureNumberRuns } from '../detect/numberReread';
 import type { GreyImage, PixelBox, ReadPage, TextReader } from '../detect/ocr';
 
@@ -18,7 +18,14 @@ export async function readPrepared(
   signal: AbortSignal,
   options: PrepareOptions = {},
 ): Promise<ReadPage> {
-  const prepared = prepareForReading(image, dpi, options);
+  const steps = preparingForReading(image, dpi, options);
+  let step = steps.next();
+  for (; !step.done; step = steps.next()) {
+    // The page answers input between the passes over a page of millions of pixels.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (signal.aborted) throw new DOMException('Reading was cancelled', 'AbortError');
+  }
+  const prepared = step.value;
   const read = await reader.read(prepared.image, { ...(dpi ? { dpi } : {}), signal });
   const checked = await rereadNumbers(reader, prepared.image, read, dpi, signal);
   return placeReading(checked, image, { x: 0, y: 0 }, prepared.degrees);
