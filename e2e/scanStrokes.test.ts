@@ -1,6 +1,7 @@
 /**
  * Harder scans (an office scan at 150 dpi, turned, blurred, tinted, JPEG 65; a typed letter with a
- * pasted photo of a card): every planted value is found, and the burnt output leaves no stroke of
+ * pasted photo of a card; the office scan under a lying invisible text layer, and made searchable
+ * by Debian's tesseract): every planted value is found, and the burnt output leaves no stroke of
  * any of them in the clear, pixel for pixel against the value's ink in the source, nor anything a
  * reader (Debian's tesseract) can read back.
  */
@@ -41,6 +42,7 @@ describe('harder scans', () => {
     [0, /Statement period/, null],
     [1, /Dear tenant/, /picture on the page was read/],
     [2, /Statement period/, /text layer does not say what the page shows/],
+    [3, /Statement period/, null],
   ])('scan %i: every value found, and the burn leaves none of its strokes', async (index, unplanted, note) => {
     const scan = fixtures[index];
     const page = browser.page;

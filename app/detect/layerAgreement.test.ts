@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { TextItem } from '../model/textTypes';
-import { layerVerdict, oddCharacters, sampleItems, textAgreement } from './layerAgreement';
+import { layerVerdict, oddCharacters, readingDisagrees, sampleItems, textAgreement } from './layerAgreement';
 
 const item = (str: string): TextItem => ({ str, leftPct: 10, topPct: 10, widthPct: 30, heightPct: 2 });
 
@@ -20,6 +20,16 @@ describe('text layer against its ink', () => {
       { layer: 'Lorem ipsum dolor sit amet', read: 'Northbank Current Account' },
       { layer: 'Statement period: 1 March', read: 'Statement period: 1 March' },
     ])).toBe(true);
+  });
+
+  it('tells from a reading of the whole page whether the layer lines under it say the same', () => {
+    const at = (str: string, topPct: number, leftPct = 10): TextItem => ({ str, leftPct, topPct, widthPct: 40, heightPct: 2 });
+    const layer = [at('Lorem ipsum dolor sit amet', 10), at('consectetur adipiscing elit', 20)];
+    const read = [at('Card number: 4929 1234 5678 9015', 10.3, 12), at('Email: r.holloway@example.net', 20.2, 11)];
+    expect(readingDisagrees(layer, read)).toBe(true);
+    expect(readingDisagrees([at('Card number: 4929 1234 5678 9015', 10)], read)).toBe(false);
+    // Nothing read over the layer's lines: nothing to say against it.
+    expect(readingDisagrees(layer, [at('Card number: 4929 1234 5678 9015', 60)])).toBe(false);
   });
 
   it('samples the longest lines of the layer', () => {

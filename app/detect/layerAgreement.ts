@@ -51,6 +51,24 @@ export function textAgreement(a: string, b: string): number {
   return na + nb === 0 ? 1 : (2 * shared) / (na + nb);
 }
 
+const overlapShare = (a: TextItem, b: TextItem): number => {
+  const w = Math.min(a.leftPct + a.widthPct, b.leftPct + b.widthPct) - Math.max(a.leftPct, b.leftPct);
+  const h = Math.min(a.topPct + a.heightPct, b.topPct + b.heightPct) - Math.max(a.topPct, b.topPct);
+  return w > 0 && h > 0 ? (w * h) / (a.widthPct * a.heightPct) : 0;
+};
+
+/**
+ * Whether a reading of the whole page contradicts its text layer: the layer's sampled lines
+ * against the read lines lying over them. False when it cannot be told.
+ */
+export function readingDisagrees(layer: readonly TextItem[], read: readonly TextItem[]): boolean {
+  const samples = sampleItems(layer).map((item) => ({
+    layer: item.str,
+    read: read.filter((r) => r.widthPct > 0 && r.heightPct > 0 && overlapShare(item, r) > 0.3).map((r) => r.str).join(' '),
+  }));
+  return layerVerdict(samples) === false;
+}
+
 /**
  * The verdict on a layer from its sampled lines and what was read at each: false when every line
  * that could be read disagrees with the layer, true when one agrees, null when none could be read.

@@ -13,7 +13,7 @@ import type { RedactionBox } from '../model/redactionBox';
 import { greyOfImage, greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
 import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions';
-import { oddCharacters } from '../detect/layerAgreement';
+import { oddCharacters, readingDisagrees } from '../detect/layerAgreement';
 import { readPrepared, readRegions, scaleRegions } from './pageReading';
 import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
 import { looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
@@ -98,9 +98,11 @@ function newFindings(found: readonly RedactionBox[], own: readonly RedactionBox[
 }
 
 /** What of a page is read: all of it, or only regions of it (in pixels of the page drawn at `from`'s size). */
+/** `trustInk`: the page is read for its own reading, whatever its text layer says (a scan under a layer, or a layer found untrue). */
 type ReadingPlan = { readonly whole: true; readonly trustInk?: boolean } | { readonly whole: false; readonly regions: readonly PixelBox[]; readonly from: GreyImage };
 
 const WHOLE_PAGE: ReadingPlan = { whole: true };
+const TRUSTING_INK: ReadingPlan = { whole: true, trustInk: true };
 
 /**
  * A page without text is read whole; so is one whose uncovered ink spreads over it (a scan under
@@ -109,6 +111,8 @@ const WHOLE_PAGE: ReadingPlan = { whole: true };
  */
 async function planReading(page: PageModel): Promise<{ plan: ReadingPlan | null; suspect: boolean }> {
   if (hasNoText(page.textItems)) return { plan: WHOLE_PAGE, suspect: false };
+  // A picture of print under a text layer (a searchable scan) is read by us: the layer's words and
+  // boxes come from another program's reading and need not sit on the ink.
   const raster = await page.renderPage(INK_CHECK_SCALE);
   let grey: GreyImage;
   try {
@@ -116,9 +120,10 @@ async function planReading(page: PageModel): Promise<{ plan: ReadingPlan | null;
   } finally {
     releaseRaster(raster);
   }
+  if (looksScanned(grey)) return { plan: TRUSTING_INK, suspect: false };
   const regions = uncoveredInkRegions(grey, page.textItems);
-  // A layer over a picture of print (a searchable scan), or one with odd characters, is worth checking against the ink.
-  const suspect = looksScanned(grey) || oddCharacters(page.textItems);
+  // A layer with odd characters is worth checking against the ink.
+  const suspect = oddCharacters(page.textItems);
   if (regions.length === 0) return { plan: needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null, suspect };
   return { plan: spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey }, suspect };
 }
@@ -150,6 +155,9 @@ async function readPage(
   // What annotations draw is kept where their own text says otherwise, even over that text.
   const drawn = unheldReadLines(lines, page.appearancesToRead ?? [], page.textItems).filter((line) => !fresh.includes(line));
   const added = await addLines(store, doc, page, [...fresh, ...drawn], personal, grey);
+  if (plan.whole && plan.trustInk && !hasNoText(page.textItems) && readingDisagrees(page.textItems, lines)) {
+    store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
+  }
   if (!plan.whole && added > 0) store.setState((s) => addReadingNote(s, doc, pictureReadNote(page.pageNumber)));
 }
 
@@ -168,9 +176,9 @@ async function addLines(
 ): Promise<number> {
   const grow = (boxes: readonly RedactionBox[]) => (grey ? growBoxesToInk(boxes, grey) : [...boxes]);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
-  // A value already boxed, by the load or by an earlier reading of the same page, is not boxed twice.
-  const boxed = [...page.detectedBoxes, ...store.getState().boxes];
-  const found = newFindings(grow(detectReadPage(items, geometry, findingStyle(store.getState()))), boxed);
+  // A value already boxed, by the load or by an earlier reading, is not boxed twice. Findings of the
+  // load that were left unboxed (their text never reaches the pixels) do not count: the ink does.
+  const found = newFindings(grow(detectReadPage(items, geometry, findingStyle(store.getState()))), store.getState().boxes);
   store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, found), doc, page.pageNumber, items));
   if (!personal || items.length === 0) return found.length;
   // Read text holds names and addresses as printed text does.
@@ -189,7 +197,7 @@ async function checkedLayer(store: StudioStore, doc: DocumentInfo, page: PageMod
     const matches = await timeStep('reading: layer check', () => layerMatchesInk(page, reader, READ_DPI, signal));
     if (matches !== false) return null;
     store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
-    return { whole: true, trustInk: true };
+    return TRUSTING_INK;
   } catch (error) {
     if (!signal.aborted && !isAbort(error)) console.warn('Text layer check failed:', error);
     return null;

@@ -1,8 +1,9 @@
 /**
  * Harder scans made at test time, as offices make them and as people paste them: the typed
  * statement printed at 150 dpi, turned 2°, blurred, tinted like old paper, given specks and saved
- * as JPEG at quality 65; and a typed letter (with its own text layer) into which a photo of a card
- * is pasted. The tint keeps the darkest ink well above black, so a burnt (black) pixel can be told
+ * as JPEG at quality 65; a typed letter (with its own text layer) into which a photo of a card is
+ * pasted; and the office scan under an invisible text layer, one that lies and one that Debian's
+ * tesseract made. The tint keeps the darkest ink well above black, so a burnt (black) pixel can be told
  * from a stroke left in the clear. Each planted value comes with where it lies, in percent.
  */
 import { execFileSync } from 'node:child_process';
@@ -51,6 +52,12 @@ async function lyingLayerScan(dir: string, office: ScanFixture): Promise<ScanFix
   const path = join(dir, 'lying-layer.pdf');
   writeFileSync(path, await pdf.save());
   return { name: 'the office scan under an invisible text layer that reads wrongly', path, values: office.values };
+}
+
+/** The office scan made searchable by Debian's tesseract: its own invisible text layer over the picture. */
+function searchableScan(dir: string, office: ScanFixture): ScanFixture {
+  execFileSync('tesseract', [join(dir, 'office.jpg'), join(dir, 'searchable'), '--dpi', '150', 'pdf'], { stdio: 'ignore' });
+  return { name: 'the office scan made searchable by tesseract', path: join(dir, 'searchable.pdf'), values: office.values };
 }
 
 /** The card as a phone would photograph it: 1000 × 630 pixels, slightly soft, with noise, JPEG 70. */
@@ -108,5 +115,5 @@ async function letterWithCard(dir: string): Promise<ScanFixture> {
 /** Makes the harder scans in the folder. */
 export async function makeHardScans(dir: string): Promise<ScanFixture[]> {
   const office = await officeScan(dir);
-  return [office, await letterWithCard(dir), await lyingLayerScan(dir, office)];
+  return [office, await letterWithCard(dir), await lyingLayerScan(dir, office), searchableScan(dir, office)];
 }
