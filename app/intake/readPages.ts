@@ -150,21 +150,23 @@ async function readPage(
     ? await readPrepared(reader, grey, dpi, signal)
     : await readRegions(reader, grey, scaleRegions(plan.regions, plan.from, grey), dpi, signal);
   const lines = readPageTextItems(read);
-  // A layer found not to say what the page shows keeps none of the reading from being used.
-  const fresh = plan.whole && plan.trustInk ? lines : newReadLines(lines, page.textItems);
+  const trusted = plan.whole && plan.trustInk === true;
+  const untrue = trusted && !hasNoText(page.textItems) && readingDisagrees(page.textItems, lines);
+  // The page's text gains the read lines its layer lacks, or all of them where the layer is untrue.
+  const fresh = untrue ? lines : newReadLines(lines, page.textItems);
   // What annotations draw is kept where their own text says otherwise, even over that text.
   const drawn = unheldReadLines(lines, page.appearancesToRead ?? [], page.textItems).filter((line) => !fresh.includes(line));
-  const added = await addLines(store, doc, page, [...fresh, ...drawn], personal, grey);
-  if (plan.whole && plan.trustInk && !hasNoText(page.textItems) && readingDisagrees(page.textItems, lines)) {
-    store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
-  }
+  // Where the ink is trusted, every read line is looked over for findings, whatever the layer holds there.
+  const added = await addLines(store, doc, page, [...fresh, ...drawn], personal, grey, trusted ? lines : undefined);
+  if (untrue) store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
   if (!plan.whole && added > 0) store.setState((s) => addReadingNote(s, doc, pictureReadNote(page.pageNumber)));
 }
 
 /**
  * Read lines join the page with their findings, grown to the ink of the page's raster when there
- * is one; those in appearance regions also join the listing of what annotations draw. Gives the
- * number of findings added before the personal pass.
+ * is one; those in appearance regions also join the listing of what annotations draw. Findings
+ * are looked for in `detectIn` when given, else in the lines themselves. Gives the number of
+ * findings added before the personal pass.
  */
 async function addLines(
   store: StudioStore,
@@ -173,16 +175,17 @@ async function addLines(
   items: readonly ReadTextItem[],
   personal?: PersonalFinder,
   grey?: GreyImage,
+  detectIn: readonly ReadTextItem[] = items,
 ): Promise<number> {
   const grow = (boxes: readonly RedactionBox[]) => (grey ? growBoxesToInk(boxes, grey) : [...boxes]);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
   // A value already boxed, by the load or by an earlier reading, is not boxed twice. Findings of the
   // load that were left unboxed (their text never reaches the pixels) do not count: the ink does.
-  const found = newFindings(grow(detectReadPage(items, geometry, findingStyle(store.getState()))), store.getState().boxes);
+  const found = newFindings(grow(detectReadPage(detectIn, geometry, findingStyle(store.getState()))), store.getState().boxes);
   store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, found), doc, page.pageNumber, items));
-  if (!personal || items.length === 0) return found.length;
+  if (!personal || detectIn.length === 0) return found.length;
   // Read text holds names and addresses as printed text does.
-  const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
+  const [people] = await personal({ pages: [{ ...geometry, items: detectIn }], style: findingStyle(store.getState()) });
   store.setState((s) => addFindings(s, doc, newFindings(grow(people ?? []), s.boxes)));
   return found.length;
 }
