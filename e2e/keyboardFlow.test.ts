@@ -93,7 +93,7 @@ describe('keyboard only', () => {
     await page.keyboard.press('ArrowRight');
     await page.keyboard.press('ArrowRight');
     await page.keyboard.press('Shift+ArrowDown');
-    await page.keyboard.press('Alt+ArrowRight');
+    await page.keyboard.press('Control+ArrowRight');
     await eventually(() => boxPlace(page, zone.boxId!)).toEqual([42, 55, 21, 10]);
     expect((await focused(page)).boxId).toBe(zone.boxId);
     // Four key gestures after the zone was added: four undo steps bring it back to the centre.

@@ -24,17 +24,17 @@ describe('the page pass', () => {
   it.each<[string, TextItem[], [string, string][]]>([
     ['a number set as three justified runs', line(['07700', '900', '123'], 10, 10, 1.5), [['phone', 'Phone: 07700 900 123']]],
     ['a comb field, one digit per run', line([...'4111111111111111'], 10, 10, 1.5), [['credit_card', 'Card: •••• 1111']]],
-    ['a label in the cell beside', [run('Routing number', 10, 10), run('111000025', 40, 10)], [['bank_account', 'Account: •••0025']]],
-    ['a label in the cell above', [run('Sort code', 10, 10), run('40-47-84', 10, 12)], [['bank_account', 'Account: •••4784']]],
+    ['a label in the cell beside', [run('Routing number', 10, 10), run('111000025', 40, 10)], [['bank_account', 'Routing: •••0025']]],
+    ['a label in the cell above', [run('Sort code', 10, 10), run('40-47-84', 10, 12)], [['bank_account', 'Sort code: ••-••-84']]],
     ['a label on a line of its own above', [run('Account number', 10, 10), run('31926819', 10, 12)], [['bank_account', 'Account: •••6819']]],
     ['an IBAN followed by a word', [run('Pay NL91ABNA0417164300 at ABN', 10, 10)], [['bank_account', 'IBAN: NL91ABNA04...']]],
     ['an IBAN followed by a capitalised word', [run('GB29 NWBK 6016 1331 9268 19 SORT', 10, 10)], [['bank_account', 'IBAN: GB29 NWBK ...']]],
-    ['a sort code written with dots', [run('Sort code 30.96.26, thanks', 10, 10)], [['bank_account', 'Account: •••9626']]],
+    ['a sort code written with dots', [run('Sort code 30.96.26, thanks', 10, 10)], [['bank_account', 'Sort code: ••-••-26']]],
     [
       'a sort code and account with no label',
       [run('12/03 TRANSFER 20-45-77 55779911 GBP 250.00', 10, 10)],
       [
-        ['bank_account', 'Account: •••4577'],
+        ['bank_account', 'Sort code: ••-••-77'],
         ['bank_account', 'Account: •••9911'],
       ],
     ],

@@ -16,6 +16,7 @@ import { labelledStarts } from './columnLabels';
 import { closeLetterSpacing } from './letterSpacing';
 import { type CharSource, type PageLine, assembleLines, charBox, spanOf } from './pageLines';
 import { narrowSortCodeBoxes } from './sortCodeBoxes';
+import { nameRuleBankBoxes, namedBankBox } from './bankNames';
 import { groupedCells } from './splitCells';
 import { type Stretch, joinStretches, lineStretch } from './stretch';
 import type { PctBox, TextItem } from '../model/textTypes';
@@ -47,7 +48,7 @@ export function detectPage(
   style: BoxStyle,
   ids: IdSource = systemIdSource,
 ): RedactionBox[] {
-  const rules = narrowSortCodeBoxes(detectPageBoxes(items, page.pageNumber, style, ids), items);
+  const rules = nameRuleBankBoxes(narrowSortCodeBoxes(detectPageBoxes(items, page.pageNumber, style, ids), items), items);
   return mergeOverlappingBoxes([...rules, ...findPageValues(items, page, style, ids)]);
 }
 
@@ -76,7 +77,7 @@ export function findPageValues(
     if (keys.every((k) => taken.has(k))) return;
     for (const k of keys) taken.add(k);
     for (const box of boxesOf(items, sources, lineOfItem)) {
-      boxes.push(makeBox(m, box.bbox, box.item, page.pageNumber, style, ids));
+      boxes.push(makeBox(m, stretch.text.slice(m.start, m.end), box.bbox, box.item, page.pageNumber, style, ids));
     }
   };
 
@@ -176,6 +177,7 @@ export function boxesOf(
   return [...byLine.values()].map((a) => ({ bbox: padBox(a.left, a.top, a.right - a.left, a.bottom - a.top), item: a.item }));
 }
 
-function makeBox(m: ValueMatch, bbox: PctBox, item: number, page: number, style: BoxStyle, ids: IdSource): RedactionBox {
-  return findingBox(KIND_RECORDS[m.kind], m.preview, bbox, item, page, style, ids);
+function makeBox(m: ValueMatch, value: string, bbox: PctBox, item: number, page: number, style: BoxStyle, ids: IdSource): RedactionBox {
+  const box = findingBox(KIND_RECORDS[m.kind], m.preview, bbox, item, page, style, ids);
+  return m.kind === 'bank' ? namedBankBox(box, value) : box;
 }

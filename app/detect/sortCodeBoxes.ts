@@ -9,7 +9,7 @@ import { BANK_PATTERN } from './textPatterns';
 import type { TextItem } from '../model/textTypes';
 
 /** The rule's number: a sort code, then a number too short to be an account. */
-const CODE_AND_HOUSE = /^(\s*)(\d{2}[-. ]\d{2}[-. ]\d{2})\s+\d{1,4}\s*$/;
+export const CODE_AND_HOUSE = /^(\s*)(\d{2}[-. ]\d{2}[-. ]\d{2})\s+\d{1,4}\s*$/;
 
 const same = (a: RedactionBox['bbox'], b: RedactionBox['bbox']) =>
   Math.abs(a.x - b.x) < 1e-9 && Math.abs(a.y - b.y) < 1e-9 && Math.abs(a.w - b.w) < 1e-9 && Math.abs(a.h - b.h) < 1e-9;

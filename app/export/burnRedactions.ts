@@ -1,4 +1,5 @@
 /** The burn: the open document and its active boxes turned into the sanitized output and its certificate. */
+import { nextPaint } from '../intake/nextPaint';
 import { injectExifChunk } from '../inspect/exifSegments';
 import { type PdfInput, openPdf } from '../intake/openPdf';
 import type { StudioStore } from '../intake/store';
@@ -86,6 +87,8 @@ export async function burnRedactions(
   let downloadUrl: string | null = null;
   const signal = options.signal;
   try {
+    // The strip that says the burn runs is painted before the first page's work holds the thread.
+    await nextPaint();
     signal?.throwIfAborted();
     const output = await writeOutput(store, input, signal);
     signal?.throwIfAborted();

@@ -1,4 +1,5 @@
 /** Loading a file into the studio: hash it, then open it as a PDF or as a photo. One load at a time. */
+import { nextPaint } from './nextPaint';
 import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
 import { findPersonalData } from '../detect/personalFinder';
@@ -166,6 +167,8 @@ export async function handleLoadFile(
   store.setState(beginLoad);
   let kind: FileKind = 'unknown';
   try {
+    // The landing screen's progress is on screen before the file's bytes are read and hashed.
+    await nextPaint();
     // Routed by content: a name or type says what the file is meant to be, its bytes what it is.
     const route = routeFile(file.size, new Uint8Array(await file.slice(0, HEAD_BYTES).arrayBuffer()));
     kind = route.kind;

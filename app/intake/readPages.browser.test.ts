@@ -7,7 +7,7 @@ import { resetStudio } from './studioOperations';
 import { createInitialState } from '../model/studioState';
 
 /** Page 1 carries typed text; page 2 is a picture of print with no text at all, as a scan is. */
-async function typedAndScannedPdf(): Promise<File> {
+async function typedAndScannedPdf(scans = 1): Promise<File> {
   const pdf = await PDFDocument.create();
   const font = await pdf.embedFont(StandardFonts.Helvetica);
   pdf.addPage([612, 792]).drawText('A typed page with nothing to find', { x: 72, y: 700, size: 14, font });
@@ -18,7 +18,7 @@ async function typedAndScannedPdf(): Promise<File> {
   ctx.fillStyle = '#000';
   for (let row = 0; row < 6; row += 1) ctx.fillRect(30, 40 + row * 30, 200, 10);
   const png = await pdf.embedPng(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-  pdf.addPage([612, 792]).drawImage(png, { x: 0, y: 0, width: 612, height: 792 });
+  for (let n = 0; n < scans; n += 1) pdf.addPage([612, 792]).drawImage(png, { x: 0, y: 0, width: 612, height: 792 });
   return new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], 'scan.pdf', { type: 'application/pdf' });
 }
 
@@ -102,6 +102,17 @@ describe('reading scanned pages after a load', () => {
     expect(card!.bbox.x + card!.bbox.w).toBeGreaterThanOrEqual(39 + 0.2);
     expect(card!.bbox.x + card!.bbox.w).toBeLessThan(39 + 0.2 + 1.5 * textHeight);
     expect(s.pagesToRead).toEqual([]);
+  });
+
+  it('tells the time left once a page has been read', async () => {
+    const store = createStore(createInitialState('light'));
+    const status = statusLines(store);
+    await handleLoadFile(store, await typedAndScannedPdf(2), env(fakeReader().reader));
+    await status.done;
+    expect(status.lines[0]).toBe('Reading scanned page 2 of 3\u2026');
+    // How long depends on the machine; that it is said does not.
+    expect(status.lines[1]).toMatch(/^Reading scanned page 3 of 3\u2026 (a few seconds|about \d+ s|about \d+ min) left$/);
+    expect(status.lines).toHaveLength(2);
   });
 
   it('a reset while a page is being read cancels the reading and leaves no status behind', async () => {

@@ -3,6 +3,7 @@
  * and stays usable, and each page's findings join the studio as the page is read. One reading runs
  * at a time; a new load, a reset or closing the document cancels it.
  */
+import { withTimeLeft } from './readingEstimate';
 import { detectReadPage } from '../detect/uncertainReads';
 import { growBoxesToInk } from '../detect/strokeCover';
 import { unheldReadLines } from '../detect/appearanceText';
@@ -237,8 +238,11 @@ export async function readScannedPages(
   pdf: LoadedPdf,
   reader: TextReader,
   personal?: PersonalFinder,
+  now: () => number = () => performance.now(),
 ): Promise<void> {
   const controller = begin(store, doc);
+  // How long each page read so far took: the status line tells the time left from them.
+  const pageTimes: number[] = [];
   const { signal } = controller;
   const count = pdf.numPages;
   // Pages without any text are known to need reading at once; the others once their ink is seen.
@@ -281,11 +285,14 @@ export async function readScannedPages(
       }
       await untilIdle(store, signal);
       if (signal.aborted) return;
-      store.setState((s) => setReadingStatus(s, doc, readingProgressText(page.pageNumber, count), queue));
+      const progress = withTimeLeft(readingProgressText(page.pageNumber, count), pageTimes, queue.length);
+      store.setState((s) => setReadingStatus(s, doc, progress, queue));
+      const started = now();
       try {
         await readPage(store, doc, page, reader, signal, plan, personal);
         // Reading some regions does not read what annotations draw over the page's own text.
         if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
+        pageTimes.push(now() - started);
       } catch (error) {
         if (signal.aborted || isAbort(error)) return;
         // The page stays without text, and the sidebar keeps saying that nothing on it was checked.

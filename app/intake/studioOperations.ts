@@ -76,6 +76,7 @@ export function resetStudio(state: StudioState): StudioState {
     pagesToCheck: [],
     pagesToFindPeople: [],
     readingNotes: [],
+    viewedPages: [],
     savedBoxes: null,
     deliveredResult: null,
     loadFailure: null,

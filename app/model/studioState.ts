@@ -135,6 +135,8 @@ export interface StudioState {
   readonly pagesToFindPeople: readonly number[];
   /** What the reading has to say about the open document: parts it could not read, text layers it did not trust. */
   readonly readingNotes: readonly string[];
+  /** Pages of the open document shown at least once, in order. */
+  readonly viewedPages: readonly number[];
   readonly theme: Theme;
   /** The box list last loaded or exported; edits since then would be lost on closing. */
   readonly savedBoxes: readonly RedactionBox[] | null;
@@ -189,6 +191,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     pagesToCheck: [],
     pagesToFindPeople: [],
     readingNotes: [],
+    viewedPages: [],
     theme,
     savedBoxes: null,
     deliveredResult: null,

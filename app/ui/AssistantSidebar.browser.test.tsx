@@ -4,7 +4,7 @@ import { page, userEvent } from 'vitest/browser';
 import '../styles.css';
 import type { RedactionBox } from '../model/redactionBox';
 import { AssistantSidebar, type AssistantSidebarProps } from './AssistantSidebar';
-import { byText, byTitle, click, mountView, recordCallbacks, unmountAll, type Call } from './viewTestKit';
+import { byText, byTitle, click, isShown, mountView, recordCallbacks, unmountAll, type Call } from './viewTestKit';
 
 const CALLBACKS = [
   'onSelectBox',
@@ -210,5 +210,52 @@ describe('AssistantSidebar', () => {
     expect(view.container.querySelector('[data-drawer-backdrop]')).not.toBeNull();
     expect(row('mail')).toBeNull();
     expect(row('card')).not.toBeNull();
+  });
+});
+
+describe('AssistantSidebar: findings of one kind on one page', () => {
+  const SORT_CODES = [1, 2, 3].map((n) => box(`sort${n}`, 'financial', { label: 'Sort Code', valuePreview: `Sort code: ••-••-0${n}` }));
+  const STATEMENT = [...SORT_CODES, box('acct', 'financial', { label: 'Bank Account' }), box('sort4', 'financial', { label: 'Sort Code', page: 2 })];
+  const group = () => document.querySelector('[data-row-group="Sort Code"][data-page="1"]') as HTMLElement;
+  const header = () => group().querySelector('button[aria-expanded]') as HTMLButtonElement;
+  const shownRows = () => [...document.querySelectorAll<HTMLElement>('[data-box-row]')].filter(isShown).map((r) => r.dataset.boxRow);
+
+  it('gathers them under one row with their count, opened and closed from the keyboard', async () => {
+    await mountView(sidebar({ boxes: STATEMENT }));
+    expect(group().textContent).toContain('Sort Code×3');
+    // The lone sort code on page 2 and the account keep their own rows; the group's rows are out of sight.
+    expect(shownRows()).toEqual(['acct', 'sort4']);
+    expect(header().getAttribute('aria-expanded')).toBe('false');
+    await act(async () => header().focus());
+    await act(async () => userEvent.keyboard('{Enter}'));
+    expect(header().getAttribute('aria-expanded')).toBe('true');
+    expect(shownRows()).toEqual(['sort1', 'sort2', 'sort3', 'acct', 'sort4']);
+    expect(calls).toEqual([['onJumpToPage', 1]]);
+    // Each box of the group is still reached and dismissed on its own.
+    await click(byTitle(row('sort2'), 'Active (Click to disable)'));
+    expect(calls.at(-1)).toEqual(['onToggleActive', 'sort2']);
+    await act(async () => header().focus());
+    await act(async () => userEvent.keyboard('{Enter}'));
+    expect(header().getAttribute('aria-expanded')).toBe('false');
+    expect(shownRows()).toEqual(['acct', 'sort4']);
+  });
+
+  it('counts the dismissed ones and opens by itself when one of its boxes is selected', async () => {
+    const boxes = STATEMENT.map((b) => (b.id === 'sort1' ? { ...b, active: false } : b));
+    const { rerender } = await mountView(sidebar({ boxes }));
+    expect(group().textContent).toContain('2/3');
+    await rerender(sidebar({ boxes, selectedBoxId: 'sort3' }));
+    expect(shownRows()).toContain('sort3');
+  });
+
+  it('toggles a tick with Enter, never removing the finding, and offers a skip to the page first', async () => {
+    await mountView(sidebar());
+    const tick = byTitle(row('card'), 'Active (Click to disable)');
+    await act(async () => tick.focus());
+    await act(async () => userEvent.keyboard('{Enter}'));
+    expect(calls).toEqual([['onToggleActive', 'card']]);
+    const skip = document.querySelector('#assistant-sidebar a#skip-to-page') as HTMLAnchorElement;
+    expect(skip.textContent).toBe('Skip to the page');
+    expect(document.querySelector('#assistant-sidebar a, #assistant-sidebar button')).toBe(skip);
   });
 });

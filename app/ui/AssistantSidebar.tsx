@@ -6,6 +6,7 @@ import type { Theme } from '../model/studioState';
 import { CATEGORY_TABLE, SidebarCategoryCard } from './SidebarCategoryCard';
 import type { SidebarRowCallbacks } from './SidebarBoxRow';
 import { WIDE_LAYOUT_PX, useMinWidth } from './useMinWidth';
+import { SkipToPage } from './SkipToPage';
 
 export interface AssistantSidebarProps {
   readonly boxes: readonly RedactionBox[];
@@ -124,9 +125,11 @@ function SidebarPanel(props: SidebarPanelProps) {
 
   return (
     <div
-      className="flex h-full w-full flex-col border-r border-zinc-200 bg-white text-zinc-900 dark:border-white/10 dark:bg-[#0d0f15] dark:text-white"
+      className="relative flex h-full w-full flex-col border-r border-zinc-200 bg-white text-zinc-900 dark:border-white/10 dark:bg-[#0d0f15] dark:text-white"
       style={{ paddingTop: isDrawer ? 'env(safe-area-inset-top)' : undefined, paddingBottom: 'env(safe-area-inset-bottom)' }}
     >
+      {/* First in the panel, so one Tab from the toolbar reaches it before the long list. */}
+      {!isDrawer && <SkipToPage selectedBoxId={props.selectedBoxId} />}
       <div className="flex shrink-0 items-start gap-2 border-b border-zinc-200 px-4 py-3 dark:border-white/10">
         <div className="min-w-0 flex-1">
           <h2 className="flex items-center gap-1.5 text-sm font-extrabold tracking-tight">

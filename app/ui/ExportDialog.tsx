@@ -1,5 +1,5 @@
 /** The modal that presents a finished burn and delivers the sanitized file and its certificate. */
-import { useRef, useState } from 'react';
+import { useRef, useState, type ReactNode } from 'react';
 import { BadgeCheck, Building, Camera, Check, CircleCheck, Copy, Download, FileCheck, Lock, MapPinOff, RotateCcw, Share2, ShieldCheck, X } from 'lucide-react';
 import type { BurnResult } from '../model/burnTypes';
 import type { Theme } from '../model/studioState';
@@ -25,6 +25,8 @@ export interface ExportDialogProps {
   /** The sanitized file reached the user (saved, downloaded or shared). */
   readonly onDelivered?: () => void;
   readonly delivery?: ExportDelivery;
+  /** What the review left open, told before the file is saved. */
+  readonly reviewSlot?: ReactNode;
 }
 
 const pageDelivery: ExportDelivery = {
@@ -141,6 +143,8 @@ export function ExportDialog(props: ExportDialogProps) {
               </p>
             )}
           </div>
+
+          {props.reviewSlot}
 
           <div
             className={`mt-6 rounded-2xl border p-4 font-mono text-xs ${

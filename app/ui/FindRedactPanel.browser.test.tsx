@@ -56,7 +56,8 @@ describe('FindRedactPanel', () => {
     await s.type(' IBAN ');
     await s.advance(219);
     expect(s.searches).toEqual([]);
-    expect(s.text('find-redact-count')).toBeNull();
+    // A sign of life from the first key, before the search runs.
+    expect(s.text('find-redact-count')).toBe('Searching…');
     await s.advance(1);
     expect(s.searches).toEqual([' IBAN ']);
     expect(s.text('find-redact-count')).toBe('3 matches on 2 pages');
@@ -98,9 +99,45 @@ describe('FindRedactPanel', () => {
 
     await s.type('payx');
     expect(s.text('find-redact-added')).toBeNull();
-    expect(s.text('find-redact-count')).toBe('2 matches on 2 pages');
+    // The old matches cannot be redacted while the new term waits.
+    expect(s.text('find-redact-count')).toBe('Searching…');
+    expect(s.text('find-redact-all')).toBeNull();
     await s.advance(220);
     expect(s.text('find-redact-count')).toBe('No matches');
+  });
+
+  it('waits for a search answered later, shows only the answer to the last term, and redacts only that', async () => {
+    const answers = new Map<string, (found: FindMatch[]) => void>();
+    const redactions: string[] = [];
+    const view = await mountView(
+      <FindRedactPanel
+        theme="light"
+        onSearch={(phrase) => new Promise<FindMatch[]>((resolve) => answers.set(phrase, resolve))}
+        onRedactAll={(_matches, phrase) => {
+          redactions.push(phrase);
+          return 1;
+        }}
+        onJumpToPage={() => {}}
+      />,
+    );
+    const input = view.container.querySelector('#find-redact-input') as HTMLInputElement;
+    const type = async (text: string) =>
+      act(async () => {
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(input, text);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+    const count = () => view.container.querySelector('#find-redact-count')?.textContent;
+    await type('Whit');
+    await act(async () => vi.advanceTimersByTime(220));
+    await type('Whitfield');
+    await act(async () => vi.advanceTimersByTime(220));
+    expect(count()).toBe('Searching…');
+    // The first term's answer arrives last but one: it is never shown.
+    await act(async () => answers.get('Whitfield')!([match(1), match(2)]));
+    await act(async () => answers.get('Whit')!([match(5)]));
+    expect(count()).toBe('2 matches on 2 pages');
+    await click(view.container.querySelector('#find-redact-all'));
+    expect(redactions).toEqual(['Whitfield']);
   });
 
   it('clears with the cross, which shows only while there is text; Enter leaves the field', async () => {

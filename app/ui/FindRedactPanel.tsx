@@ -16,7 +16,8 @@ import {
 
 export interface FindRedactPanelProps<M extends FindMatch = FindMatch> {
   readonly theme: Theme;
-  readonly onSearch: (phrase: string, options?: FindOptions) => readonly M[];
+  /** Matches at once, or later for a long document searched off the page's thread. */
+  readonly onSearch: (phrase: string, options?: FindOptions) => readonly M[] | Promise<readonly M[]>;
   readonly onRedactAll: (matches: readonly M[], phrase: string) => number;
   readonly onJumpToPage: (page: number) => void;
   /** Told the current matches, so the page can show them before they are redacted; empty when the panel goes. */
@@ -29,6 +30,9 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
   const [wholeWord, setWholeWord] = useState(false);
   const [matches, setMatches] = useState<readonly M[]>([]);
   const [added, setAdded] = useState<number | null>(null);
+  // A search still to answer: its matches would replace the ones shown.
+  const [pending, setPending] = useState(false);
+  const latestSearch = useRef(0);
   const showMatches = useRef(onShowMatches);
   showMatches.current = onShowMatches;
 
@@ -39,9 +43,25 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
 
   // The search runs once per settled term and option; a new callback identity is no reason to search again.
   useEffect(() => {
-    const found = isSearchable(settled) ? onSearch(settled, { wholeWord }) : [];
-    setMatches(found);
-    if (isSearchable(settled)) announce(`${matchCountText(found)}.`);
+    const search = ++latestSearch.current;
+    const searchable = isSearchable(settled);
+    // An answer to an earlier term or option comes too late to be shown.
+    const show = (found: readonly M[]) => {
+      if (latestSearch.current !== search) return;
+      setMatches(found);
+      setPending(false);
+      if (searchable) announce(`${matchCountText(found)}.`);
+    };
+    const found = searchable ? onSearch(settled, { wholeWord }) : [];
+    if (!('then' in found)) {
+      show(found);
+      return;
+    }
+    setPending(true);
+    found.then(show, (error: unknown) => {
+      console.warn('Search failed:', error);
+      show([]);
+    });
   }, [settled, wholeWord]);
 
   useEffect(() => {
@@ -68,7 +88,10 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
     onJumpToPage(page);
   };
 
-  const showStatus = isSearchable(settled);
+  // Shown from the first key: the count follows once typing pauses and the search has answered.
+  const searching = pending || (isSearchable(query) && query !== settled);
+  const showStatus = isSearchable(settled) || searching;
+  const answered = showStatus && !searching;
   return (
     <div
       id="find-redact"
@@ -121,10 +144,10 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
       </label>
       {showStatus && (
         <div className="mt-2 flex items-center justify-between gap-2">
-          <span id="find-redact-count" className="text-[11px] text-zinc-600 dark:text-zinc-400">
-            {matchCountText(matches)}
+          <span id="find-redact-count" data-searching={searching || undefined} className="text-[11px] text-zinc-600 dark:text-zinc-400">
+            {searching ? 'Searching\u2026' : matchCountText(matches)}
           </span>
-          {matches.length > 0 && (
+          {answered && matches.length > 0 && (
             <button
               id="find-redact-all"
               type="button"
@@ -136,7 +159,7 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
           )}
         </div>
       )}
-      {showStatus && matches.length > 0 && (
+      {answered && matches.length > 0 && (
         <ul id="find-redact-pages" aria-label="Matches per page" className="mt-1.5 flex flex-wrap gap-1">
           {matchesPerPage(matches).map(({ page, count }) => (
             <li key={page}>
@@ -159,7 +182,7 @@ export function FindRedactPanel<M extends FindMatch>({ theme, onSearch, onRedact
           {addedText(added)}
         </p>
       )}
-      {showStatus && matches.length === 0 && (
+      {answered && matches.length === 0 && (
         <p className="mt-1 text-[10px] text-zinc-600 dark:text-zinc-400">Scanned pages have no searchable text.</p>
       )}
     </div>

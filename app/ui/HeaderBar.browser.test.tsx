@@ -75,6 +75,15 @@ describe('HeaderBar', () => {
     }
   });
 
+  it('pulses its device dot a few times and then keeps still, so an idle window runs no animation', async () => {
+    await page.viewport(1280, 800);
+    setup();
+    const dot = document.querySelector('[data-device-dot]')!;
+    const running = dot.getAnimations();
+    expect(running.length).toBe(1);
+    expect(running[0].effect?.getComputedTiming().iterations).toBe(3);
+  });
+
   it('without a document shows only the mark, the theme switch, the pill and the signature', () => {
     const { view } = setup({ document: null });
     const c = view.container;

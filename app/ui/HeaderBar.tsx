@@ -106,7 +106,8 @@ export function HeaderBar(props: HeaderBarProps) {
           id="device-pill"
           className="hidden items-center gap-1.5 rounded-full border border-emerald-500/30 bg-emerald-500/10 px-2.5 py-1 text-xs font-semibold text-emerald-700 sm:flex dark:text-emerald-400"
         >
-          <span className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500" />
+          {/* A few pulses when the window opens, then still: an endless pulse keeps the machine busy while idle. */}
+          <span data-device-dot className="h-1.5 w-1.5 animate-pulse rounded-full bg-emerald-500 [animation-iteration-count:3] motion-reduce:animate-none" />
           <Lock size={12} />
           <span className="hidden md:inline">Files stay on device</span>
         </div>

@@ -1,8 +1,10 @@
 /** One category of the assistant's list: header with counts and bulk actions, then its rows. */
-import type { ReactNode } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import { ChevronDown, ChevronRight, CreditCard, FingerprintPattern, IdCard, Phone, SquareDashed, User } from 'lucide-react';
 import type { BoxCategory, RedactionBox } from '../model/redactionBox';
 import { SidebarBoxRow, type SidebarRowCallbacks } from './SidebarBoxRow';
+import { SidebarRowGroup } from './SidebarRowGroup';
+import { sidebarEntries } from './sidebarGroups';
 
 export const CATEGORY_TABLE: readonly { key: BoxCategory; heading: string; icon: ReactNode }[] = [
   { key: 'financial', heading: 'Financial Data', icon: <CreditCard aria-hidden size={15} className="text-amber-500" /> },
@@ -31,6 +33,15 @@ export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
   const { categoryKey, boxes, isCollapsed } = props;
   const activeCount = boxes.filter((b) => b.active).length;
   const toggle = () => props.onToggleCollapsed(categoryKey);
+  const entries = useMemo(() => sidebarEntries(boxes), [boxes]);
+  // Groups start closed; one holding the selected box opens, so a box chosen on the canvas shows its row.
+  const [openGroups, setOpenGroups] = useState<ReadonlySet<string>>(new Set());
+  const toggleGroup = (key: string) =>
+    setOpenGroups((set) => {
+      const next = new Set(set);
+      if (!next.delete(key)) next.add(key);
+      return next;
+    });
   return (
     <section
       data-category={categoryKey}
@@ -80,15 +91,29 @@ export function SidebarCategoryCard(props: SidebarCategoryCardProps) {
       </div>
       {!isCollapsed && (
         <ul aria-label={props.heading} className="divide-y divide-zinc-100 border-t border-zinc-100 dark:divide-white/5 dark:border-white/5">
-          {boxes.map((box) => (
-            <SidebarBoxRow
-              key={box.id}
-              box={box}
-              isSelected={box.id === props.selectedBoxId}
-              isHovered={box.id === props.hoveredBoxId}
-              callbacks={props.callbacks}
-            />
-          ))}
+          {entries.map((entry) =>
+            entry.kind === 'box' ? (
+              <SidebarBoxRow
+                key={entry.box.id}
+                box={entry.box}
+                isSelected={entry.box.id === props.selectedBoxId}
+                isHovered={entry.box.id === props.hoveredBoxId}
+                callbacks={props.callbacks}
+              />
+            ) : (
+              <SidebarRowGroup
+                key={entry.key}
+                label={entry.label}
+                page={entry.page}
+                boxes={entry.boxes}
+                isOpen={openGroups.has(entry.key) || entry.boxes.some((b) => b.id === props.selectedBoxId)}
+                selectedBoxId={props.selectedBoxId}
+                hoveredBoxId={props.hoveredBoxId}
+                callbacks={props.callbacks}
+                onToggleOpen={() => toggleGroup(entry.key)}
+              />
+            ),
+          )}
         </ul>
       )}
     </section>

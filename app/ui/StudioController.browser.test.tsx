@@ -151,3 +151,52 @@ describe('StudioController', () => {
     expect(second.container.querySelector('#export-dialog')).toBeNull();
   });
 });
+
+describe('StudioController: the window menu', () => {
+  const menu = async (command: string) => {
+    await act(async () => {
+      window.dispatchEvent(new CustomEvent('murkel:menu-command', { detail: { command } }));
+    });
+    await settle();
+  };
+
+  it('steps to the next finding on its page, zooms, switches theme and opens Verify over the workspace', async () => {
+    const { services: base } = services(docOf('pdf', 2), true);
+    const boxOn = (id: string, page: number) => ({
+      id,
+      refCode: 'X',
+      category: 'contact' as const,
+      type: 'email' as const,
+      label: `Finding ${id}`,
+      valuePreview: id,
+      bbox: { x: 10, y: 10, w: 10, h: 5 },
+      active: true,
+      page,
+      style: 'blackout' as const,
+    });
+    const s: StudioServices<SearchMatch> = {
+      ...base,
+      loadFile: async (store) => store.setState((st) => ({ ...st, doc: docOf('pdf', 2), currentPage: 1, boxes: [boxOn('one', 1), boxOn('two', 2)] })),
+    };
+    const view = render(<StudioController storage={null} services={s} />);
+    await openDocument(view.container);
+    // The selected box as the page shows it: only the shown page's boxes are drawn.
+    const chosen = () => view.container.querySelector('[data-box-frame][aria-current="true"]')?.closest('[data-box-id]')?.getAttribute('data-box-id');
+    await menu('nextFinding');
+    expect(chosen()).toBe('one');
+    await menu('nextFinding');
+    expect(chosen()).toBe('two');
+    expect(view.container.querySelector('#page-next')?.hasAttribute('disabled')).toBe(true);
+    const zoomText = () => view.container.querySelector('#zoom-controls')?.textContent ?? '';
+    const before = zoomText();
+    await menu('zoomIn');
+    expect(zoomText()).not.toBe(before);
+    await menu('theme');
+    expect(view.container.querySelector('#studio')!.getAttribute('data-theme')).toBe('dark');
+    await menu('verify');
+    expect((document.getElementById('verify-dialog') as HTMLDialogElement).open).toBe(true);
+    // With a dialog open the menu acts behind it on nothing.
+    await menu('previousFinding');
+    expect(chosen()).toBe('two');
+  });
+});

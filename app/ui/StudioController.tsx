@@ -10,12 +10,16 @@ import { StudioPromptView, type ReadingGatedAction } from './StudioPrompts';
 import { useStudioPrompts } from './useStudioPrompts';
 import { useWindowIntegration } from './useWindowIntegration';
 import { Workspace } from './Workspace';
+import { keepViewedMarks } from './reviewCommands';
+import { ExportReview } from './ExportReview';
 import { readFirmName, readTheme, windowStorage, writeTheme, type PreferenceStorage } from './preferences';
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { createPageServices, type SearchMatch } from './studioServices';
 import { useStudioState } from './useStudio';
 import { LiveRegion } from './LiveRegion';
 import { useStudioAnnouncements } from './useStudioAnnouncements';
+import { useStudioMenu } from './useStudioMenu';
+import { VerifyAction } from './VerifyAction';
 
 export interface StudioControllerProps {
   /** Tests hand in their own storage and services; the window uses its own. */
@@ -40,6 +44,7 @@ export function StudioController(props: StudioControllerProps) {
   const sessionStorage = props.sessionStorage === undefined ? windowSessionStorage() : props.sessionStorage;
   const [crashNotice, setCrashNotice] = useState(() => crashNoticeOnStart(window.location.search, sessionStorage));
   useEffect(() => keepWorkingMark(store, sessionStorage), [store, sessionStorage]);
+  useEffect(() => keepViewedMarks(store), [store]);
   const chooserRef = useRef<HTMLInputElement>(null);
 
   const commands = useMemo(
@@ -52,6 +57,7 @@ export function StudioController(props: StudioControllerProps) {
     // The store and services live as long as the controller; the prompt functions never change.
     [store],
   );
+  useStudioMenu(store, commands);
   const loadFile = (file: File) => {
     setCrashNotice(null);
     void commands.loadFile(file);
@@ -118,6 +124,8 @@ export function StudioController(props: StudioControllerProps) {
         />
       )}
       <LiveRegion />
+      {/* The window menu's Verify works on either screen; the landing screen has its own button. */}
+      {state.doc && <VerifyAction theme={state.theme} openerHidden />}
       {/* The window menu's File > Open works on either screen. */}
       <input
         ref={chooserRef}
@@ -144,6 +152,7 @@ export function StudioController(props: StudioControllerProps) {
         onClose={commands.closeExport}
         onReset={commands.reset}
         onDelivered={commands.exported}
+        reviewSlot={<ExportReview state={state} uncheckedAtBurn={state.sanitizedResult?.pagesNotChecked} onShow={commands.showFromSummary} />}
       />
     </div>
   );

@@ -171,6 +171,48 @@ describe('Toolbar', () => {
   });
 });
 
+describe('the More menu below 1024 px', () => {
+  const more = () => document.getElementById('toolbar-more') as HTMLButtonElement;
+  const focusedId = () => document.activeElement?.id;
+
+  it('reaches Apply to All and the new-findings switch by keys, and gives focus back on Escape', async () => {
+    await page.viewport(900, 700);
+    const toggles: string[] = [];
+    await mountView(toolbar({ activeStyle: 'mosaic', styleForFindings: true, onToggleStyleForFindings: () => toggles.push('toggle') }));
+    expect(more().getAttribute('aria-haspopup')).toBe('menu');
+    await act(async () => more().focus());
+    await act(async () => userEvent.keyboard('{Enter}'));
+    expect(more().getAttribute('aria-expanded')).toBe('true');
+    expect(focusedId()).toBe('more-apply-to-all');
+    await act(async () => userEvent.keyboard('{ArrowDown}'));
+    expect(focusedId()).toBe('more-style-findings');
+    expect(document.activeElement?.getAttribute('aria-checked')).toBe('true');
+    await act(async () => userEvent.keyboard('{ArrowDown}'));
+    expect(focusedId()).toBe('more-apply-to-all');
+    await act(async () => userEvent.keyboard('{Enter}'));
+    expect(calls).toEqual([['onApplyStyleToAll', 'mosaic', '#475569']]);
+    expect(document.querySelector('[role="menu"]')).toBeNull();
+    expect(focusedId()).toBe('toolbar-more');
+    await act(async () => userEvent.keyboard('{Enter}'));
+    await act(async () => userEvent.keyboard('{Escape}'));
+    expect(document.querySelector('[role="menu"]')).toBeNull();
+    expect(focusedId()).toBe('toolbar-more');
+    expect(toggles).toEqual([]);
+  });
+
+  it('closes on a press elsewhere, which still reaches its target', async () => {
+    await page.viewport(900, 700);
+    const { container } = await mountView(toolbar());
+    await click(more());
+    expect(document.querySelector('[role="menu"]')).not.toBeNull();
+    const blackout = container.querySelector('[aria-label="Blackout"]')!;
+    await pressAt(blackout);
+    await click(blackout);
+    expect(document.querySelector('[role="menu"]')).toBeNull();
+    expect(calls).toEqual([['onSetStyle', 'blackout']]);
+  });
+});
+
 describe('width thresholds', () => {
   const actionBar = (open = false) => (
     <MobileActionBar
@@ -186,9 +228,10 @@ describe('width thresholds', () => {
   );
 
   it.each([
-    [1280, { apply: true, undo: true, burn: true, bar: false }],
-    [800, { apply: false, undo: true, burn: true, bar: false }],
-    [600, { apply: false, undo: false, burn: false, bar: true }],
+    [1280, { apply: true, more: false, undo: true, burn: true, bar: false }],
+    [900, { apply: false, more: true, undo: true, burn: true, bar: false }],
+    [800, { apply: false, more: true, undo: true, burn: true, bar: false }],
+    [600, { apply: false, more: true, undo: false, burn: false, bar: true }],
   ])('at %d px', async (width, expected) => {
     await page.viewport(width, 800);
     const { container } = await mountView(
@@ -200,6 +243,7 @@ describe('width thresholds', () => {
     const tb = container.querySelector('#toolbar')!;
     expect({
       apply: isShown(byText(tb, 'Apply to All')),
+      more: isShown(tb.querySelector('#toolbar-more')!),
       undo: isShown(tb.querySelector('[aria-label="Undo"]')!),
       burn: isShown(byText(tb, 'Burn (3)')),
       bar: isShown(container.querySelector('#mobile-action-bar')!),

@@ -6,6 +6,7 @@ import { SOFTEN_LABEL } from '../workspace/softenRule';
 import type { Theme, Tool } from '../model/studioState';
 import { PresetPalette } from './PresetPalette';
 import { BurnButton } from './BurnButton';
+import { ToolbarOverflowMenu, type OverflowItem } from './ToolbarOverflowMenu';
 
 export interface ToolbarProps {
   readonly activeTool: Tool;
@@ -226,6 +227,8 @@ export function Toolbar(props: ToolbarProps) {
         )}
       </div>
 
+      {/* Below 1024 px the commands that have no room of their own stay reachable, by name, in a menu. */}
+      <ToolbarOverflowMenu className="ml-2 lg:hidden" items={overflowItems(props, shownStyle, shownColor)} />
       <div className="ml-auto hidden shrink-0 items-center gap-2 pl-2 md:flex">
         <BurnButton
           activeCount={props.activeCount}
@@ -245,6 +248,29 @@ export function Toolbar(props: ToolbarProps) {
       </div>
     </div>
   );
+}
+
+/** What the "More" menu holds: the wide toolbar's commands that narrower ones leave out. */
+function overflowItems(props: ToolbarProps, shownStyle: BoxStyle, shownColor: string): OverflowItem[] {
+  const items: OverflowItem[] = [
+    {
+      id: 'more-apply-to-all',
+      label: 'Apply to All',
+      title: 'Apply current style across all active boxes on the document',
+      onSelect: () => props.onApplyStyleToAll(shownStyle, shownColor),
+    },
+  ];
+  const toggle = props.onToggleStyleForFindings;
+  if (toggle) {
+    items.push({
+      id: 'more-style-findings',
+      label: 'Apply to new findings',
+      title: "Give findings detected from now on the toolbar's style instead of the default black fill",
+      checked: props.styleForFindings ?? false,
+      onSelect: toggle,
+    });
+  }
+  return items;
 }
 
 interface StyleButtonProps {

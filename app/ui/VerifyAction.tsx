@@ -14,9 +14,11 @@ export interface VerifyActionProps {
   readonly theme: Theme;
   /** Tests hand in their own check; the window hashes with the platform. */
   readonly verify?: (file: File, certificate: File) => Promise<Verdict>;
+  /** In the workspace only the window menu opens the dialog: its button stays out of sight. */
+  readonly openerHidden?: boolean;
 }
 
-export function VerifyAction({ theme, verify = verifyWithOwnKey }: VerifyActionProps) {
+export function VerifyAction({ theme, verify = verifyWithOwnKey, openerHidden = false }: VerifyActionProps) {
   const dialog = useRef<HTMLDialogElement>(null);
   const opener = useRef<HTMLButtonElement>(null);
   const [file, setFile] = useState<File | null>(null);
@@ -46,6 +48,7 @@ export function VerifyAction({ theme, verify = verifyWithOwnKey }: VerifyActionP
         ref={opener}
         type="button"
         id="verify-open"
+        hidden={openerHidden}
         onClick={open}
         className={`mt-4 flex items-center gap-1.5 rounded-xl border px-4 py-2 text-sm font-semibold transition active:scale-[0.98] ${
           dark ? 'border-white/15 bg-white/5 hover:bg-white/10' : 'border-zinc-300 bg-white hover:bg-zinc-50'
@@ -58,7 +61,7 @@ export function VerifyAction({ theme, verify = verifyWithOwnKey }: VerifyActionP
         id="verify-dialog"
         aria-labelledby="verify-title"
         // The platform returns focus to the opener on close; this keeps it so where it does not.
-        onClose={() => opener.current?.focus()}
+        onClose={() => (openerHidden ? undefined : opener.current?.focus())}
         className={`${dark ? 'dark border-white/15 bg-[#121520] text-white' : 'border-zinc-200 bg-white text-zinc-900'} m-auto w-[min(34rem,calc(100vw-2rem))] rounded-3xl border p-5 shadow-2xl backdrop:bg-black/75 sm:p-7`}
       >
         <div className="flex items-start justify-between gap-3">

@@ -16,6 +16,9 @@ import { MobileActionBar } from './MobileActionBar';
 import { Toolbar } from './Toolbar';
 import { MetadataBanner } from './MetadataBanner';
 import { PageNavigator } from './PageNavigator';
+import { ReviewStrip } from './ReviewStrip';
+import { useWheelZoom } from './useWheelZoom';
+import { ShortcutsHelp } from './ShortcutsHelp';
 import { ReadingBar } from './ReadingBar';
 import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
@@ -24,6 +27,7 @@ import { isStillReading } from '../intake/readingOperations';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
 import { presenceWithReport } from './bannerText';
+import { movedByKey } from './selectedBoxKeys';
 
 /** Shown while pages are looked over for print their text layer lacks, before any is read. */
 const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
@@ -47,6 +51,8 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
   const hiddenReport = useHiddenReport(doc.file);
   // What the search panel found, marked on the page before "Redact all".
   const [findHighlights, setFindHighlights] = useState<readonly SearchMatch[]>([]);
+  useWheelZoom(commands.zoomIn, commands.zoomOut);
+  const [shortcutsShown, setShortcutsShown] = useState(false);
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -177,6 +183,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
             />
           )}
         </div>
+        <ReviewStrip state={state} onGoToPage={commands.jumpToPage} onShowShortcuts={() => setShortcutsShown(true)} />
       </div>
       <MobileActionBar
         activeCount={activeCount}
@@ -201,9 +208,28 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         onDeselect={commands.deselect}
         onSetStyle={commands.setStyleFromKey}
         onSetTool={commands.setTool}
+        onNextFinding={commands.nextFinding}
+        onPrevFinding={commands.prevFinding}
+        onZoomIn={commands.zoomIn}
+        onZoomOut={commands.zoomOut}
+        onZoomFit={commands.fitPage}
+        onShowShortcuts={() => setShortcutsShown(true)}
         onNextPage={manyPages ? commands.nextPage : undefined}
         onPrevPage={manyPages ? commands.prevPage : undefined}
+        // Only a box in sight takes the arrows; one on another page leaves them to turn pages.
+        onMoveSelectedBox={
+          selected?.page === state.currentPage
+            ? (id, press) => {
+                const bbox = movedByKey(state, id, press);
+                if (!bbox) return;
+                // One press, one undo step, as a focused box's own keys do.
+                commands.transformStart();
+                commands.updateBBox(id, bbox);
+              }
+            : undefined
+        }
       />
+      {shortcutsShown && <ShortcutsHelp theme={state.theme} onClose={() => setShortcutsShown(false)} />}
     </div>
   );
 }

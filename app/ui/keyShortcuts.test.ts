@@ -68,6 +68,21 @@ describe('runShortcut', () => {
     }
   });
 
+  it('gives the arrows to a selected box wherever it was selected, and turns pages only without one', () => {
+    for (const key of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown']) {
+      const { c, log } = commands('box-1');
+      const moved: unknown[] = [];
+      const withMove = { ...c, onMoveSelectedBox: (id: string, p: KeyPress) => moved.push([id, p.key, p.shiftKey]) };
+      // Suppressed, so that the list or the page does not scroll under the moving box.
+      expect(runShortcut(press(key, { shiftKey: true }), withMove)).toBe(true);
+      expect(moved).toEqual([['box-1', key, true]]);
+      expect(log).toEqual([]);
+    }
+    const none = commands(null);
+    expect(runShortcut(press('ArrowRight'), { ...none.c, onMoveSelectedBox: () => none.log.push(['moved']) })).toBe(false);
+    expect(none.log).toEqual([['next']]);
+  });
+
   it('turns no page while the document has a single page', () => {
     const { c, log } = commands(null, false);
     expect(runShortcut(press('ArrowRight'), c)).toBe(false);
@@ -80,5 +95,42 @@ describe('runShortcut', () => {
     const spy = vi.fn();
     expect(runShortcut(press('c', { ctrlKey: true }), { ...c, onUndo: spy })).toBe(false);
     expect(log).toEqual([]);
+  });
+});
+
+describe('review and zoom keys', () => {
+  function reviewCommands() {
+    const { c, log } = commands();
+    const rec = (name: string) => () => log.push([name]);
+    const all: ShortcutCommands = {
+      ...c,
+      onNextFinding: rec('next finding'),
+      onPrevFinding: rec('previous finding'),
+      onZoomIn: rec('zoom in'),
+      onZoomOut: rec('zoom out'),
+      onZoomFit: rec('fit'),
+      onShowShortcuts: rec('help'),
+    };
+    return { c: all, log };
+  }
+
+  it.each<[string, KeyPress, string | null, boolean]>([
+    ['N finds the next finding', press('n'), 'next finding', false],
+    ['Shift+N the previous one', press('N', { shiftKey: true }), 'previous finding', false],
+    ['Caps Lock N is still next', press('N'), 'next finding', false],
+    ['Ctrl+N is left to the window', press('n', { ctrlKey: true }), null, false],
+    ['F3 finds the next, instead of the browser', press('F3'), 'next finding', true],
+    ['Shift+F3 the previous', press('F3', { shiftKey: true }), 'previous finding', true],
+    ['Ctrl+= zooms in', press('=', { ctrlKey: true }), 'zoom in', true],
+    ['Ctrl+Shift+= (+) zooms in', press('+', { ctrlKey: true, shiftKey: true }), 'zoom in', true],
+    ['Cmd+- zooms out', press('-', { metaKey: true }), 'zoom out', true],
+    ['Ctrl+0 fits the page', press('0', { ctrlKey: true }), 'fit', true],
+    ['plain = is no zoom', press('='), null, false],
+    ['plain 0 is no zoom', press('0'), null, false],
+    ['? lists the shortcuts', press('?', { shiftKey: true }), 'help', false],
+  ])('%s', (_name, key, expected, suppressed) => {
+    const { c, log } = reviewCommands();
+    expect(runShortcut(key, c)).toBe(suppressed);
+    expect(log).toEqual(expected ? [[expected]] : []);
   });
 });

@@ -31,6 +31,7 @@ import { hasUnexportedEdits, hasUnexportedWork, markExported } from '../intake/u
 import { stillReadingText, whenReadingEnds } from '../intake/readingOperations';
 import type { DiscardChoice, ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 import type { FindOptions } from './findSummary';
+import { createReviewCommands } from './reviewCommands';
 
 /** Below this window width the sidebar is a drawer. */
 export const NARROW_WIDTH = 768;
@@ -39,7 +40,7 @@ export const NARROW_WIDTH = 768;
 export interface StudioServices<Match> {
   readonly loadFile: (store: StudioStore, file: File) => Promise<void>;
   readonly burn: (store: StudioStore, options?: BurnOptions) => Promise<BurnResult | null>;
-  readonly searchText: (store: StudioStore, phrase: string, options?: FindOptions) => readonly Match[];
+  readonly searchText: (store: StudioStore, phrase: string, options?: FindOptions) => readonly Match[] | Promise<readonly Match[]>;
   readonly addSearchBoxes: (store: StudioStore, matches: readonly Match[], phrase: string) => number;
   readonly resetStudio: (state: StudioState) => StudioState;
   readonly toggleStripExifGps: (state: StudioState) => StudioState;
@@ -242,6 +243,9 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
       update((s) => (s.selectedBoxId ? updateBoxStyle(s, s.selectedBoxId, style) : setActiveStyle(s, style))),
     nextPage: () => update((s) => clampPage(s, s.currentPage + 1)),
     prevPage: () => update((s) => clampPage(s, s.currentPage - 1)),
+
+    // Review: finding steps, zoom keys and the export summary's links.
+    ...createReviewCommands(store, () => flags.setExportDialogOpen(false)),
   };
   return commands;
 }

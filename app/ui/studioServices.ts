@@ -5,6 +5,7 @@ import { sharedTextReader } from '../detect/tesseractReader';
 import { readPhoto } from '../intake/readPages';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
 import { redactAllMatches, searchTextAsRead } from '../workspace/searchOperations';
+import { OFF_THREAD_CHARS, searchPagesAsRead, textLength } from '../detect/searchOffThread';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
 import type { StudioServices } from './studioCommands';
@@ -27,7 +28,11 @@ export function createPageServices(storage: PreferenceStorage | null, questions?
     confirmDiscard: questions?.confirmDiscard,
     confirmStillReading: questions?.confirmStillReading,
     burn: (store, options) => burnRedactions(store, options),
-    searchText: (store, phrase, options) => searchTextAsRead(store.getState(), phrase, options),
+    // Long documents are searched off the page's thread, so that typing keeps up.
+    searchText: (store, phrase, options) => {
+      const pdf = store.getState().sourcePdf;
+      return pdf && textLength(pdf.pages) > OFF_THREAD_CHARS ? searchPagesAsRead(pdf.pages, phrase, options) : searchTextAsRead(store.getState(), phrase, options);
+    },
     addSearchBoxes: (store, matches, phrase) => redactAllMatches(store, matches, phrase),
     resetStudio,
     toggleStripExifGps,

@@ -18,7 +18,7 @@ import { followPointer, type PointerFollow } from './pointerFollow';
 import { BURNED_BOX_TITLE, activePreviewStyle, burnedPreviewStyle, dismissedPreviewStyle } from './boxPreviewStyle';
 import { BoxLabelBar } from './BoxLabelBar';
 import { BoxHandles } from './BoxHandles';
-import { boxKeyAction } from './boxKeys';
+import { boxKeyAction, type PagePixel } from './boxKeys';
 import { focusAfterRemoval } from './boxFocus';
 import { boxSpokenName } from './boxSpokenName';
 
@@ -40,6 +40,8 @@ export interface BoxOverlayProps {
   readonly onTransformStart: () => void;
   /** Id of the page's hidden text that tells which keys work on a focused box. */
   readonly keysHintId?: string;
+  /** One pixel of the page in percent, the step of Alt with an arrow key. */
+  readonly pagePixel?: PagePixel;
 }
 
 function frameBox(bbox: BBox): CSSProperties {
@@ -82,7 +84,7 @@ function BoxOverlayView(props: BoxOverlayProps) {
 
   const onFrameKey = (event: ReactKeyboardEvent<HTMLElement>) => {
     if (event.target !== event.currentTarget) return;
-    const action = boxKeyAction(box.bbox, box.active, event);
+    const action = boxKeyAction(box.bbox, box.active, event, latest.current.pagePixel);
     if (!action) return;
     // The box's keys are its own: the window-wide shortcuts must not act on them too.
     event.preventDefault();

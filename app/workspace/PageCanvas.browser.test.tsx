@@ -300,13 +300,18 @@ describe('page bitmap', () => {
     warn.mockRestore();
   });
 
-  it('blanks the page while the next page renders', async () => {
+  it('blanks the page while the next page renders, and says it is drawing it until it is drawn', async () => {
     const second = deferred();
     const pages = [fakePage(1, 1000, 500, async () => solidRaster('#ff0000')), fakePage(2, 1000, 500, () => second.promise)];
     mounted = await mountCanvas({ pdfPages: pages, currentPage: 1 });
     expect(pixel()).toEqual([255, 0, 0, 255]);
+    expect(document.querySelector('[data-page-drawing]')).toBeNull();
     await mounted.rerender({ currentPage: 2 });
     expect(canvas().width).toBe(0);
+    expect(q('[data-page-drawing]')?.textContent).toBe('Drawing page 2…');
+    await act(async () => second.resolve(solidRaster('#0000ff')));
+    expect(document.querySelector('[data-page-drawing]')).toBeNull();
+    expect(pixel()).toEqual([0, 0, 255, 255]);
   });
 
   it('fits a new document once its page size is known, and keeps the zoom on same-size pages', async () => {
@@ -394,9 +399,14 @@ describe('boxes from the keyboard', () => {
       // A held key repeats: still the same undo step.
       await key(frameOf('a'), { key: 'ArrowRight', repeat: true });
       await keys('{Shift>}{ArrowDown}{/Shift}');
-      await keys('{Alt>}{ArrowRight}{/Alt}');
+      await keys('{Control>}{ArrowRight}{/Control}');
       expect(names().filter((n) => n === 'onTransformStart')).toHaveLength(3);
       expect(lastBBox()).toEqual({ x: 12, y: 20, w: 21, h: 10 });
+      // Alt: one pixel of the page, which is 1000 wide and 500 high.
+      await keys('{Alt>}{ArrowLeft}{/Alt}');
+      await keys('{Alt>}{ArrowUp}{/Alt}');
+      expect((lastBBox() as { x: number }).x).toBeCloseTo(11.9, 9);
+      expect((lastBBox() as { y: number }).y).toBeCloseTo(19.8, 9);
       expect(windowKeys.filter((k) => k.startsWith('Arrow'))).toEqual([]);
       // A dismissed box is reached and named, but only the pointer-free keys act on it.
       await tab();
@@ -438,5 +448,32 @@ describe('boxes from the keyboard', () => {
     expect(document.activeElement).toBe(frameOf('b'));
     await keys('{Backspace}');
     expect(document.activeElement).toBe(q('[data-page]'));
+  });
+});
+
+describe('window resize', () => {
+  it('keeps a fitted photo fitted as the window is resized, and leaves a zoom the user chose', async () => {
+    const photo = solidRaster('#ffffff', 1600, 1200) as unknown as HTMLImageElement;
+    mounted = await mountCanvas({ document: fakeDoc('image'), photoImageElement: photo }, { width: 1000, height: 700 });
+    const zooms = () => mounted!.calls.filter(([n]) => n === 'onZoomChange').map(([, z]) => z as number);
+    expect(zooms()).toHaveLength(1);
+    const [first] = zooms();
+    await mounted.rerender({ zoom: first });
+    // A change of the view alone (a status bar above it) is no resize of the window: the zoom stays.
+    mounted.container.style.height = '500px';
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    expect(zooms()).toHaveLength(1);
+    mounted.container.style.width = '600px';
+    window.dispatchEvent(new Event('resize'));
+    await expect.poll(zooms).toHaveLength(2);
+    const [, second] = zooms();
+    expect(second).toBeLessThan(first);
+    // The user zooms in: a later resize no longer takes the zoom back to a fit.
+    await mounted.rerender({ zoom: 1.5 });
+    mounted.container.style.width = '900px';
+    window.dispatchEvent(new Event('resize'));
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    await act(async () => {});
+    expect(zooms()).toHaveLength(2);
   });
 });

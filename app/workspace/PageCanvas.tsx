@@ -2,6 +2,7 @@
 import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import type { DecodedImage, DocumentInfo, PageModel, Theme, Tool } from '../model/studioState';
 import type { BBox, BoxStyle, RedactionBox } from '../model/redactionBox';
+import { pagePixelOf } from './boxKeys';
 import { INITIAL_PAGE_SIZE, fitZoom, photoPageSize, samePageSize, type PageSize } from './pageLayout';
 import { finishedZone } from './boxGeometry';
 import { drawingTo, panScroll, startDrawing, type DrawingGesture, type PanningGesture } from './boxGesture';
@@ -9,6 +10,8 @@ import { followPointer, type PointerFollow } from './pointerFollow';
 import { usePageBitmap } from './usePageBitmap';
 import { useEffectPreviews } from './useEffectPreviews';
 import { BoxOverlay } from './BoxOverlay';
+import { useRefitOnResize } from './useRefitOnResize';
+import { PageDrawingNotice } from './PageDrawingNotice';
 
 export interface PageCanvasProps {
   readonly document: DocumentInfo;
@@ -61,7 +64,7 @@ export function PageCanvas(props: PageCanvasProps) {
   const keysHintId = useId();
   const [isPanning, setIsPanning] = useState(false);
 
-  const bitmapVersion = usePageBitmap(canvasRef, {
+  const { version: bitmapVersion, isDrawing } = usePageBitmap(canvasRef, {
     doc,
     currentPage,
     pdfPages: props.pdfPages,
@@ -78,6 +81,13 @@ export function PageCanvas(props: PageCanvasProps) {
     isBurned,
   });
 
+  const recordFit = useRefitOnResize({
+    viewRef,
+    pageSize,
+    zoom: () => latest.current.zoom,
+    onZoomChange: (z) => latest.current.onZoomChange(z),
+  });
+
   useEffect(
     function fitNewDocumentOrPageSize() {
       const view = viewRef.current;
@@ -88,7 +98,9 @@ export function PageCanvas(props: PageCanvasProps) {
         windowWidth: window.innerWidth,
         page: pageSize,
       });
-      if (fit !== null) latest.current.onZoomChange(fit);
+      if (fit === null) return;
+      recordFit(fit);
+      latest.current.onZoomChange(fit);
     },
     [doc.originalSha256, pageSize],
   );
@@ -105,6 +117,7 @@ export function PageCanvas(props: PageCanvasProps) {
     [],
   );
 
+  const pagePixel = useMemo(() => pagePixelOf(pageSize), [pageSize]);
   const containerWidth = pageSize.width * zoom;
   const containerHeight = pageSize.height * zoom;
   const boxLayer = useMemo(
@@ -122,10 +135,11 @@ export function PageCanvas(props: PageCanvasProps) {
             containerWidth={containerWidth}
             containerHeight={containerHeight}
             keysHintId={keysHintId}
+            pagePixel={pagePixel}
             {...boxCallbacks}
           />
         )),
-    [pageBoxes, previews, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks, keysHintId],
+    [pageBoxes, previews, selectedBoxId, hoveredBoxId, containerWidth, containerHeight, isBurned, boxCallbacks, keysHintId, pagePixel],
   );
 
   const startZone = (event: ReactPointerEvent<HTMLDivElement>) => {
@@ -210,9 +224,10 @@ export function PageCanvas(props: PageCanvasProps) {
         >
           <canvas ref={canvasRef} aria-hidden className="pointer-events-none absolute inset-0 h-full w-full" />
           <p id={keysHintId} hidden>
-            Arrow keys move the box, with Shift in larger steps; Alt with the arrow keys resizes it. Delete removes it; Enter
-            opens its label bar.
+            Arrow keys move the box, with Shift in larger steps and with Alt by one pixel; Control with the arrow keys resizes
+            it. Delete removes it; Enter opens its label bar.
           </p>
+          {isDrawing && <PageDrawingNotice page={currentPage} />}
           {props.highlights
             ?.filter((h) => h.page === currentPage)
             .map((h, i) => (

@@ -23,3 +23,12 @@ export function focusAfterRemoval(frame: HTMLElement): () => void {
   const target = frames[index + 1] ?? frames[index - 1] ?? page;
   return () => target?.focus();
 }
+
+/** Takes focus to the shown page: its selected box, else its first box, else the page itself. */
+export function focusShownPage(selectedId: string | null, root: ParentNode = document): boolean {
+  const page = root.querySelector<HTMLElement>('[data-page]');
+  if (!page) return false;
+  const target = (selectedId ? boxFrame(selectedId, page) : null) ?? page.querySelector<HTMLElement>(FRAME) ?? page;
+  target.focus();
+  return true;
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { boxKeyAction, type BoxKeyPress } from './boxKeys';
+import { boxKeyAction, pagePixelOf, type BoxKeyPress } from './boxKeys';
 import type { BBox } from '../model/redactionBox';
 
 const press = (key: string, mods: Partial<BoxKeyPress> = {}): BoxKeyPress => ({
@@ -17,17 +17,21 @@ describe('boxKeyAction', () => {
     ['ArrowRight', {}, 'move', { x: 11, y: 20, w: 30, h: 10 }],
     ['ArrowUp', { shiftKey: true }, 'move', { x: 10, y: 10, w: 30, h: 10 }],
     ['ArrowLeft', { shiftKey: true }, 'move', { x: 0, y: 20, w: 30, h: 10 }],
-    ['ArrowRight', { altKey: true }, 'resize', { x: 10, y: 20, w: 31, h: 10 }],
+    ['ArrowRight', { ctrlKey: true }, 'resize', { x: 10, y: 20, w: 31, h: 10 }],
+    // Alt: one pixel of a page 200 wide and 400 high.
+    ['ArrowRight', { altKey: true }, 'move', { x: 10.5, y: 20, w: 30, h: 10 }],
+    ['ArrowUp', { altKey: true }, 'move', { x: 10, y: 19.75, w: 30, h: 10 }],
+    ['ArrowDown', { altKey: true, ctrlKey: true }, 'resize', { x: 10, y: 20, w: 30, h: 10.25 }],
     ['ArrowDown', { ctrlKey: true, shiftKey: true }, 'resize', { x: 10, y: 20, w: 30, h: 20 }],
     ['ArrowUp', { metaKey: true, shiftKey: true }, 'resize', { x: 10, y: 20, w: 30, h: 1 }],
   ] as const)('%s with %o %ss the box to %o, keeping its rotation', (key, mods, kind, expected) => {
-    expect(boxKeyAction(box, true, press(key, mods))).toEqual({ kind, bbox: { ...expected, rotation: 45 } });
+    expect(boxKeyAction(box, true, press(key, mods), pagePixelOf({ width: 200, height: 400 }))).toEqual({ kind, bbox: { ...expected, rotation: 45 } });
   });
 
   it('keeps moved and grown boxes inside the page', () => {
     const edge: BBox = { x: 65, y: 85, w: 30, h: 10 };
     expect(boxKeyAction(edge, true, press('ArrowRight', { shiftKey: true }))).toEqual({ kind: 'move', bbox: { ...edge, x: 70 } });
-    expect(boxKeyAction(edge, true, press('ArrowDown', { altKey: true, shiftKey: true }))).toEqual({
+    expect(boxKeyAction(edge, true, press('ArrowDown', { ctrlKey: true, shiftKey: true }))).toEqual({
       kind: 'resize',
       bbox: { ...edge, h: 15 },
     });

@@ -13,11 +13,22 @@ interface PageBitmapInputs {
   readonly pageSize: PageSize;
 }
 
-/** Draws the page and gives a number that changes whenever the surface's pixels do. */
-export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): number {
+export interface PageBitmap {
+  /** Changes whenever the surface's pixels do. */
+  readonly version: number;
+  /** The page is blank while its render runs: the canvas says so rather than show boxes over nothing. */
+  readonly isDrawing: boolean;
+}
+
+/** Draws the page and tells when its pixels change and while a render is still to come. */
+export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, inputs: PageBitmapInputs): PageBitmap {
   const { doc, currentPage, pdfPages, photo, pageSize } = inputs;
   const [version, setVersion] = useState(0);
-  const drawn = () => setVersion((v) => v + 1);
+  const [isDrawing, setIsDrawing] = useState(false);
+  const drawn = () => {
+    setIsDrawing(false);
+    setVersion((v) => v + 1);
+  };
   // Which page model the surface shows; a turn to another page, or from the burnt output back to the
   // source, blanks it rather than keep a wrong page under the boxes.
   const shownPage = useRef<PageModel | null>(null);
@@ -32,6 +43,7 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
         shownPage.current = model;
         canvas.width = 0;
         canvas.height = 0;
+        setIsDrawing(true);
       }
       let isCurrent = true;
       model.renderPage(2).then(
@@ -50,7 +62,9 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
           releaseRaster(raster);
         },
         (error: unknown) => {
-          if (isCurrent) console.warn('PDF page render failed:', error);
+          if (!isCurrent) return;
+          console.warn('PDF page render failed:', error);
+          setIsDrawing(false);
         },
       );
       return () => {
@@ -66,6 +80,7 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
       const canvas = canvasRef.current;
       if (!canvas) return;
       shownPage.current = null;
+      setIsDrawing(false);
       canvas.width = pageSize.width;
       canvas.height = pageSize.height;
       const ctx = canvas.getContext('2d', { willReadFrequently: true });
@@ -81,5 +96,5 @@ export function usePageBitmap(canvasRef: RefObject<HTMLCanvasElement | null>, in
     },
     [canvasRef, doc, photo, pageSize.width, pageSize.height],
   );
-  return version;
+  return { version, isDrawing };
 }

@@ -14,7 +14,9 @@ std::string event_script(std::string_view name, std::string const& detail_json)
     return "window.dispatchEvent(new CustomEvent(" + json_quote(name) + ", { detail: " + detail_json + " }));";
 }
 
-char const* command_name(MenuCommand command)
+}
+
+std::string_view menu_command_name(MenuCommand command)
 {
     switch (command) {
     case MenuCommand::Open:
@@ -23,10 +25,33 @@ char const* command_name(MenuCommand command)
         return "undo";
     case MenuCommand::Redo:
         return "redo";
+    case MenuCommand::Export:
+        return "export";
+    case MenuCommand::Burn:
+        return "burn";
+    case MenuCommand::Find:
+        return "find";
+    case MenuCommand::ZoomIn:
+        return "zoomIn";
+    case MenuCommand::ZoomOut:
+        return "zoomOut";
+    case MenuCommand::ZoomReset:
+        return "zoomReset";
+    case MenuCommand::NextFinding:
+        return "nextFinding";
+    case MenuCommand::PreviousFinding:
+        return "previousFinding";
+    case MenuCommand::Theme:
+        return "theme";
+    case MenuCommand::Verify:
+        return "verify";
     }
     return "open";
 }
 
+bool menu_command_yields_to_text_field(MenuCommand command)
+{
+    return command == MenuCommand::Undo || command == MenuCommand::Redo;
 }
 
 std::string download_outcome_script(DownloadOutcome const& outcome)
@@ -41,8 +66,8 @@ std::string download_outcome_script(DownloadOutcome const& outcome)
 
 std::string menu_command_script(MenuCommand command)
 {
-    std::string const dispatch = event_script(menu_command_event, std::string("{ command: \"") + command_name(command) + "\" }");
-    if (command == MenuCommand::Open)
+    std::string const dispatch = event_script(menu_command_event, "{ command: " + json_quote(menu_command_name(command)) + " }");
+    if (!menu_command_yields_to_text_field(command))
         return dispatch;
     return R"JS((() => {
   const a = document.activeElement;

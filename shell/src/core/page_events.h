@@ -12,7 +12,23 @@ enum class MenuCommand {
     Open,
     Undo,
     Redo,
+    Export,
+    Burn,
+    Find,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
+    NextFinding,
+    PreviousFinding,
+    Theme,
+    Verify,
 };
+
+// The name the page knows a command by, in the event's detail: "open", "zoomIn", "nextFinding" and so on.
+std::string_view menu_command_name(MenuCommand command);
+
+// Whether a text field keeps the command for itself (its own undo and redo).
+bool menu_command_yields_to_text_field(MenuCommand command);
 
 // The outcome of one download: where it went, or why it did not.
 struct DownloadOutcome {

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "request_path.h"
+#include "studio_menu.h"
 
 #include <string>
 
@@ -38,6 +39,18 @@ GtkWidget* add_item(GtkWidget* menu, char const* label, GCallback callback, gpoi
 void add_separator(GtkWidget* menu)
 {
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+}
+
+// Binds an accelerator text ("<Control>e") to the item; visible puts it beside the label.
+void bind_key(GtkWidget* item, GtkAccelGroup* accelerators, std::string_view key, GtkAccelFlags flags)
+{
+    if (key.empty())
+        return;
+    guint keyval = 0;
+    GdkModifierType modifiers = GdkModifierType(0);
+    gtk_accelerator_parse(std::string(key).c_str(), &keyval, &modifiers);
+    if (keyval)
+        gtk_widget_add_accelerator(item, "activate", accelerators, keyval, modifiers, flags);
 }
 
 GtkWidget* add_menu(GtkWidget* bar, char const* label)
@@ -141,6 +154,27 @@ MainWindow::~MainWindow()
     m_window.reset();
 }
 
+void MainWindow::add_studio_items(GtkWidget* menu, MenuGroup group, GtkAccelGroup* accelerators)
+{
+    for (auto const& spec : studio_menu_items()) {
+        if (spec.group != group)
+            continue;
+        GtkWidget* item = gtk_menu_item_new_with_mnemonic(std::string(spec.label).c_str());
+        bind_key(item, accelerators, spec.key, GTK_ACCEL_VISIBLE);
+        bind_key(item, accelerators, spec.also, GtkAccelFlags(0));
+        // The command rides on the item itself, so one callback serves them all.
+        g_object_set_data(G_OBJECT(item), "murkel-command", GINT_TO_POINTER(static_cast<int>(spec.command)));
+        g_signal_connect(item, "activate", G_CALLBACK(studio_item_activate_cb), this);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    }
+}
+
+void MainWindow::studio_item_activate_cb(GtkMenuItem* item, gpointer data)
+{
+    auto const command = static_cast<MenuCommand>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "murkel-command")));
+    static_cast<MainWindow*>(data)->run_menu_command(command);
+}
+
 GtkWidget* MainWindow::build_menu_bar(GtkAccelGroup* accelerators)
 {
     GtkWidget* bar = gtk_menu_bar_new();
@@ -160,6 +194,7 @@ GtkWidget* MainWindow::build_menu_bar(GtkAccelGroup* accelerators)
     GtkWidget* file = add_menu(bar, "_File");
     add_item(file, "_Open\u2026", G_CALLBACK(+[](MainWindow* self) { self->run_menu_command(MenuCommand::Open); }), this,
         accelerators, { GDK_KEY_o, ctrl, Binding::Grab });
+    add_studio_items(file, MenuGroup::File, accelerators);
     add_separator(file);
     add_item(file, "_Close Window", G_CALLBACK(+[](MainWindow* self) { gtk_window_close(GTK_WINDOW(self->m_window.get())); }),
         this, accelerators, { GDK_KEY_w, ctrl, Binding::Grab });
@@ -169,6 +204,8 @@ GtkWidget* MainWindow::build_menu_bar(GtkAccelGroup* accelerators)
         accelerators, { GDK_KEY_z, ctrl, Binding::HintOnly });
     add_item(edit, "_Redo", G_CALLBACK(+[](MainWindow* self) { self->run_menu_command(MenuCommand::Redo); }), this,
         accelerators, { GDK_KEY_z, ctrl_shift, Binding::HintOnly });
+    add_separator(edit);
+    add_studio_items(edit, MenuGroup::Edit, accelerators);
     add_separator(edit);
     add_item(edit, "Cu_t", G_CALLBACK(+[](MainWindow* self) { self->run_editing_command(WEBKIT_EDITING_COMMAND_CUT); }), this,
         accelerators, { GDK_KEY_x, ctrl, Binding::HintOnly });
@@ -181,6 +218,8 @@ GtkWidget* MainWindow::build_menu_bar(GtkAccelGroup* accelerators)
         { GDK_KEY_a, ctrl, Binding::HintOnly });
 
     GtkWidget* view_menu = add_menu(bar, "_View");
+    add_studio_items(view_menu, MenuGroup::View, accelerators);
+    add_separator(view_menu);
     add_item(view_menu, "Toggle _Full Screen", G_CALLBACK(+[](MainWindow* self) {
         GtkWindow* window = GTK_WINDOW(self->m_window.get());
         if (self->m_fullscreen)
@@ -189,6 +228,9 @@ GtkWidget* MainWindow::build_menu_bar(GtkAccelGroup* accelerators)
             gtk_window_fullscreen(window);
     }),
         this, accelerators, { GDK_KEY_F11, GdkModifierType(0), Binding::Grab });
+
+    GtkWidget* go = add_menu(bar, "_Go");
+    add_studio_items(go, MenuGroup::Go, accelerators);
 
     GtkWidget* window_menu = add_menu(bar, "_Window");
     add_item(window_menu, "Mi_nimise", G_CALLBACK(+[](MainWindow* self) { gtk_window_iconify(GTK_WINDOW(self->m_window.get())); }),
@@ -236,7 +278,7 @@ void MainWindow::run_page_script(std::string const& script)
 void MainWindow::run_menu_command(MenuCommand command)
 {
     std::string const script = menu_command_script(command);
-    if (command == MenuCommand::Open) {
+    if (!menu_command_yields_to_text_field(command)) {
         run_page_script(script);
         return;
     }

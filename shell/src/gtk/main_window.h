@@ -7,6 +7,7 @@
 #include "gobject_ptr.h"
 #include "page_events.h"
 #include "shell_config.h"
+#include "studio_menu.h"
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,8 @@ public:
 
 private:
     GtkWidget* build_menu_bar(GtkAccelGroup* accelerators);
+    void add_studio_items(GtkWidget* menu, MenuGroup group, GtkAccelGroup* accelerators);
+    static void studio_item_activate_cb(GtkMenuItem* item, gpointer self);
     void show_about();
     void run_editing_command(char const* command);
     void run_menu_command(MenuCommand command);
