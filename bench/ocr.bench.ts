@@ -5,6 +5,7 @@ import { existsSync } from 'node:fs';
 import { it } from 'vitest';
 import { launchBrowser } from '../e2e/support/browser';
 import { WATCH_READING, missedValues, shownBoxes } from '../e2e/support/scanChecks';
+import { makeHardScans } from '../e2e/support/hardScans';
 import { makeScanFixtures } from '../e2e/support/scanFixtures';
 import { startPreview } from '../e2e/support/server';
 import { AUTOMATION_BINARY, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
@@ -16,6 +17,8 @@ interface Times {
 
 it('measures reading scanned pages', async () => {
   const fixtures = await makeScanFixtures();
+  // The office scan, the letter with a pasted card photo and the scan under a lying text layer.
+  const scans = [...fixtures.scans, ...(await makeHardScans(fixtures.dir))];
   const lines: string[] = [];
 
   const server = await startPreview();
@@ -25,13 +28,17 @@ it('measures reading scanned pages', async () => {
     let found = 0;
     let planted = 0;
     // The first run pays for starting the worker and the model; each file is opened afresh, as a user would.
-    for (const scan of fixtures.scans) {
+    for (const scan of scans) {
       await page.goto(server.url);
       await page.evaluate(`(() => { ${WATCH_READING} })()`);
       const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#browse-files')]);
       await chooser.setFiles(scan.path);
-      await page.waitForFunction('window.__readingTimes && window.__readingTimes.ended !== undefined', undefined, { timeout: 600_000, polling: 250 });
-      const t = (await page.evaluate('window.__readingTimes')) as Times;
+      // Polled from here: the page's policy forbids the string evaluation a page-side wait would use.
+      let t: Times = {};
+      for (const until = Date.now() + 600_000; t.ended === undefined && Date.now() < until; ) {
+        await new Promise((resolve) => setTimeout(resolve, 250));
+        t = ((await page.evaluate('window.__readingTimes')) as Times | undefined) ?? {};
+      }
       const missed = missedValues(await shownBoxes(page), scan.values);
       found += scan.values.length - missed.length;
       planted += scan.values.length;

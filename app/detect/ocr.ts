@@ -48,6 +48,10 @@ export interface GreyImage {
 export interface ReadOptions {
   /** Dots per inch of the image, when known (a rendered page); helps the reader size its glyphs. */
   readonly dpi?: number;
+  /** Only these characters may be read (a second, digits-only reading of a number); any when absent. */
+  readonly characters?: string;
+  /** The image holds a single line of text. */
+  readonly singleLine?: boolean;
   /** Aborting rejects with a DOMException named "AbortError". */
   readonly signal?: AbortSignal;
 }

@@ -49,6 +49,15 @@ describe('createTesseractReader', () => {
     expect(again.map((i) => i.str)).toEqual(LINES);
   });
 
+  it('reads a line digits only when asked, and the next read is unrestricted again', async () => {
+    const reader = createTesseractReader();
+    const digits = drawnLines(['SO15 4111 1111']);
+    const line = readPageTextItems(await reader.read(greyOfRaster(digits.raster), { dpi: 300, characters: '0123456789', singleLine: true }));
+    expect(line.map((i) => i.str).join(' ')).toMatch(/^[0-9 ]+$/);
+    const again = readPageTextItems(await reader.read(greyOfRaster(drawnLines(LINES).raster), { dpi: 300 }));
+    expect(again.map((i) => i.str)).toEqual(LINES);
+  });
+
   it('takes the model folder from the model address', () => {
     expect(modelFolder('/assets/tessdata-Ab3_x/eng.traineddata.gz')).toBe('/assets/tessdata-Ab3_x');
     expect(() => modelFolder('/assets/eng.traineddata-Ab3_x.gz')).toThrow();

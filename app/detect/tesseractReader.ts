@@ -13,6 +13,11 @@ import modelUrl from '@tesseract.js-data/eng/4.0.0_best_int/eng.traineddata.gz?u
 type TesseractModule = typeof import('tesseract.js');
 type TesseractWorker = Awaited<ReturnType<TesseractModule['createWorker']>>;
 
+/** The engine's page segmentation modes that we use, by their numbers: the module's enum exists only once it is loaded. */
+type SegmentationMode = NonNullable<Parameters<TesseractWorker['setParameters']>[0]['tessedit_pageseg_mode']>;
+const AUTO_LAYOUT = '3' as SegmentationMode;
+const SINGLE_LINE = '7' as SegmentationMode;
+
 /** The smallest module that uses a SIMD instruction; engines without SIMD refuse it. */
 const SIMD_PROBE = new Uint8Array([
   0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11,
@@ -127,7 +132,12 @@ export function createTesseractReader(): TextReader {
       const run = (async () => {
         const w = await current;
         if (signal?.aborted) throw abortError();
-        if (options.dpi) await w.setParameters({ user_defined_dpi: String(Math.round(options.dpi)) });
+        // Set on every read, so a digits-only line reading never leaks into the next page's.
+        await w.setParameters({
+          ...(options.dpi ? { user_defined_dpi: String(Math.round(options.dpi)) } : {}),
+          tessedit_char_whitelist: options.characters ?? '',
+          tessedit_pageseg_mode: options.singleLine ? SINGLE_LINE : AUTO_LAYOUT,
+        });
         const result = await w.recognize(greyImageFile(image) as unknown as Blob, {}, { blocks: true, text: false });
         return { width: image.width, height: image.height, lines: linesOf(result.data.blocks as unknown as LayoutBlock[]) };
       })();

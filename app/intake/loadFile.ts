@@ -78,6 +78,7 @@ function beginLoad(state: StudioState): StudioState {
     pagesToRead: [],
     pagesToCheck: [],
     pagesToFindPeople: [],
+    readingNotes: [],
   };
 }
 

@@ -94,9 +94,13 @@ describe('reading scanned pages after a load', () => {
     expect(s.sourcePdf!.pages[1].textItems).toHaveLength(1);
     const card = s.boxes.find((b) => b.type === 'credit_card');
     expect(card).toMatchObject({ page: 2, active: true });
-    // The box covers the digits, not the label: from the first group (16 %) to the end of the last (39 %).
-    expect(card!.bbox.x).toBeCloseTo(16 - 0.2, 1);
-    expect(card!.bbox.x + card!.bbox.w).toBeCloseTo(39 + 0.2, 1);
+    // The box covers the digits, from the first group (16 %) to the end of the last (39 %); the drawn
+    // bar it touches pulls it outwards by no more than about a text height to either side.
+    const textHeight = (card!.bbox.h * 3300) / 2550;
+    expect(card!.bbox.x).toBeLessThanOrEqual(16 - 0.2);
+    expect(card!.bbox.x).toBeGreaterThan(16 - 0.2 - 1.5 * textHeight);
+    expect(card!.bbox.x + card!.bbox.w).toBeGreaterThanOrEqual(39 + 0.2);
+    expect(card!.bbox.x + card!.bbox.w).toBeLessThan(39 + 0.2 + 1.5 * textHeight);
     expect(s.pagesToRead).toEqual([]);
   });
 

@@ -5,17 +5,24 @@
  */
 import { withTimeLeft } from './readingEstimate';
 import { detectReadPage } from '../detect/uncertainReads';
+import { growBoxesToInk } from '../detect/strokeCover';
 import { unheldReadLines } from '../detect/appearanceText';
 import { addDrawnAppearances, readAppearanceLines } from './appearanceReading';
-import { type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
+import { type GreyImage, type PixelBox, type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
 import type { PctBox, TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
 import { greyOfImage, greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
+import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions';
+import { oddCharacters, readingDisagrees } from '../detect/layerAgreement';
+import { readPrepared, readRegions, scaleRegions } from './pageReading';
+import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
+import { looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
 import {
   PHOTO_READING_TEXT,
   addFindings,
   addReadPage,
+  addReadingNote,
   endReading,
   readingProgressText,
   setPagesToCheck,
@@ -91,14 +98,35 @@ function newFindings(found: readonly RedactionBox[], own: readonly RedactionBox[
   return found.filter((box) => !own.some((o) => o.page === box.page && overlapShare(box.bbox, o.bbox) > 0.5));
 }
 
-async function pageNeedsReading(page: PageModel): Promise<boolean> {
-  if (hasNoText(page.textItems)) return true;
+/** What of a page is read: all of it, or only regions of it (in pixels of the page drawn at `from`'s size). */
+/** `trustInk`: the page is read for its own reading, whatever its text layer says (a scan under a layer, or a layer found untrue). */
+type ReadingPlan = { readonly whole: true; readonly trustInk?: boolean } | { readonly whole: false; readonly regions: readonly PixelBox[]; readonly from: GreyImage };
+
+const WHOLE_PAGE: ReadingPlan = { whole: true };
+const TRUSTING_INK: ReadingPlan = { whole: true, trustInk: true };
+
+/**
+ * A page without text is read whole; so is one whose uncovered ink spreads over it (a scan under
+ * a thin text layer). Where the text layer misses only some regions (a pasted picture), those are
+ * read; where it misses nothing, the page is not read.
+ */
+async function planReading(page: PageModel): Promise<{ plan: ReadingPlan | null; suspect: boolean }> {
+  if (hasNoText(page.textItems)) return { plan: WHOLE_PAGE, suspect: false };
+  // A picture of print under a text layer (a searchable scan) is read by us: the layer's words and
+  // boxes come from another program's reading and need not sit on the ink.
   const raster = await page.renderPage(INK_CHECK_SCALE);
+  let grey: GreyImage;
   try {
-    return needsReading(inkCoverage(greyOfRaster(raster), page.textItems));
+    grey = greyOfRaster(raster);
   } finally {
     releaseRaster(raster);
   }
+  if (looksScanned(grey)) return { plan: TRUSTING_INK, suspect: false };
+  const regions = uncoveredInkRegions(grey, page.textItems);
+  // A layer with odd characters is worth checking against the ink.
+  const suspect = oddCharacters(page.textItems);
+  if (regions.length === 0) return { plan: needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null, suspect };
+  return { plan: spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey }, suspect };
 }
 
 async function readPage(
@@ -107,6 +135,7 @@ async function readPage(
   page: PageModel,
   reader: TextReader,
   signal: AbortSignal,
+  plan: ReadingPlan,
   personal?: PersonalFinder,
 ) {
   const scale = fitRenderScale(page.width, page.height, READ_DPI / 72);
@@ -117,23 +146,66 @@ async function readPage(
   } finally {
     releaseRaster(raster);
   }
-  const read = await reader.read(grey, { dpi: scale * 72, signal });
+  const dpi = scale * 72;
+  const read = plan.whole
+    ? await readPrepared(reader, grey, dpi, signal)
+    : await readRegions(reader, grey, scaleRegions(plan.regions, plan.from, grey), dpi, signal);
   const lines = readPageTextItems(read);
-  const fresh = newReadLines(lines, page.textItems);
+  const trusted = plan.whole && plan.trustInk === true;
+  const untrue = trusted && !hasNoText(page.textItems) && readingDisagrees(page.textItems, lines);
+  // The page's text gains the read lines its layer lacks, or all of them where the layer is untrue.
+  const fresh = untrue ? lines : newReadLines(lines, page.textItems);
   // What annotations draw is kept where their own text says otherwise, even over that text.
   const drawn = unheldReadLines(lines, page.appearancesToRead ?? [], page.textItems).filter((line) => !fresh.includes(line));
-  await addLines(store, doc, page, [...fresh, ...drawn], personal);
+  // Where the ink is trusted, every read line is looked over for findings, whatever the layer holds there.
+  const added = await addLines(store, doc, page, [...fresh, ...drawn], personal, grey, trusted ? lines : undefined);
+  if (untrue) store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
+  if (!plan.whole && added > 0) store.setState((s) => addReadingNote(s, doc, pictureReadNote(page.pageNumber)));
 }
 
-/** Read lines join the page with their findings; those in appearance regions also join the listing of what annotations draw. */
-async function addLines(store: StudioStore, doc: DocumentInfo, page: PageModel, items: readonly ReadTextItem[], personal?: PersonalFinder) {
+/**
+ * Read lines join the page with their findings, grown to the ink of the page's raster when there
+ * is one; those in appearance regions also join the listing of what annotations draw. Findings
+ * are looked for in `detectIn` when given, else in the lines themselves. Gives the number of
+ * findings added before the personal pass.
+ */
+async function addLines(
+  store: StudioStore,
+  doc: DocumentInfo,
+  page: PageModel,
+  items: readonly ReadTextItem[],
+  personal?: PersonalFinder,
+  grey?: GreyImage,
+  detectIn: readonly ReadTextItem[] = items,
+): Promise<number> {
+  const grow = (boxes: readonly RedactionBox[]) => (grey ? growBoxesToInk(boxes, grey) : [...boxes]);
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
-  const found = detectReadPage(items, geometry, findingStyle(store.getState()));
-  store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, newFindings(found, page.detectedBoxes)), doc, page.pageNumber, items));
-  if (!personal || items.length === 0) return;
+  // A value already boxed, by the load or by an earlier reading, is not boxed twice. Findings of the
+  // load that were left unboxed (their text never reaches the pixels) do not count: the ink does.
+  const found = newFindings(grow(detectReadPage(detectIn, geometry, findingStyle(store.getState()))), store.getState().boxes);
+  store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, found), doc, page.pageNumber, items));
+  if (!personal || detectIn.length === 0) return found.length;
   // Read text holds names and addresses as printed text does.
-  const [people] = await personal({ pages: [{ ...geometry, items }], style: findingStyle(store.getState()) });
-  store.setState((s) => addFindings(s, doc, newFindings(people ?? [], s.boxes)));
+  const [people] = await personal({ pages: [{ ...geometry, items: detectIn }], style: findingStyle(store.getState()) });
+  store.setState((s) => addFindings(s, doc, newFindings(grow(people ?? []), s.boxes)));
+  return found.length;
+}
+
+/**
+ * A page whose text layer seems to cover its print has a few of its lines read: where the layer
+ * does not say what they show, the page is read whole and the reading is trusted, and the sidebar
+ * says so. A failed check leaves the layer as it is.
+ */
+async function checkedLayer(store: StudioStore, doc: DocumentInfo, page: PageModel, reader: TextReader, signal: AbortSignal): Promise<ReadingPlan | null> {
+  try {
+    const matches = await timeStep('reading: layer check', () => layerMatchesInk(page, reader, READ_DPI, signal));
+    if (matches !== false) return null;
+    store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
+    return TRUSTING_INK;
+  } catch (error) {
+    if (!signal.aborted && !isAbort(error)) console.warn('Text layer check failed:', error);
+    return null;
+  }
 }
 
 /** Reads what a page's annotations draw where their glyphs do not say it; a failure leaves their glyphs' text as it is. */
@@ -182,23 +254,30 @@ export async function readScannedPages(
     store.setState((s) => setPagesToCheck(s, doc, toCheck));
   };
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
+  let layerChecks = 0;
   try {
     await untilQuiet(store, signal);
     for (const page of pdf.pages) {
       await untilIdle(store, signal);
       if (signal.aborted) return;
-      let needed = queue.includes(page.pageNumber);
-      if (!needed) {
+      let plan: ReadingPlan | null = queue.includes(page.pageNumber) ? WHOLE_PAGE : null;
+      if (!plan) {
+        let suspect = false;
         try {
-          needed = await timeStep('reading: ink check', () => pageNeedsReading(page));
+          ({ plan, suspect } = await timeStep('reading: ink check', () => planReading(page)));
         } catch (error) {
           if (signal.aborted) return;
           console.warn('Page ink check failed:', error);
         }
         if (signal.aborted) return;
-        if (needed) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
+        if (plan?.whole !== true && suspect && layerChecks < LAYER_CHECK_PAGES) {
+          layerChecks += 1;
+          plan = (await checkedLayer(store, doc, page, reader, signal)) ?? plan;
+          if (signal.aborted) return;
+        }
+        if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
       }
-      if (!needed) {
+      if (!plan) {
         if (page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
         if (signal.aborted) return;
         checked(page.pageNumber);
@@ -210,12 +289,15 @@ export async function readScannedPages(
       store.setState((s) => setReadingStatus(s, doc, progress, queue));
       const started = now();
       try {
-        await readPage(store, doc, page, reader, signal, personal);
+        await readPage(store, doc, page, reader, signal, plan, personal);
+        // Reading some regions does not read what annotations draw over the page's own text.
+        if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
         pageTimes.push(now() - started);
       } catch (error) {
         if (signal.aborted || isAbort(error)) return;
         // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
         console.warn('Reading a scanned page failed:', error);
+        store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
       }
       queue = queue.filter((n) => n !== page.pageNumber);
       store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
@@ -240,22 +322,43 @@ export async function readPhoto(
 ): Promise<number> {
   const width = photo.naturalWidth;
   const height = photo.naturalHeight;
-  if (!(width > 0) || !(height > 0)) return 0;
+  const unreadable = unreadableSize(width, height);
+  if (unreadable) {
+    store.setState((s) => addReadingNote(s, doc, photoNotReadNote(unreadable)));
+    return 0;
+  }
   const controller = begin(store, doc);
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, PHOTO_READING_TEXT, []), doc, [1]));
   try {
     // Asked for by the user, the reading starts at once; after an open it waits its turn.
     await (always ? untilIdle(store, controller.signal) : untilQuiet(store, controller.signal));
     if (controller.signal.aborted) return 0;
-    const grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
-    const read = await reader.read(grey, { signal: controller.signal });
+    let grey: GreyImage;
+    try {
+      grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
+    } catch (error) {
+      console.warn('Reading text in photo failed:', error);
+      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it could not be drawn')));
+      return 0;
+    }
+    if (looksLikeNoise(grey)) {
+      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it shows no print, only noise')));
+      return 0;
+    }
+    const read = await readPrepared(reader, grey, undefined, controller.signal, { binarise: false });
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
-    const found = detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState()));
+    const found = growBoxesToInk(
+      detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
+      grey,
+    );
     const fresh = newFindings(found, store.getState().boxes);
     store.setState((s) => addFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;
   } catch (error) {
-    if (!controller.signal.aborted && !isAbort(error)) console.warn('Reading text in photo failed:', error);
+    if (!controller.signal.aborted && !isAbort(error)) {
+      console.warn('Reading text in photo failed:', error);
+      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('the reader failed on it')));
+    }
     return 0;
   } finally {
     finish(store, doc, controller);

@@ -26,6 +26,12 @@ export function setPagesToCheck(state: StudioState, doc: DocumentInfo, pages: re
   return same ? state : { ...state, pagesToCheck: [...pages] };
 }
 
+/** Adds a note to the sidebar's reading notes of the document, once. */
+export function addReadingNote(state: StudioState, doc: DocumentInfo, note: string): StudioState {
+  if (state.doc !== doc || state.readingNotes.includes(note)) return state;
+  return { ...state, readingNotes: [...state.readingNotes, note] };
+}
+
 /** Ends the reading's status for the document, whatever is left. */
 export function endReading(state: StudioState, doc: DocumentInfo): StudioState {
   return setPagesToCheck(setReadingStatus(state, doc, '', []), doc, []);

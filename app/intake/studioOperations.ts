@@ -75,6 +75,7 @@ export function resetStudio(state: StudioState): StudioState {
     pagesToRead: [],
     pagesToCheck: [],
     pagesToFindPeople: [],
+    readingNotes: [],
     viewedPages: [],
     savedBoxes: null,
     deliveredResult: null,

@@ -133,6 +133,8 @@ export interface StudioState {
   readonly pagesToCheck: readonly number[];
   /** Pages not yet looked over for names, postal addresses and dates of birth, in order. */
   readonly pagesToFindPeople: readonly number[];
+  /** What the reading has to say about the open document: parts it could not read, text layers it did not trust. */
+  readonly readingNotes: readonly string[];
   /** Pages of the open document shown at least once, in order. */
   readonly viewedPages: readonly number[];
   readonly theme: Theme;
@@ -188,6 +190,7 @@ export function createInitialState(theme: Theme = 'light'): StudioState {
     pagesToRead: [],
     pagesToCheck: [],
     pagesToFindPeople: [],
+    readingNotes: [],
     viewedPages: [],
     theme,
     savedBoxes: null,

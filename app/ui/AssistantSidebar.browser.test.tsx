@@ -119,6 +119,14 @@ describe('AssistantSidebar', () => {
     expect(withBoxes.container.querySelectorAll('[data-category]').length).toBe(3);
   });
 
+  it('shows what the reading says of the document, each note on its own line', async () => {
+    const notes = ['Page 1: a picture on the page was read, and what it shows was checked too.', 'The text in this photo was not read: it shows no print, only noise.'];
+    const view = await mountView(sidebar({ readingNotes: notes }));
+    expect([...view.container.querySelectorAll('#reading-notes p')].map((p) => p.textContent)).toEqual(notes);
+    view.unmount();
+    expect((await mountView(sidebar({ readingNotes: [] }))).container.querySelector('#reading-notes')).toBeNull();
+  });
+
   it('selects a row and turns to its page; its own controls do neither', async () => {
     await mountView(sidebar());
     await click(row('iban'));

@@ -1,6 +1,6 @@
 /** The "Redaction Assistant" panel: every box by category, docked from 768 px and a drawer below. */
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { Loader2, MapPin, MapPinOff, Shield, Sparkles, TriangleAlert, X } from 'lucide-react';
+import { Loader2, MapPin, MapPinOff, ScanText, Shield, Sparkles, TriangleAlert, X } from 'lucide-react';
 import type { BoxCategory, BoxStyle, RedactionBox } from '../model/redactionBox';
 import type { Theme } from '../model/studioState';
 import { CATEGORY_TABLE, SidebarCategoryCard } from './SidebarCategoryCard';
@@ -23,6 +23,8 @@ export interface AssistantSidebarProps {
   readonly isReading?: boolean;
   /** Sentences about pages nothing was checked on; they replace the empty state's reassurance. */
   readonly unreadNotice?: readonly string[];
+  /** What the reading says of parts it could not read or text layers it did not trust. */
+  readonly readingNotes?: readonly string[];
   readonly onSelectBox: (id: string) => void;
   readonly onHoverBox: (id: string | null) => void;
   readonly onToggleActive: (id: string) => void;
@@ -167,6 +169,20 @@ function SidebarPanel(props: SidebarPanelProps) {
             <TriangleAlert aria-hidden size={16} className="mt-0.5 shrink-0" />
             <div className="space-y-1">
               {props.unreadNotice.map((line) => (
+                <p key={line}>{line}</p>
+              ))}
+            </div>
+          </div>
+        )}
+        {props.readingNotes && props.readingNotes.length > 0 && (
+          <div
+            id="reading-notes"
+            role="status"
+            className="flex gap-2 rounded-2xl border border-zinc-200 bg-white p-3 text-xs text-zinc-700 dark:border-zinc-700 dark:bg-zinc-900 dark:text-zinc-300"
+          >
+            <ScanText aria-hidden size={16} className="mt-0.5 shrink-0" />
+            <div className="space-y-1">
+              {props.readingNotes.map((line) => (
                 <p key={line}>{line}</p>
               ))}
             </div>

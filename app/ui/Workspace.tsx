@@ -115,6 +115,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           stripExifGps={state.stripExifGps}
           hiddenDataSlot={<HiddenDataCard state={hiddenReport} unreached={doc.unreachedFindings} drawn={drawnAppearancesOf(state.sourcePdf?.pages ?? [])} />}
           isReading={isStillReading(state)}
+          readingNotes={state.readingNotes}
           unreadNotice={
             isImageDoc
               ? undefined

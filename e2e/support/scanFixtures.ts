@@ -47,7 +47,7 @@ const LINES: readonly (readonly [string, string, PlantedKind | null])[] = [
 ];
 
 /** The statement as typed text, and where each value lies on the unturned page. */
-async function typedStatement(): Promise<{ bytes: Uint8Array; values: PlantedValue[] }> {
+export async function typedStatement(): Promise<{ bytes: Uint8Array; values: PlantedValue[] }> {
   const pdf = await PDFDocument.create();
   const font = await pdf.embedFont(StandardFonts.Helvetica);
   const page = pdf.addPage([PAGE_W, PAGE_H]);
@@ -72,7 +72,7 @@ async function typedStatement(): Promise<{ bytes: Uint8Array; values: PlantedVal
 }
 
 /** The value's box turned by `degrees` clockwise about the page's centre: the bounding box of the turned corners. */
-function turned(v: PlantedValue, degrees: number): PlantedValue {
+export function turned(v: PlantedValue, degrees: number): PlantedValue {
   const a = (degrees * Math.PI) / 180;
   const cx = PAGE_W / 2;
   const cy = PAGE_H / 2;
