@@ -4,60 +4,30 @@
  * Short documents, and windows without workers, are searched here; the matches are the same.
  */
 import type { TextItem } from '../model/textTypes';
+import { type WorkerReply, workerRequests } from '../model/workerRequests';
 import { type ReadablePage, type ReaderMatch, type ReaderSearchOptions, searchAsRead } from './readerSearch';
 
 /** Above this many characters of text a document is searched in the worker. */
 export const OFF_THREAD_CHARS = 60_000;
 
-interface Reply {
-  readonly id: number;
+interface Reply extends WorkerReply {
   readonly matches?: ReaderMatch[];
-  readonly error?: string;
 }
 
-const pending = new Map<number, { resolve: (matches: ReaderMatch[]) => void; reject: (error: Error) => void }>();
-let nextId = 1;
-let worker: Worker | null | undefined;
 // Which page lists the worker holds: the key it knows them by. Only the last one is held there.
 const keys = new WeakMap<readonly ReadablePage[], number>();
 let nextKey = 1;
 let heldKey = 0;
 
-function stopWorker(reason: string): void {
-  worker?.terminate();
-  worker = null;
-  heldKey = 0;
-  const requests = [...pending.values()];
-  pending.clear();
-  for (const request of requests) request.reject(new Error(reason));
-}
-
-function searchWorker(): Worker | null {
-  if (worker !== undefined) return worker;
-  try {
-    worker = typeof Worker === 'function' ? new Worker(new URL('./searchWorker.ts', import.meta.url), { type: 'module' }) : null;
-  } catch {
-    worker = null;
-  }
-  if (worker) {
-    worker.onmessage = (event: MessageEvent<Reply>) => {
-      const request = pending.get(event.data.id);
-      pending.delete(event.data.id);
-      if (event.data.matches) request?.resolve(event.data.matches);
-      else request?.reject(new Error(event.data.error ?? 'Search failed'));
-    };
-    worker.onerror = () => stopWorker('The search worker stopped');
-  }
-  return worker;
-}
-
-function ask(off: Worker, message: Record<string, unknown>): Promise<ReaderMatch[]> {
-  return new Promise((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    off.postMessage({ id, ...message });
-  });
-}
+const search = workerRequests<Reply, ReaderMatch[]>({
+  start: () => new Worker(new URL('./searchWorker.ts', import.meta.url), { type: 'module' }),
+  valueOf: (reply) => reply.matches,
+  failed: 'Search failed',
+  stopped: 'The search worker stopped',
+  onStop: () => {
+    heldKey = 0;
+  },
+});
 
 const lengths = new WeakMap<object, number>();
 
@@ -81,8 +51,7 @@ export async function searchPagesAsRead(
   phrase: string,
   options: ReaderSearchOptions = {},
 ): Promise<ReaderMatch[]> {
-  const off = textLength(pages) > OFF_THREAD_CHARS ? searchWorker() : null;
-  if (off) {
+  if (textLength(pages) > OFF_THREAD_CHARS && search.available()) {
     try {
       let key = keys.get(pages);
       if (key === undefined) {
@@ -90,10 +59,10 @@ export async function searchPagesAsRead(
         keys.set(pages, key);
       }
       if (heldKey !== key) {
-        await ask(off, { kind: 'pages', key, pages: plainPages(pages) });
+        await search.ask({ kind: 'pages', key, pages: plainPages(pages) });
         heldKey = key;
       }
-      return await ask(off, { kind: 'search', key, phrase, options });
+      return await search.ask({ kind: 'search', key, phrase, options });
     } catch (error) {
       console.warn('Search worker failed, searching on the page:', error);
       heldKey = 0;

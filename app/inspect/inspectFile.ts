@@ -2,42 +2,19 @@
 import { HEAD_BYTES, sniffFileKind } from './fileKind';
 import { type HiddenReport } from '../model/hiddenData';
 import { inspectBytes } from './inspectBytes';
+import { type WorkerReply, workerRequests } from '../model/workerRequests';
 
-interface Reply {
-  readonly id: number;
+interface Reply extends WorkerReply {
   readonly report?: HiddenReport;
-  readonly error?: string;
 }
 
-const pending = new Map<number, { resolve: (report: HiddenReport) => void; reject: (error: Error) => void }>();
-let nextId = 1;
-let worker: Worker | null | undefined;
-
-/** The inspection worker, started on first use; null where none can be had (then the page thread reads). */
-function inspectionWorker(): Worker | null {
-  if (worker !== undefined) return worker;
-  try {
-    worker = typeof Worker === 'function' ? new Worker(new URL('./inspectWorker.ts', import.meta.url), { type: 'module' }) : null;
-  } catch {
-    worker = null;
-  }
-  if (worker) {
-    worker.onmessage = (event: MessageEvent<Reply>) => {
-      const request = pending.get(event.data.id);
-      pending.delete(event.data.id);
-      if (event.data.report) request?.resolve(event.data.report);
-      else request?.reject(new Error(event.data.error ?? 'Inspection failed'));
-    };
-    worker.onerror = () => {
-      worker?.terminate();
-      worker = null;
-      const requests = [...pending.values()];
-      pending.clear();
-      for (const request of requests) request.reject(new Error('The inspection worker stopped'));
-    };
-  }
-  return worker;
-}
+// Off the page thread where a worker can run; else the page thread reads.
+const inspection = workerRequests<Reply, HiddenReport>({
+  start: () => new Worker(new URL('./inspectWorker.ts', import.meta.url), { type: 'module' }),
+  valueOf: (reply) => reply.report,
+  failed: 'Inspection failed',
+  stopped: 'The inspection worker stopped',
+});
 
 /** Reads the file's hidden data; a file that cannot be read at all gives a report saying so. */
 export async function inspectFile(file: Blob & { readonly name?: string }): Promise<HiddenReport> {
@@ -48,14 +25,9 @@ export async function inspectFile(file: Blob & { readonly name?: string }): Prom
 export async function inspectData(bytes: Uint8Array): Promise<HiddenReport> {
   // Read by content, as the load routes it: a PDF saved under a photo's name is still read as a PDF.
   const isPdf = sniffFileKind(bytes.subarray(0, HEAD_BYTES)) === 'pdf';
-  const off = inspectionWorker();
-  if (off) {
+  if (inspection.available()) {
     try {
-      return await new Promise<HiddenReport>((resolve, reject) => {
-        const id = nextId++;
-        pending.set(id, { resolve, reject });
-        off.postMessage({ id, bytes, isPdf });
-      });
+      return await inspection.ask({ bytes, isPdf });
     } catch (error) {
       // A worker that cannot run the reader leaves the work to this thread.
       console.warn('Hidden data inspection worker failed, reading on the page:', error);
