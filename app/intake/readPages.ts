@@ -15,7 +15,8 @@ import { greyOfImage, greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
 import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions';
 import { oddCharacters, readingDisagrees } from '../detect/layerAgreement';
-import { readPrepared, readRegions, scaleRegions } from './pageReading';
+import { readRegions, scaleRegions } from './pageReading';
+import { readPhotoUpright, readUpright } from './uprightReading';
 import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
 import { looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
 import {
@@ -148,7 +149,7 @@ async function readPage(
   }
   const dpi = scale * 72;
   const read = plan.whole
-    ? await readPrepared(reader, grey, dpi, signal)
+    ? await readUpright(reader, grey, dpi, signal)
     : await readRegions(reader, grey, scaleRegions(plan.regions, plan.from, grey), dpi, signal);
   const lines = readPageTextItems(read);
   const trusted = plan.whole && plan.trustInk === true;
@@ -345,7 +346,7 @@ export async function readPhoto(
       store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it shows no print, only noise')));
       return 0;
     }
-    const read = await readPrepared(reader, grey, undefined, controller.signal, { binarise: false });
+    const read = await readPhotoUpright(reader, grey, controller.signal);
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
     const found = growBoxesToInk(
       detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
