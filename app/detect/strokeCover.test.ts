@@ -40,6 +40,18 @@ describe('growBoxToInk', () => {
     expect(grown.y1).toBeGreaterThanOrEqual(68 + 2);
   });
 
+  it('print running down the page: its text height is the box width, so the next line stays out of the margin', () => {
+    // Six strokes 20 px across, one reaching 8 px further; the box clips the first's top and the last's
+    // bottom; the next line of print runs down 6 px beyond the long stroke.
+    const strokes: Rect[] = [[40, 18, 60, 24], [40, 30, 68, 36], [40, 42, 60, 48], [40, 54, 60, 60], [40, 66, 60, 72], [40, 78, 60, 86]];
+    const nextLine: Rect = [74, 18, 90, 90];
+    const grown = growBoxToInk(raster(140, 120, 235, 30, [...strokes, nextLine]), { x0: 40, y0: 20, x1: 60, y1: 84 });
+    for (const stroke of strokes) expect(inside(stroke, grown)).toBe(true);
+    expect(grown.x1).toBeLessThan(nextLine[0]);
+    expect(grown.y0).toBeLessThanOrEqual(18 - 2);
+    expect(grown.y1).toBeGreaterThanOrEqual(86 + 2);
+  });
+
   it('follows ink no further than a text height to the side and half of one above and below', () => {
     // An underline running across the whole width, touching the word, and a tall rule beside it.
     const image = raster(300, 200, 235, 30, [[100, 80, 140, 100], [0, 100, 300, 102], [90, 0, 92, 200]]);

@@ -12,6 +12,8 @@ const REACH_Y = 0.5;
 const REACH_X = 1;
 /** The margin added round the ink, in text heights. */
 const MARGIN = 0.12;
+/** A box more than this many times taller than wide holds print running down the page. */
+const TALL = 3;
 /** Below this spread between the darkest and lightest pixel of the window there is no ink to follow. */
 const MIN_CONTRAST = 40;
 
@@ -62,16 +64,21 @@ const clampBox = (b: PixelBox, width: number, height: number): PixelBox => ({
 
 /**
  * The box grown to every stroke of ink that touches it (8-connected, followed no further than half
- * a text height above and below and one to each side), plus the margin. Ink is the smaller of the
+ * a text height across its line and one along it), plus the margin. Ink is the smaller of the
  * two classes of the window's pixels, so light print on a dark card counts as well as dark on paper.
  */
 export function growBoxToInk(image: GreyImage, box: PixelBox): PixelBox {
   const { width, height, pixels } = image;
   const inner = clampBox(box, width, height);
-  const textHeight = inner.y1 - inner.y0;
-  if (textHeight <= 0 || inner.x1 <= inner.x0) return box;
+  const boxWidth = inner.x1 - inner.x0;
+  const boxHeight = inner.y1 - inner.y0;
+  if (boxHeight <= 0 || boxWidth <= 0) return box;
+  // A word much taller than wide is print running down the page: its text height is its width.
+  const down = boxHeight > boxWidth * TALL;
+  const textHeight = down ? boxWidth : boxHeight;
+  const [reachX, reachY] = down ? [REACH_Y * textHeight, REACH_X * textHeight] : [REACH_X * textHeight, REACH_Y * textHeight];
   const win = clampBox(
-    { x0: inner.x0 - REACH_X * textHeight, y0: inner.y0 - REACH_Y * textHeight, x1: inner.x1 + REACH_X * textHeight, y1: inner.y1 + REACH_Y * textHeight },
+    { x0: inner.x0 - reachX, y0: inner.y0 - reachY, x1: inner.x1 + reachX, y1: inner.y1 + reachY },
     width,
     height,
   );
