@@ -15,7 +15,8 @@ export interface GreyRaster {
   readonly pixels: Uint8Array;
 }
 
-function greyOf(png: string): GreyRaster {
+/** An image file's grey pixels, as written. */
+export function greyOf(png: string): GreyRaster {
   const size = execFileSync('identify', ['-format', '%w %h', png], { encoding: 'utf8' }).trim().split(' ').map(Number);
   const pixels = execFileSync('convert', [png, '-colorspace', 'Gray', '-depth', '8', 'gray:-'], { maxBuffer: 256 * 1024 * 1024 });
   return { width: size[0], height: size[1], pixels: new Uint8Array(pixels) };
