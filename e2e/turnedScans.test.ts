@@ -1,5 +1,5 @@
 /**
- * Print turned every way (a scan stored a quarter turn round and one upside down, a phone photo of
+ * Print turned every way (scans stored a quarter turn either way and upside down, a phone photo of
  * the statement in perspective under uneven light, a scan with a block turned a quarter): every
  * planted value is found, and the burn leaves none of its strokes in the clear, pixel for pixel
  * against the value's ink in the source, nor anything Debian's tesseract reads back.
@@ -50,9 +50,10 @@ function readBack(path: string, photo: boolean, degrees: number): string {
 describe('print turned every way', () => {
   it.each([
     [0, 'pdf', -90],
-    [1, 'pdf', 180],
-    [2, 'photo', 0],
-    [3, 'pdf', 0],
+    [1, 'pdf', 90],
+    [2, 'pdf', 180],
+    [3, 'photo', 0],
+    [4, 'pdf', 0],
   ] as const)('case %i: every value found, and the burn leaves none of its strokes', async (index, kind, upright) => {
     const scan = fixtures[index];
     const page = browser.page;

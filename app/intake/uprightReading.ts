@@ -5,9 +5,9 @@
  * the image as given.
  */
 import { type PrepareOptions, cropGrey } from '../detect/imagePrep';
-import { type GreyImage, type PixelBox, type ReadPage, type TextReader, GOOD_WORD_CONFIDENCE, readPageTextItems } from '../detect/ocr';
+import { type GreyImage, type PixelBox, type ReadPage, type ReadWord, type TextReader, GOOD_WORD_CONFIDENCE } from '../detect/ocr';
 import { findPageOutline, flattenSheet, placeFlatReading, shrinkGrey } from '../detect/pageOutline';
-import { type Quarters, inkiestBand, lineDirection, placeQuarterReading, quarterTurn } from '../detect/pageTurns';
+import { type Quarters, inkiestBand, lineDirection, placeQuarterReading, quarterTurn, unturnBox } from '../detect/pageTurns';
 import { uncoveredInkRegions } from './inkRegions';
 import { readPrepared } from './pageReading';
 
@@ -94,13 +94,16 @@ export async function readUpright(reader: TextReader, image: GreyImage, dpi: num
   return readTurnedBlocks(reader, image, read, dpi, signal);
 }
 
-/** Words read below this confidence do not count as covering the ink they lie on: print read the wrong way gives such words. */
-const COVERING_CONFIDENCE = 60;
+/**
+ * Only words well read and of two letters or digits or more count as covering the ink they lie
+ * on: print read the wrong way gives doubtful words and single letters, some of them confident.
+ */
+const covers = (word: ReadWord) => word.confidence >= GOOD_WORD_CONFIDENCE && word.text.replace(/[^A-Za-z0-9]/g, '').length >= 2;
 /** Ink regions are found on the image shrunk to about this many dots per inch. */
 const REGION_DPI = 72;
 /** At most this many turned blocks of one image are read. */
 const MAX_BLOCKS = 4;
-/** Space kept round a block that is cut out for reading, in its image's pixels per inch. */
+/** Space kept round a block that is cut out for reading, in inches. */
 const BLOCK_PAD_INCH = 0.08;
 
 const centreInside = (b: PixelBox, r: PixelBox) => {
@@ -109,40 +112,86 @@ const centreInside = (b: PixelBox, r: PixelBox) => {
   return cx >= r.x0 && cx < r.x1 && cy >= r.y0 && cy < r.y1;
 };
 
+/** The image with the given boxes painted over with white paper. */
+function paintedOver(image: GreyImage, boxes: readonly PixelBox[]): GreyImage {
+  const pixels = image.pixels.slice();
+  for (const b of boxes) {
+    const x0 = Math.max(0, Math.floor(b.x0));
+    const x1 = Math.min(image.width, Math.ceil(b.x1));
+    for (let y = Math.max(0, Math.floor(b.y0)); y < Math.min(image.height, Math.ceil(b.y1)); y += 1) {
+      if (x1 > x0) pixels.fill(255, y * image.width + x0, y * image.width + x1);
+    }
+  }
+  return { ...image, pixels };
+}
+
+/** A block of lines running down is taller than wide by at least this much. */
+const TALL_BLOCK = 1.5;
+
 /**
- * Blocks of print that the reading left unread (no well-read word on them) and whose lines run
- * down the image are cut out, read a quarter turn either way, and the better reading replaces
- * whatever was read on them.
+ * Where print runs down the image and the reading left it unread: the ink that no well-read word
+ * covers, gathered into regions on the image turned a quarter (so that lines running down look
+ * like lines), and kept when the region is taller than wide. In the image's pixels, largest first.
  */
-export async function readTurnedBlocks(reader: TextReader, image: GreyImage, read: ReadPage, dpi: number | undefined, signal: AbortSignal): Promise<ReadPage> {
+export function unreadTallBlocks(image: GreyImage, read: ReadPage, dpi: number | undefined): PixelBox[] {
   const step = Math.max(1, Math.round((dpi ?? 300) / REGION_DPI));
   const small = step > 1 ? shrinkGrey(image, step) : image;
-  if (small.width < 8 || small.height < 8) return read;
-  const sure = { ...read, lines: read.lines.map((l) => ({ words: l.words.filter((w) => w.confidence >= COVERING_CONFIDENCE) })) };
-  const regions = uncoveredInkRegions(small, readPageTextItems(sure));
-  const kx = image.width / small.width;
-  const ky = image.height / small.height;
+  if (small.width < 8 || small.height < 8) return [];
+  const kx = small.width / image.width;
+  const ky = small.height / image.height;
+  const covered = read.lines.flatMap((l) => l.words.filter(covers).map((w) => ({ x0: w.bbox.x0 * kx, y0: w.bbox.y0 * ky, x1: w.bbox.x1 * kx, y1: w.bbox.y1 * ky })));
+  const turned = quarterTurn(paintedOver(small, covered), 1);
+  const lines = uncoveredInkRegions(turned, [])
+    .map((r) => unturnBox(r, 1, small.width, small.height))
+    .map((b) => ({ x0: b.x0 / kx, y0: b.y0 / ky, x1: b.x1 / kx, y1: b.y1 / ky }));
+  return joinNear(lines, BLOCK_GAP_INCH * (dpi ?? 300)).filter((b) => b.y1 - b.y0 >= (b.x1 - b.x0) * TALL_BLOCK);
+}
+
+/** Lines of one block lie closer than this, in inches: a label and its value, the lines of a note. */
+const BLOCK_GAP_INCH = 0.4;
+
+/** Boxes within `gap` of each other joined into one, until none are. */
+function joinNear(boxes: readonly PixelBox[], gap: number): PixelBox[] {
+  const out = [...boxes];
+  const near = (a: PixelBox, b: PixelBox) => a.x0 - gap < b.x1 && b.x0 - gap < a.x1 && a.y0 - gap < b.y1 && b.y0 - gap < a.y1;
+  for (let i = 0; i < out.length; i += 1) {
+    for (let j = i + 1; j < out.length; j += 1) {
+      if (!near(out[i], out[j])) continue;
+      const [a, b] = [out[i], out[j]];
+      out[i] = { x0: Math.min(a.x0, b.x0), y0: Math.min(a.y0, b.y0), x1: Math.max(a.x1, b.x1), y1: Math.max(a.y1, b.y1) };
+      out.splice(j, 1);
+      // The grown box may now reach boxes already passed.
+      j = i;
+    }
+  }
+  return out;
+}
+
+/**
+ * Blocks of print running down the image that the reading left unread are cut out and read on
+ * their own, unturned and a quarter turn either way; the best reading replaces whatever the whole
+ * page's reading made of the block, where it reads more words well.
+ */
+export async function readTurnedBlocks(reader: TextReader, image: GreyImage, read: ReadPage, dpi: number | undefined, signal: AbortSignal): Promise<ReadPage> {
   const pad = Math.round(BLOCK_PAD_INCH * (dpi ?? 300));
   let page = read;
-  let blocks = 0;
-  for (const region of regions) {
-    if (blocks >= MAX_BLOCKS) break;
+  for (const region of unreadTallBlocks(image, read, dpi).slice(0, MAX_BLOCKS)) {
     const box = {
-      x0: Math.max(0, Math.floor(region.x0 * kx) - pad),
-      y0: Math.max(0, Math.floor(region.y0 * ky) - pad),
-      x1: Math.min(image.width, Math.ceil(region.x1 * kx) + pad),
-      y1: Math.min(image.height, Math.ceil(region.y1 * ky) + pad),
+      x0: Math.max(0, Math.floor(region.x0) - pad),
+      y0: Math.max(0, Math.floor(region.y0) - pad),
+      x1: Math.min(image.width, Math.ceil(region.x1) + pad),
+      y1: Math.min(image.height, Math.ceil(region.y1) + pad),
     };
+    if (box.x1 - box.x0 < 8 || box.y1 - box.y0 < 8) continue;
     const block = cropGrey(image, box);
-    if (lineDirection(block) !== 'down') continue;
-    blocks += 1;
     let best: ReadPage | null = null;
-    for (const quarters of [1, 3] as const) {
-      const turned = await readPrepared(reader, quarterTurn(block, quarters), dpi, signal);
-      const placed = placeQuarterReading(turned, quarters, block);
+    for (const quarters of [0, 1, 3] as const) {
+      const placed = placeQuarterReading(await readPrepared(reader, quarterTurn(block, quarters), dpi, signal), quarters, block);
       if (!best || readingScore(placed) > readingScore(best)) best = placed;
     }
-    if (!best || wordCounts(best).good === 0) continue;
+    // The block read on its own replaces what the whole page's reading made of it only where it reads better.
+    const before = { ...page, lines: page.lines.map((l) => ({ words: l.words.filter((w) => centreInside(w.bbox, box)) })) };
+    if (!best || wordCounts(best).good <= wordCounts(before).good) continue;
     const lines = best.lines.map((l) => ({
       words: l.words.map((w) => ({ ...w, bbox: { x0: w.bbox.x0 + box.x0, y0: w.bbox.y0 + box.y0, x1: w.bbox.x1 + box.x0, y1: w.bbox.y1 + box.y0 } })),
     }));

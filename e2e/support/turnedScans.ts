@@ -1,6 +1,6 @@
 /**
  * Print turned every way, made at test time: the typed statement scanned at 200 dpi and stored a
- * quarter turn clockwise and upside down (the page itself shows it so); the statement photographed
+ * quarter turn either way and upside down (the page itself shows it so); the statement photographed
  * by a phone (on a dark desk, in perspective, under light falling off across it, JPEG 70); and a
  * scanned page with a block of print turned a quarter in its lower half. Each planted value comes
  * with where it lies on the page or photo as shown, in percent.
@@ -17,6 +17,7 @@ const PAGE_H = 792;
 
 /** The value's box on the page turned a quarter clockwise (as percent of the turned page). */
 const quarterTurned = (v: PlantedValue): PlantedValue => ({ ...v, x: 100 - v.y - v.h, y: v.x, w: v.h, h: v.w });
+const quarterTurnedBack = (v: PlantedValue): PlantedValue => ({ ...v, x: v.y, y: 100 - v.x - v.w, w: v.h, h: v.w });
 const halfTurned = (v: PlantedValue): PlantedValue => ({ ...v, x: 100 - v.x - v.w, y: 100 - v.y - v.h });
 
 function printed(dir: string, bytes: Uint8Array, name: string): string {
@@ -27,11 +28,11 @@ function printed(dir: string, bytes: Uint8Array, name: string): string {
 }
 
 /** The printed page turned, given scanner noise, saved as JPEG 75 and wrapped as a PDF page of the turned size. */
-function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180): string {
+function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180 | 270): string {
   const image = join(dir, `${name}.jpg`);
   execFileSync('convert', [png, '-rotate', String(degrees), '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '75', image]);
   const out = join(dir, `${name}.pdf`);
-  execFileSync('img2pdf', ['--pagesize', degrees === 90 ? 'Letter^T' : 'Letter', '-o', out, image]);
+  execFileSync('img2pdf', ['--pagesize', degrees === 180 ? 'Letter' : 'Letter^T', '-o', out, image]);
   return out;
 }
 
@@ -96,8 +97,8 @@ function textWidth(text: string): number {
 }
 
 /**
- * The statement's scan with a note of two lines turned a quarter counter-clockwise (read from the
- * bottom up, as margin notes are) pasted into its lower half before scanning.
+ * The statement's scan with a note of two lines turned a quarter clockwise (read from the top
+ * down) pasted into its lower half before scanning.
  */
 function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedValue[]): ScanFixture {
   const block = join(dir, 'turned-block.png');
@@ -105,7 +106,7 @@ function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedV
     '-draw', `text 20,${BLOCK.baselines[i]} '${label}'`,
     '-draw', `text ${BLOCK.valueX},${BLOCK.baselines[i]} '${value}'`,
   ]);
-  execFileSync('convert', ['-size', `${BLOCK.width}x${BLOCK.height}`, 'xc:white', '-font', 'DejaVu-Sans', '-pointsize', String(BLOCK.size), '-fill', '#141418', ...draws, '-rotate', '-90', block]);
+  execFileSync('convert', ['-size', `${BLOCK.width}x${BLOCK.height}`, 'xc:white', '-font', 'DejaVu-Sans', '-pointsize', String(BLOCK.size), '-fill', '#141418', ...draws, '-rotate', '90', block]);
   const image = join(dir, 'turned-block-scan.jpg');
   execFileSync('convert', [png, block, '-geometry', `+${BLOCK.left}+${BLOCK.top}`, '-composite', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '80', image]);
   const path = join(dir, 'turned-block-scan.pdf');
@@ -113,11 +114,11 @@ function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedV
   const pageW = (PAGE_W / 72) * DPI;
   const pageH = (PAGE_H / 72) * DPI;
   const blockValues = BLOCK_LINES.map(([, value, kind], i): PlantedValue => {
-    // In the unturned block; a quarter turn counter-clockwise takes (x, y) to (y, width - x).
+    // In the unturned block; a quarter turn clockwise takes (x, y) to (height - y, x).
     const [x0, x1] = [BLOCK.valueX, BLOCK.valueX + textWidth(value)];
     const [y0, y1] = [BLOCK.baselines[i] - BLOCK.size * 0.78, BLOCK.baselines[i] + BLOCK.size * 0.24];
-    const left = BLOCK.left + y0;
-    const top = BLOCK.top + BLOCK.width - x1;
+    const left = BLOCK.left + BLOCK.height - y1;
+    const top = BLOCK.top + x0;
     return { kind, value, x: (left / pageW) * 100, y: (top / pageH) * 100, w: ((y1 - y0) / pageW) * 100, h: ((x1 - x0) / pageH) * 100 };
   });
   return { name: 'a scanned page with a block turned a quarter', path, values: [...values, ...blockValues] };
@@ -129,6 +130,7 @@ export async function makeTurnedScans(dir: string): Promise<ScanFixture[]> {
   const png = printed(dir, typed.bytes, 'turned-typed');
   return [
     { name: 'the statement scanned and stored a quarter turn clockwise', path: turnedScan(dir, png, 'scan-quarter', 90), values: typed.values.map(quarterTurned) },
+    { name: 'the statement scanned and stored a quarter turn counter-clockwise', path: turnedScan(dir, png, 'scan-quarter-back', 270), values: typed.values.map(quarterTurnedBack) },
     { name: 'the statement scanned upside down', path: turnedScan(dir, png, 'scan-upside-down', 180), values: typed.values.map(halfTurned) },
     phonePhoto(dir, png, typed.values),
     scanWithTurnedBlock(dir, png, typed.values),
