@@ -1,0 +1,77 @@
+/**
+ * Print turned round and photographed in perspective, in the real desktop shell: a scan stored
+ * upside down and a phone photo of the statement are read, every planted value is listed, and the
+ * file saved after the burn shows no stroke of any of them.
+ */
+import { existsSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { type GreyRaster, burntPageImage, greyOf, sourcePage, strokesLeft } from '../support/burntInk';
+import type { ScanFixture } from '../support/scanFixtures';
+import { makeTurnedScans } from '../support/turnedScans';
+import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
+import type { ElementRef, WebDriverSession } from './support/webDriver';
+
+describe('turned and photographed print in the desktop shell', () => {
+  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
+  let session: WebDriverSession;
+  let fixtures: ScanFixture[];
+
+  beforeAll(async () => {
+    fixtures = await makeTurnedScans(mkdtempSync(join(tmpdir(), 'murkel-shell-turned-')));
+    env = await startShellEnvironment();
+  });
+
+  afterAll(async () => {
+    await session?.quit().catch(() => {});
+    await env?.stop();
+  });
+
+  const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
+  const rows = () => session.execute<string[]>("return [...document.querySelectorAll('#assistant-sidebar [data-box-row]')].map((r) => r.textContent);");
+
+  it.each([
+    [2, 'pdf'],
+    [3, 'photo'],
+  ] as const)('case %i: lists every value, and the saved burn leaves none of its strokes', async (index, kind) => {
+    const scan = fixtures[index];
+    // Each case has a window of its own, so no earlier document is left to discard.
+    await session?.quit().catch(() => {});
+    session = await openSession(env.driver);
+    await waitForApp(session);
+    await session.sendKeys(await session.findElement('#file-input'), scan.path);
+    await waitFor('the reading to start', async () => (await text('#reading-status')) !== null, 120_000);
+    await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 280_000);
+    // Each value is listed by its last four letters or digits.
+    const listed = await rows();
+    const missed = scan.values.filter((v) => !listed.some((r) => r.replace(/\s/g, '').includes(v.value.replace(/\s/g, '').slice(-4))));
+    expect(missed.map((v) => v.kind), scan.name).toEqual([]);
+
+    const exportButton = await session.execute<ElementRef | null>(
+      "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
+    );
+    await session.click(exportButton!);
+    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
+    await session.click(await session.findElement('#export-save'));
+    const stem = basename(scan.path).replace(/\.[a-z]+$/, '');
+    const name = kind === 'photo' ? `sanitized_${stem}.png` : `sanitized_${basename(scan.path)}`;
+    await waitFor('where the file went', async () => (await text('#export-outcome'))?.endsWith(name) ?? false, 60_000);
+    const saved = join(env.home.downloads, name);
+    expect(existsSync(saved)).toBe(true);
+
+    let burnt: GreyRaster;
+    let source: GreyRaster;
+    if (kind === 'photo') [burnt, source] = [greyOf(saved), greyOf(scan.path)];
+    else {
+      burnt = burntPageImage(saved);
+      source = sourcePage(scan.path, burnt.width, burnt.height);
+    }
+    const size = kind === 'photo' ? { width: source.width, height: source.height } : { width: 612, height: 792 };
+    for (const value of scan.values) {
+      const { ink, left } = strokesLeft(source, burnt, value, size);
+      expect(ink, value.kind).toBeGreaterThan(100);
+      expect(left, `${value.kind}: ${left} of ${ink} ink pixels left in the clear`).toBe(0);
+    }
+  }, 600_000);
+});
