@@ -43,10 +43,11 @@ describe('turned and photographed print in the desktop shell', () => {
     await session.sendKeys(await session.findElement('#file-input'), scan.path);
     await waitFor('the reading to start', async () => (await text('#reading-status')) !== null, 120_000);
     await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 280_000);
-    // Each value is listed by its last four letters or digits.
-    const listed = await rows();
-    const missed = scan.values.filter((v) => !listed.some((r) => r.replace(/\s/g, '').includes(v.value.replace(/\s/g, '').slice(-4))));
-    expect(missed.map((v) => v.kind), scan.name).toEqual([]);
+    // Each value is listed; a long one may be shortened to its first or last letters and digits.
+    const listed = (await rows()).map((r) => r.replace(/\s/g, ''));
+    const compact = (v: string) => v.replace(/\s/g, '');
+    const missed = scan.values.filter((v) => !listed.some((r) => r.includes(compact(v.value).slice(0, 3)) || r.includes(compact(v.value).slice(-4))));
+    expect(missed.map((v) => v.kind), `${scan.name}: ${listed.join(' / ')}`).toEqual([]);
 
     const exportButton = await session.execute<ElementRef | null>(
       "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
