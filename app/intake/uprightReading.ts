@@ -11,6 +11,12 @@ import { type Quarters, inkiestBand, lineDirection, placeQuarterReading, quarter
 import { uncoveredInkRegions } from './inkRegions';
 import { readPrepared } from './pageReading';
 
+/** Lets the page answer input between passes over a page of millions of pixels; a cancelled reading stops here. */
+async function breathe(signal: AbortSignal): Promise<void> {
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  if (signal.aborted) throw new DOMException('Reading was cancelled', 'AbortError');
+}
+
 /** How well a reading went: its well-read words, then the confidence they add up to. */
 export function readingScore(read: ReadPage): number {
   let good = 0;
@@ -49,6 +55,7 @@ function mayBeUpsideDown(read: ReadPage): boolean {
 /** The image turned by `quarters`, prepared and read, and the words placed back on the image as given. */
 async function readTurned(reader: TextReader, image: GreyImage, quarters: Quarters, dpi: number | undefined, signal: AbortSignal, options: PrepareOptions): Promise<ReadPage> {
   if (quarters === 0) return readPrepared(reader, image, dpi, signal, options);
+  await breathe(signal);
   const read = await readPrepared(reader, quarterTurn(image, quarters), dpi, signal, options);
   return placeQuarterReading(read, quarters, image);
 }
@@ -61,6 +68,7 @@ async function bestTurn(reader: TextReader, image: GreyImage, turns: readonly Qu
   let best: Quarters = turns[0];
   let bestScore = -1;
   for (const quarters of turns) {
+    await breathe(signal);
     const turned = quarterTurn(image, quarters);
     const band = inkiestBand(turned, dpi ? dpi * SAMPLE_INCHES : turned.height / 5);
     const read = await reader.read(cropGrey(turned, band), { ...(dpi ? { dpi } : {}), signal });
@@ -91,6 +99,7 @@ export async function readUpright(reader: TextReader, image: GreyImage, dpi: num
       if (readingScore(round) > readingScore(read)) read = round;
     }
   }
+  await breathe(signal);
   return readTurnedBlocks(reader, image, read, dpi, signal);
 }
 
