@@ -83,9 +83,9 @@ async function bestTurn(reader: TextReader, image: GreyImage, turns: readonly Qu
 
 /**
  * The image read upright: lines running down it are tried a quarter turn either way on a sample
- * (and unturned, in case a table's columns looked like lines); a reading that looks like print
- * upside down is tried again a half turn round and the better kept. Blocks turned on the page are
- * then read on their own.
+ * (and unturned, in case a table's columns looked like lines); where a reading looks like print
+ * upside down and a sample reads better a half turn round, the image is read so and the better
+ * reading kept. Blocks turned on the page are then read on their own.
  */
 export async function readUpright(reader: TextReader, image: GreyImage, dpi: number | undefined, signal: AbortSignal, options: PrepareOptions = {}): Promise<ReadPage> {
   let read: ReadPage;
@@ -94,7 +94,8 @@ export async function readUpright(reader: TextReader, image: GreyImage, dpi: num
     read = await readTurned(reader, image, quarters, dpi, signal, options);
   } else {
     read = await readPrepared(reader, image, dpi, signal, options);
-    if (mayBeUpsideDown(read)) {
+    // A sample decides first, so that a poorly printed upright page is not read twice in full.
+    if (mayBeUpsideDown(read) && (await bestTurn(reader, image, [0, 2], dpi, signal)) === 2) {
       const round = await readTurned(reader, image, 2, dpi, signal, options);
       if (readingScore(round) > readingScore(read)) read = round;
     }
