@@ -7,6 +7,7 @@ import { launchBrowser } from '../e2e/support/browser';
 import { WATCH_READING, missedValues, shownBoxes } from '../e2e/support/scanChecks';
 import { makeHardScans } from '../e2e/support/hardScans';
 import { makeScanFixtures } from '../e2e/support/scanFixtures';
+import { makeTurnedScans } from '../e2e/support/turnedScans';
 import { startPreview } from '../e2e/support/server';
 import { AUTOMATION_BINARY, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
 
@@ -17,8 +18,9 @@ interface Times {
 
 it('measures reading scanned pages', async () => {
   const fixtures = await makeScanFixtures();
-  // The office scan, the letter with a pasted card photo and the scan under a lying text layer.
-  const scans = [...fixtures.scans, ...(await makeHardScans(fixtures.dir))];
+  // The office scan, the letter with a pasted card photo and the scan under a lying text layer; the
+  // statement turned every way, photographed in perspective, and with a block turned a quarter.
+  const scans = [...fixtures.scans, ...(await makeHardScans(fixtures.dir)), ...(await makeTurnedScans(fixtures.dir))];
   const lines: string[] = [];
 
   const server = await startPreview();
