@@ -17,33 +17,27 @@ async function breathe(signal: AbortSignal): Promise<void> {
   if (signal.aborted) throw new DOMException('Reading was cancelled', 'AbortError');
 }
 
-/** How well a reading went: its well-read words, then the confidence they add up to. */
-export function readingScore(read: ReadPage): number {
+/** Words of at least three letters or digits, how many of them were read with good confidence, and their confidences' sum. */
+function wordCounts(read: ReadPage): { words: number; good: number; confidence: number } {
+  let words = 0;
   let good = 0;
   let confidence = 0;
   for (const line of read.lines) {
     for (const word of line.words) {
       if (word.text.replace(/[^A-Za-z0-9]/g, '').length < 3) continue;
+      words += 1;
       if (word.confidence >= GOOD_WORD_CONFIDENCE) good += 1;
       confidence += word.confidence;
     }
   }
-  // A well-read word outweighs any sum of doubtful ones on a sample.
-  return good * 10_000 + confidence;
+  return { words, good, confidence };
 }
 
-/** Words of at least three letters or digits, and how many of them were read with good confidence. */
-function wordCounts(read: ReadPage): { words: number; good: number } {
-  let words = 0;
-  let good = 0;
-  for (const line of read.lines) {
-    for (const word of line.words) {
-      if (word.text.replace(/[^A-Za-z0-9]/g, '').length < 3) continue;
-      words += 1;
-      if (word.confidence >= GOOD_WORD_CONFIDENCE) good += 1;
-    }
-  }
-  return { words, good };
+/** How well a reading went: its well-read words, then the confidence its words add up to. */
+function readingScore(read: ReadPage): number {
+  const { good, confidence } = wordCounts(read);
+  // A well-read word outweighs any sum of doubtful ones on a sample.
+  return good * 10_000 + confidence;
 }
 
 /** A reading with many words and few of them well read may be of print upside down. */
