@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { GreyImage, PixelBox, ReadPage, ReadWord, TextReader } from '../detect/ocr';
-import { lineDirection, quarterTurn } from '../detect/pageTurns';
-import { readTurnedBlocks, unreadTallBlocks } from './uprightReading';
+import { type Quarters, lineDirection, quarterTurn } from '../detect/pageTurns';
+import { readTurnedBlocks, readUpright, unreadTallBlocks } from './uprightReading';
 
 type Rect = readonly [number, number, number, number];
 
@@ -93,5 +93,59 @@ describe('blocks turned on an upright page', () => {
     for (const [got, want] of [[readable.bbox.x0, x0], [readable.bbox.y0, y0], [readable.bbox.x1, x1], [readable.bbox.y1, y1]]) {
       expect(Math.abs(got - want)).toBeLessThanOrEqual(2);
     }
+  });
+});
+
+/** The bounding box of the image's ink, and where its weight lies across. */
+function inkBounds(image: GreyImage): PixelBox & { readonly centreX: number } {
+  let [x0, y0, x1, y1] = [image.width, image.height, 0, 0];
+  let sumX = 0;
+  let n = 0;
+  for (let y = 0; y < image.height; y += 1) {
+    for (let x = 0; x < image.width; x += 1) {
+      if (image.pixels[y * image.width + x] >= 128) continue;
+      [x0, y0, x1, y1] = [Math.min(x0, x), Math.min(y0, y), Math.max(x1, x + 1), Math.max(y1, y + 1)];
+      sumX += x;
+      n += 1;
+    }
+  }
+  return { x0, y0, x1, y1, centreX: n ? sumX / n : 0 };
+}
+
+describe('reading a page whichever way it is turned', () => {
+  // Lines of words, and a heavy letterhead at the top left that tells upright from upside down.
+  const upright = draw(500, 650, [...wordRects(500, 16, 120, 30), [30, 30, 200, 90]]);
+
+  /**
+   * A reader that reads only print upright: lines across with their weight on the left. It gives
+   * well-read words over all the ink it sees; anything else it reads as doubtful scraps.
+   */
+  const reads: string[] = [];
+  const reader: TextReader = {
+    read: async (image) => {
+      const bounds = inkBounds(image);
+      const isUpright = lineDirection(image) === 'across' && bounds.centreX < image.width / 2;
+      reads.push(`${image.width}x${image.height}${isUpright ? ' upright' : ''}`);
+      const words = isUpright
+        ? Array.from({ length: 8 }, () => word('Statement', 95, [bounds.x0, bounds.y0, bounds.x1, bounds.y1]))
+        : Array.from({ length: 8 }, (_, k) => word('xqz', 20, [k * 4, 0, k * 4 + 3, 3]));
+      return { width: image.width, height: image.height, lines: words.map((w) => ({ words: [w] })) };
+    },
+  };
+
+  it.each([0, 1, 2, 3] as const)('turned %i quarters: read upright, its words placed back on the turned page', async (q: Quarters) => {
+    reads.length = 0;
+    const page = quarterTurn(upright, q);
+    const read = await readUpright(reader, page, 72, new AbortController().signal);
+    const words = read.lines.flatMap((l) => l.words);
+    expect(words.length).toBeGreaterThan(0);
+    expect(words.every((w) => w.text === 'Statement'), reads.join(', ')).toBe(true);
+    const want = inkBounds(page);
+    for (const [got, expected] of [[words[0].bbox.x0, want.x0], [words[0].bbox.y0, want.y0], [words[0].bbox.x1, want.x1], [words[0].bbox.y1, want.y1]]) {
+      expect(Math.abs(got - expected)).toBeLessThanOrEqual(2);
+    }
+    // An upright page is read once; a turned one is tried on samples, then read once in full.
+    expect(reads.filter((r) => r === '500x650 upright')).toHaveLength(1);
+    if (q === 0) expect(reads).toHaveLength(1);
   });
 });
