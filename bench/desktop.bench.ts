@@ -29,6 +29,8 @@ const RUNS = Number(process.env.DESKTOP_BENCH_RUNS ?? 3);
 const PARTS = new Set((process.env.DESKTOP_BENCH_PARTS ?? 'memory,text,photo-pages,photo').split(','));
 /** How long the second memory run leaves the open document before burning it. */
 const MEMORY_WAIT_MS = 15_000;
+/** How long a user looks at the open photo before pressing Burn. */
+const USER_WAIT_MS = 1500;
 const WEB_PROCESS = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess';
 
 /** Page times of the chosen file and of the workspace appearing, which happens once every page is read and detected. */
@@ -245,6 +247,18 @@ it('desktop window against the native tools', async () => {
         }
       }
       console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))} (target 2000 ms)`);
+      // As a user works: the photo's background work (deciding where text may be, reading it) is on
+      // and has begun when Burn is pressed, 1.5 s after the workspace shows.
+      const userBurns: number[] = [];
+      for (let r = 0; r < RUNS; r++) {
+        const result = await openAndBurn(session, photo, 300_000, USER_WAIT_MS);
+        userBurns.push(result.burn);
+        if (r === RUNS - 1) console.log(`desktop photo-24mp burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(result.burnSteps)}`);
+      }
+      console.log(
+        `desktop photo-24mp, Burn ${USER_WAIT_MS / 1000} s after the workspace shows: burn + verify ${ms(median(userBurns))} ` +
+          `(runs ${userBurns.map(ms).join(', ')}; target 2500 ms)`,
+      );
     });
   } finally {
     await rm(folder, { recursive: true, force: true });
