@@ -56,6 +56,12 @@ const PRESS_BURN = `
   times.burnStart = performance.now();
   times.burnStartWall = Date.now();
   burn.click();
+  // Asked whether to wait for the reading, the user takes the offered answer: wait, then burn.
+  const asking = setInterval(() => {
+    const wait = document.querySelector('#still-reading-wait');
+    if (wait) { times.asked = true; wait.click(); }
+    if (times.burnt !== undefined) clearInterval(asking);
+  }, 50);
   return true;`;
 
 /** Answers "Discard" where the studio asks; true once the landing screen is back. */
@@ -91,6 +97,8 @@ interface PageTimes {
   burnt?: number;
   burnStartWall?: number;
   burntWall?: number;
+  /** The studio asked whether to wait for the reading before burning. */
+  asked?: boolean;
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -110,7 +118,7 @@ async function openAndBurn(
   timeoutMs: number,
   /** Time left between the open and the burn, as a user reading the findings would. */
   waitMs = 0,
-): Promise<{ open: number; burn: number; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
+): Promise<{ open: number; burn: number; asked: boolean; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
   await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
   await session.sendKeys(await session.findElement('#file-input'), path);
@@ -130,6 +138,7 @@ async function openAndBurn(
   return {
     open: (times.opened ?? NaN) - (times.chosen ?? NaN),
     burn: (times.burnt ?? NaN) - (times.burnStart ?? NaN),
+    asked: times.asked === true,
     times,
     openSteps,
     burnSteps,
@@ -250,14 +259,16 @@ it('desktop window against the native tools', async () => {
       // As a user works: the photo's background work (deciding where text may be, reading it) is on
       // and has begun when Burn is pressed, 1.5 s after the workspace shows.
       const userBurns: number[] = [];
+      let asked = 0;
       for (let r = 0; r < RUNS; r++) {
         const result = await openAndBurn(session, photo, 300_000, USER_WAIT_MS);
         userBurns.push(result.burn);
+        if (result.asked) asked += 1;
         if (r === RUNS - 1) console.log(`desktop photo-24mp burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(result.burnSteps)}`);
       }
       console.log(
         `desktop photo-24mp, Burn ${USER_WAIT_MS / 1000} s after the workspace shows: burn + verify ${ms(median(userBurns))} ` +
-          `(runs ${userBurns.map(ms).join(', ')}; target 2500 ms)`,
+          `(runs ${userBurns.map(ms).join(', ')}; asked to wait for the reading in ${asked} of ${RUNS}; target 2500 ms)`,
       );
     });
   } finally {
