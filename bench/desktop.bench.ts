@@ -53,6 +53,7 @@ const PRESS_BURN = `
     if (buttons().some((b) => b.textContent.trim().startsWith('Burned'))) { times.burnt = performance.now(); times.burntWall = Date.now(); watcher.disconnect(); }
   });
   watcher.observe(document.body, { childList: true, subtree: true, characterData: true });
+  times.readingAtBurn = document.querySelector('#reading-status')?.textContent ?? '';
   times.burnStart = performance.now();
   times.burnStartWall = Date.now();
   burn.click();
@@ -99,6 +100,8 @@ interface PageTimes {
   burntWall?: number;
   /** The studio asked whether to wait for the reading before burning. */
   asked?: boolean;
+  /** The reading's status line when Burn was pressed. */
+  readingAtBurn?: string;
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -175,8 +178,11 @@ it('desktop window against the native tools', async () => {
     ];
     for (const [part, name, make] of makers) if (PARTS.has(part)) await writeFile(join(folder, `${name}.pdf`), await make());
     const photo = join(folder, 'photo-24mp.jpg');
+    const scene = join(folder, 'scene-24mp.jpg');
     if (PARTS.has('photo')) {
       await run('convert', ['-seed', '11', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x1', '-quality', '90', photo]);
+      // A holiday snap: smooth sky and land, a few strokes of detail, no print.
+      await run('convert', ['-seed', '7', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x6', '-quality', '90', scene]);
     }
     console.log(`load: ${(await readFile('/proc/loadavg', 'utf8')).trim()}`);
 
@@ -245,31 +251,37 @@ it('desktop window against the native tools', async () => {
       if (!PARTS.has('photo')) return;
       const opens: number[] = [];
       const burns: number[] = [];
+      let askedAtOnce = 0;
       await openAndBurn(session, photo, 300_000);
       for (let r = 0; r < RUNS; r++) {
         const result = await openAndBurn(session, photo, 300_000);
         opens.push(result.open);
         burns.push(result.burn);
+        if (result.asked) askedAtOnce += 1;
         if (r === RUNS - 1) {
           console.log(`desktop photo-24mp open steps (last run): ${stepLine(result.openSteps)}`);
           console.log(`desktop photo-24mp burn steps (last run): ${stepLine(result.burnSteps)}`);
         }
       }
-      console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))} (target 2000 ms)`);
+      console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))}, asked to wait for the reading in ${askedAtOnce} of ${RUNS} (target 2000 ms)`);
       // As a user works: the photo's background work (deciding where text may be, reading it) is on
       // and has begun when Burn is pressed, 1.5 s after the workspace shows.
-      const userBurns: number[] = [];
-      let asked = 0;
-      for (let r = 0; r < RUNS; r++) {
-        const result = await openAndBurn(session, photo, 300_000, USER_WAIT_MS);
-        userBurns.push(result.burn);
-        if (result.asked) asked += 1;
-        if (r === RUNS - 1) console.log(`desktop photo-24mp burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(result.burnSteps)}`);
+      for (const [label, file] of [['photo-24mp', photo], ['scene-24mp', scene]]) {
+        const userBurns: number[] = [];
+        let asked = 0;
+        let reading = 0;
+        for (let r = 0; r < RUNS; r++) {
+          const result = await openAndBurn(session, file, 300_000, USER_WAIT_MS);
+          userBurns.push(result.burn);
+          if (result.asked) asked += 1;
+          if (result.times.readingAtBurn) reading += 1;
+          if (r === RUNS - 1) console.log(`desktop ${label} burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(result.burnSteps)}`);
+        }
+        console.log(
+          `desktop ${label}, Burn ${USER_WAIT_MS / 1000} s after the workspace shows: burn + verify ${ms(median(userBurns))} ` +
+            `(runs ${userBurns.map(ms).join(', ')}; reading when pressed in ${reading} and asked to wait for it in ${asked} of ${RUNS}; target 2500 ms)`,
+        );
       }
-      console.log(
-        `desktop photo-24mp, Burn ${USER_WAIT_MS / 1000} s after the workspace shows: burn + verify ${ms(median(userBurns))} ` +
-          `(runs ${userBurns.map(ms).join(', ')}; asked to wait for the reading in ${asked} of ${RUNS}; target 2500 ms)`,
-      );
     });
   } finally {
     await rm(folder, { recursive: true, force: true });
