@@ -54,6 +54,7 @@ const PRESS_BURN = `
   });
   watcher.observe(document.body, { childList: true, subtree: true, characterData: true });
   times.readingAtBurn = document.querySelector('#reading-status')?.textContent ?? '';
+  times.notesAtBurn = document.querySelector('#reading-notes')?.textContent ?? '';
   times.burnStart = performance.now();
   times.burnStartWall = Date.now();
   burn.click();
@@ -102,6 +103,8 @@ interface PageTimes {
   asked?: boolean;
   /** The reading's status line when Burn was pressed. */
   readingAtBurn?: string;
+  /** The sidebar's reading notes then. */
+  notesAtBurn?: string;
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -179,10 +182,18 @@ it('desktop window against the native tools', async () => {
     for (const [part, name, make] of makers) if (PARTS.has(part)) await writeFile(join(folder, `${name}.pdf`), await make());
     const photo = join(folder, 'photo-24mp.jpg');
     const scene = join(folder, 'scene-24mp.jpg');
+    const sign = join(folder, 'sign-24mp.jpg');
     if (PARTS.has('photo')) {
       await run('convert', ['-seed', '11', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x1', '-quality', '90', photo]);
       // A holiday snap: smooth sky and land, a few strokes of detail, no print.
       await run('convert', ['-seed', '7', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x6', '-quality', '90', scene]);
+      // The same snap with a sign in it: a few lines of print that the background reading takes up.
+      await run('convert', [
+        '-seed', '7', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x6',
+        '-fill', '#f4f1e8', '-draw', 'rectangle 3400,600 5600,1500', '-fill', '#202020', '-font', 'DejaVu-Sans', '-pointsize', '110',
+        '-draw', "text 3520,850 'HARBOUR CAFE'", '-draw', "text 3520,1050 'Open daily 8 to 6'", '-draw', "text 3520,1250 'Call 020 7946 0018'",
+        '-quality', '90', sign,
+      ]);
     }
     console.log(`load: ${(await readFile('/proc/loadavg', 'utf8')).trim()}`);
 
@@ -266,7 +277,7 @@ it('desktop window against the native tools', async () => {
       console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))}, asked to wait for the reading in ${askedAtOnce} of ${RUNS} (target 2000 ms)`);
       // As a user works: the photo's background work (deciding where text may be, reading it) is on
       // and has begun when Burn is pressed, 1.5 s after the workspace shows.
-      for (const [label, file] of [['photo-24mp', photo], ['scene-24mp', scene]]) {
+      for (const [label, file] of [['photo-24mp', photo], ['scene-24mp', scene], ['sign-24mp', sign]]) {
         const userBurns: number[] = [];
         let asked = 0;
         let reading = 0;
@@ -275,6 +286,7 @@ it('desktop window against the native tools', async () => {
           userBurns.push(result.burn);
           if (result.asked) asked += 1;
           if (result.times.readingAtBurn) reading += 1;
+          if (r === RUNS - 1 && result.times.notesAtBurn) console.log(`desktop ${label} reading notes when Burn was pressed: ${result.times.notesAtBurn}`);
           if (r === RUNS - 1) console.log(`desktop ${label} burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(result.burnSteps)}`);
         }
         console.log(
