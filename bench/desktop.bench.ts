@@ -151,6 +151,34 @@ async function openAndBurn(
   };
 }
 
+/** The longest the page's thread went without running a 10 ms timer, from now for `ms`: how long other work held it. */
+const HOLD_WATCH = `
+  const times = window.__bench;
+  times.longestHold = 0;
+  let last = performance.now();
+  const beat = setInterval(() => {
+    const now = performance.now();
+    times.longestHold = Math.max(times.longestHold, now - last - 10);
+    last = now;
+  }, 10);
+  setTimeout(() => { clearInterval(beat); times.holdDone = true; }, arguments[0]);
+  return true;`;
+
+/** Opens the file and, from `afterMs` after the workspace shows, watches the page's thread for `forMs`; gives the longest hold. */
+async function longestHoldAfterOpen(session: WebDriverSession, path: string, afterMs: number, forMs: number): Promise<number> {
+  await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
+  await session.execute(WATCH_OPEN);
+  await session.sendKeys(await session.findElement('#file-input'), path);
+  await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), 300_000);
+  await new Promise((resolve) => setTimeout(resolve, afterMs));
+  await session.execute(HOLD_WATCH, forMs);
+  await waitFor('the watch over the thread', () => session.execute<boolean>('return window.__bench.holdDone === true;'), forMs + 60_000);
+  const hold = await session.execute<number>('return window.__bench.longestHold;');
+  await session.click(await session.findElement('#new-file'));
+  await waitFor('the landing screen again', () => session.execute<boolean>(DISCARD_AND_CHECK));
+  return hold;
+}
+
 /** A memory figure of the process, in kB, from its status file. */
 function statusKb(pid: number, key: 'VmRSS' | 'VmHWM'): number {
   return Number(new RegExp(`^${key}:\\s+(\\d+)`, 'm').exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? NaN);
@@ -277,6 +305,13 @@ it('desktop window against the native tools', async () => {
       console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))}, asked to wait for the reading in ${askedAtOnce} of ${RUNS} (target 2000 ms)`);
       // As a user works: the photo's background work (deciding where text may be, reading it) is on
       // and has begun when Burn is pressed, 1.5 s after the workspace shows.
+      // The background work alone: from half a second after the workspace shows (the open's own work
+      // is done), how long at most it holds the page's thread while it decides and reads.
+      for (const [label, file] of [['scene-24mp', scene], ['sign-24mp', sign]]) {
+        const holds: number[] = [];
+        for (let r = 0; r < RUNS; r++) holds.push(await longestHoldAfterOpen(session, file, 500, 8000));
+        console.log(`desktop ${label}: longest hold of the page's thread by background work ${ms(median(holds))} (runs ${holds.map(ms).join(', ')}; target 50 ms)`);
+      }
       for (const [label, file] of [['photo-24mp', photo], ['scene-24mp', scene], ['sign-24mp', sign]]) {
         const userBurns: number[] = [];
         let asked = 0;
