@@ -29,6 +29,8 @@ const RUNS = Number(process.env.DESKTOP_BENCH_RUNS ?? 3);
 const PARTS = new Set((process.env.DESKTOP_BENCH_PARTS ?? 'memory,text,photo-pages,photo').split(','));
 /** How long the second memory run leaves the open document before burning it. */
 const MEMORY_WAIT_MS = 15_000;
+/** How long a user looks at the open photo before pressing Burn. */
+const USER_WAIT_MS = 1500;
 const WEB_PROCESS = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/WebKitWebProcess';
 
 /** Page times of the chosen file and of the workspace appearing, which happens once every page is read and detected. */
@@ -51,9 +53,17 @@ const PRESS_BURN = `
     if (buttons().some((b) => b.textContent.trim().startsWith('Burned'))) { times.burnt = performance.now(); times.burntWall = Date.now(); watcher.disconnect(); }
   });
   watcher.observe(document.body, { childList: true, subtree: true, characterData: true });
+  times.readingAtBurn = document.querySelector('#reading-status')?.textContent ?? '';
+  times.notesAtBurn = document.querySelector('#reading-notes')?.textContent ?? '';
   times.burnStart = performance.now();
   times.burnStartWall = Date.now();
   burn.click();
+  // Asked whether to wait for the reading, the user takes the offered answer: wait, then burn.
+  const asking = setInterval(() => {
+    const wait = document.querySelector('#still-reading-wait');
+    if (wait) { times.asked = true; wait.click(); }
+    if (times.burnt !== undefined) clearInterval(asking);
+  }, 50);
   return true;`;
 
 /** Answers "Discard" where the studio asks; true once the landing screen is back. */
@@ -89,6 +99,12 @@ interface PageTimes {
   burnt?: number;
   burnStartWall?: number;
   burntWall?: number;
+  /** The studio asked whether to wait for the reading before burning. */
+  asked?: boolean;
+  /** The reading's status line when Burn was pressed. */
+  readingAtBurn?: string;
+  /** The sidebar's reading notes then. */
+  notesAtBurn?: string;
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -108,7 +124,7 @@ async function openAndBurn(
   timeoutMs: number,
   /** Time left between the open and the burn, as a user reading the findings would. */
   waitMs = 0,
-): Promise<{ open: number; burn: number; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
+): Promise<{ open: number; burn: number; asked: boolean; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
   await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
   await session.sendKeys(await session.findElement('#file-input'), path);
@@ -128,10 +144,39 @@ async function openAndBurn(
   return {
     open: (times.opened ?? NaN) - (times.chosen ?? NaN),
     burn: (times.burnt ?? NaN) - (times.burnStart ?? NaN),
+    asked: times.asked === true,
     times,
     openSteps,
     burnSteps,
   };
+}
+
+/** The longest the page's thread went without running a 10 ms timer, from now for `ms`: how long other work held it. */
+const HOLD_WATCH = `
+  const times = window.__bench;
+  times.longestHold = 0;
+  let last = performance.now();
+  const beat = setInterval(() => {
+    const now = performance.now();
+    times.longestHold = Math.max(times.longestHold, now - last - 10);
+    last = now;
+  }, 10);
+  setTimeout(() => { clearInterval(beat); times.holdDone = true; }, arguments[0]);
+  return true;`;
+
+/** Opens the file and, from `afterMs` after the workspace shows, watches the page's thread for `forMs`; gives the longest hold. */
+async function longestHoldAfterOpen(session: WebDriverSession, path: string, afterMs: number, forMs: number): Promise<number> {
+  await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
+  await session.execute(WATCH_OPEN);
+  await session.sendKeys(await session.findElement('#file-input'), path);
+  await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), 300_000);
+  await new Promise((resolve) => setTimeout(resolve, afterMs));
+  await session.execute(HOLD_WATCH, forMs);
+  await waitFor('the watch over the thread', () => session.execute<boolean>('return window.__bench.holdDone === true;'), forMs + 60_000);
+  const hold = await session.execute<number>('return window.__bench.longestHold;');
+  await session.click(await session.findElement('#new-file'));
+  await waitFor('the landing screen again', () => session.execute<boolean>(DISCARD_AND_CHECK));
+  return hold;
 }
 
 /** A memory figure of the process, in kB, from its status file. */
@@ -164,8 +209,19 @@ it('desktop window against the native tools', async () => {
     ];
     for (const [part, name, make] of makers) if (PARTS.has(part)) await writeFile(join(folder, `${name}.pdf`), await make());
     const photo = join(folder, 'photo-24mp.jpg');
+    const scene = join(folder, 'scene-24mp.jpg');
+    const sign = join(folder, 'sign-24mp.jpg');
     if (PARTS.has('photo')) {
       await run('convert', ['-seed', '11', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x1', '-quality', '90', photo]);
+      // A holiday snap: smooth sky and land, a few strokes of detail, no print.
+      await run('convert', ['-seed', '7', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x6', '-quality', '90', scene]);
+      // The same snap with a sign in it: a few lines of print that the background reading takes up.
+      await run('convert', [
+        '-seed', '7', '-size', '6000x4000', 'plasma:fractal', '-blur', '0x6',
+        '-fill', '#f4f1e8', '-draw', 'rectangle 3400,600 5600,1500', '-fill', '#202020', '-font', 'DejaVu-Sans', '-pointsize', '110',
+        '-draw', "text 3520,850 'HARBOUR CAFE'", '-draw', "text 3520,1050 'Open daily 8 to 6'", '-draw', "text 3520,1250 'Call 020 7946 0018'",
+        '-quality', '90', sign,
+      ]);
     }
     console.log(`load: ${(await readFile('/proc/loadavg', 'utf8')).trim()}`);
 
@@ -234,17 +290,45 @@ it('desktop window against the native tools', async () => {
       if (!PARTS.has('photo')) return;
       const opens: number[] = [];
       const burns: number[] = [];
+      let askedAtOnce = 0;
       await openAndBurn(session, photo, 300_000);
       for (let r = 0; r < RUNS; r++) {
         const result = await openAndBurn(session, photo, 300_000);
         opens.push(result.open);
         burns.push(result.burn);
+        if (result.asked) askedAtOnce += 1;
         if (r === RUNS - 1) {
           console.log(`desktop photo-24mp open steps (last run): ${stepLine(result.openSteps)}`);
           console.log(`desktop photo-24mp burn steps (last run): ${stepLine(result.burnSteps)}`);
         }
       }
-      console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))} (target 2000 ms)`);
+      console.log(`desktop photo-24mp: open ${ms(median(opens))}; burn + verify ${ms(median(burns))}, asked to wait for the reading in ${askedAtOnce} of ${RUNS} (target 2000 ms)`);
+      // As a user works: the photo's background work (deciding where text may be, reading it) is on
+      // and has begun when Burn is pressed, 1.5 s after the workspace shows.
+      // The background work alone: from half a second after the workspace shows (the open's own work
+      // is done), how long at most it holds the page's thread while it decides and reads.
+      for (const [label, file] of [['scene-24mp', scene], ['sign-24mp', sign]]) {
+        const holds: number[] = [];
+        for (let r = 0; r < RUNS; r++) holds.push(await longestHoldAfterOpen(session, file, 500, 8000));
+        console.log(`desktop ${label}: longest hold of the page's thread by background work ${ms(median(holds))} (runs ${holds.map(ms).join(', ')}; target 50 ms)`);
+      }
+      for (const [label, file] of [['photo-24mp', photo], ['scene-24mp', scene], ['sign-24mp', sign]]) {
+        const userBurns: number[] = [];
+        let asked = 0;
+        let reading = 0;
+        for (let r = 0; r < RUNS; r++) {
+          const result = await openAndBurn(session, file, 300_000, USER_WAIT_MS);
+          userBurns.push(result.burn);
+          if (result.asked) asked += 1;
+          if (result.times.readingAtBurn) reading += 1;
+          if (r === RUNS - 1 && result.times.notesAtBurn) console.log(`desktop ${label} reading notes when Burn was pressed: ${result.times.notesAtBurn}`);
+          if (r === RUNS - 1) console.log(`desktop ${label} burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(result.burnSteps)}`);
+        }
+        console.log(
+          `desktop ${label}, Burn ${USER_WAIT_MS / 1000} s after the workspace shows: burn + verify ${ms(median(userBurns))} ` +
+            `(runs ${userBurns.map(ms).join(', ')}; reading when pressed in ${reading} and asked to wait for it in ${asked} of ${RUNS}; target 2500 ms)`,
+        );
+      }
     });
   } finally {
     await rm(folder, { recursive: true, force: true });

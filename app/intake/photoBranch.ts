@@ -108,7 +108,7 @@ export async function loadPhoto(store: StudioStore, file: File, digest: string, 
     },
     currentPage: 1,
   }));
-  // A photographed card or letter is read after the photo opens; an ordinary photo gives no words and no boxes.
+  // A photographed card or letter is read after the photo opens, where a small look finds print; an ordinary photo is left unread.
   const doc = store.getState().doc;
   if (!presets && env.textReader && doc) void readPhoto(store, doc, image, env.textReader(), false);
 }

@@ -8,7 +8,7 @@ import { detectReadPage } from '../detect/uncertainReads';
 import { growBoxesToInk } from '../detect/strokeCover';
 import { unheldReadLines } from '../detect/appearanceText';
 import { addDrawnAppearances, readAppearanceLines } from './appearanceReading';
-import { type GreyImage, type PixelBox, type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
+import { type GreyImage, type PixelBox, type ReadPage, type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
 import type { PctBox, TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
 import { greyOfImage, greyOfRaster } from './greyPixels';
@@ -17,14 +17,16 @@ import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions
 import { oddCharacters, readingDisagrees } from '../detect/layerAgreement';
 import { readRegions, scaleRegions } from './pageReading';
 import { readPhotoUpright, readUpright } from './uprightReading';
+import { findPageOutline } from '../detect/pageOutline';
 import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
-import { looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
+import { NO_TEXT_SEEN_NOTE, looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
 import {
   PHOTO_READING_TEXT,
   addFindings,
   addReadPage,
   addReadingNote,
   endReading,
+  removeReadingNote,
   readingProgressText,
   setPagesToCheck,
   setReadingStatus,
@@ -33,10 +35,12 @@ import type { PersonalFinder } from './personalFindings';
 import { fitRenderScale } from './renderScale';
 import { findingStyle } from './studioOperations';
 import { untilIdle, untilQuiet } from './backgroundTurn';
+import { nextPaint } from './nextPaint';
+import { decideRegions, lookAtPhoto, readPhotoRegions } from './photoRegions';
 import { releaseRaster } from './rasters';
 import { timeStep } from './stepTimes';
 import type { StudioStore } from './store';
-import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel } from '../model/studioState';
+import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, StudioState } from '../model/studioState';
 import type { Raster } from '../model/raster';
 
 /** Pages are read at 300 dots per inch (a page's unit is 1/72 inch), within the render caps. */
@@ -310,9 +314,11 @@ export async function readScannedPages(
 }
 
 /**
- * Reads a photo. Unless `always`, its findings are kept only when it looks like a document (enough
- * words read with good confidence), so the texture of an ordinary photo never turns into boxes.
- * Gives the number of findings added.
+ * Reads a photo. Asked for (`always`), the whole photo is read and its findings kept. After an
+ * open, a small look first decides where text may be, and only those regions are read; a photo
+ * without any is not read, and the sidebar says so. Findings are then kept only when the photo
+ * looks like a document (enough words read with good confidence), so the texture of an ordinary
+ * photo never turns into boxes. Gives the number of findings added.
  */
 export async function readPhoto(
   store: StudioStore,
@@ -329,15 +335,19 @@ export async function readPhoto(
     return 0;
   }
   const controller = begin(store, doc);
-  store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, PHOTO_READING_TEXT, []), doc, [1]));
+  const { signal } = controller;
+  const reading = (s: StudioState) => setPagesToCheck(setReadingStatus(s, doc, PHOTO_READING_TEXT, []), doc, [1]);
+  if (always) store.setState((s) => reading(removeReadingNote(s, doc, NO_TEXT_SEEN_NOTE)));
   try {
-    // Asked for by the user, the reading starts at once; after an open it waits its turn.
-    await (always ? untilIdle(store, controller.signal) : untilQuiet(store, controller.signal));
-    if (controller.signal.aborted) return 0;
+    // Asked for, the reading starts at once; after an open it waits its turn and the first paint.
+    await (always ? untilIdle(store, signal) : untilQuiet(store, signal));
+    if (signal.aborted) return 0;
     let grey: GreyImage;
     try {
-      grey = greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height));
+      if (!always) await nextPaint();
+      grey = always ? greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height)) : await lookAtPhoto(photo, width, height);
     } catch (error) {
+      if (signal.aborted) return 0;
       console.warn('Reading text in photo failed:', error);
       store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it could not be drawn')));
       return 0;
@@ -346,7 +356,21 @@ export async function readPhoto(
       store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it shows no print, only noise')));
       return 0;
     }
-    const read = await readPhotoUpright(reader, grey, controller.signal);
+    let read: ReadPage;
+    if (always) {
+      read = await readPhotoUpright(reader, grey, signal);
+    } else {
+      const regions = await timeStep('reading: photo regions', () => decideRegions(grey, store, signal));
+      if (regions.length === 0) {
+        store.setState((s) => addReadingNote(s, doc, NO_TEXT_SEEN_NOTE));
+        return 0;
+      }
+      store.setState(reading);
+      // A photographed sheet of paper is drawn flat and read whole; any other photo only where text may be.
+      read = findPageOutline(grey)
+        ? await readPhotoUpright(reader, greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height)), signal)
+        : await readPhotoRegions(reader, photo, grey, regions, store, signal);
+    }
     if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
     const found = growBoxesToInk(
       detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
@@ -356,7 +380,7 @@ export async function readPhoto(
     store.setState((s) => addFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;
   } catch (error) {
-    if (!controller.signal.aborted && !isAbort(error)) {
+    if (!signal.aborted && !isAbort(error)) {
       console.warn('Reading text in photo failed:', error);
       store.setState((s) => addReadingNote(s, doc, photoNotReadNote('the reader failed on it')));
     }

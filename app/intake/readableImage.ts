@@ -41,6 +41,8 @@ export function looksLikeNoise(image: GreyImage): boolean {
   return count > 0 && total / count > NOISE_LEVEL;
 }
 
+/** Said of a photo in which the small look saw nothing like print. */
+export const NO_TEXT_SEEN_NOTE = 'No text was seen in this photo, so it was not read.';
 export const photoNotReadNote = (reason: string): string => `The text in this photo was not read: ${reason}.`;
 export const pageNotReadNote = (page: number): string =>
   `Page ${page} could not be read for text: nothing on it beyond its text layer was checked. Look it over before sharing.`;

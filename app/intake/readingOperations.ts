@@ -32,6 +32,12 @@ export function addReadingNote(state: StudioState, doc: DocumentInfo, note: stri
   return { ...state, readingNotes: [...state.readingNotes, note] };
 }
 
+/** Takes a note off the sidebar's reading notes of the document. */
+export function removeReadingNote(state: StudioState, doc: DocumentInfo, note: string): StudioState {
+  if (state.doc !== doc || !state.readingNotes.includes(note)) return state;
+  return { ...state, readingNotes: state.readingNotes.filter((n) => n !== note) };
+}
+
 /** Ends the reading's status for the document, whatever is left. */
 export function endReading(state: StudioState, doc: DocumentInfo): StudioState {
   return setPagesToCheck(setReadingStatus(state, doc, '', []), doc, []);

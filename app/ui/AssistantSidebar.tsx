@@ -25,6 +25,8 @@ export interface AssistantSidebarProps {
   readonly unreadNotice?: readonly string[];
   /** What the reading says of parts it could not read or text layers it did not trust. */
   readonly readingNotes?: readonly string[];
+  /** Given for a photo that was left unread: the reading notes offer to read it. */
+  readonly onReadTextInPhoto?: () => void;
   readonly onSelectBox: (id: string) => void;
   readonly onHoverBox: (id: string | null) => void;
   readonly onToggleActive: (id: string) => void;
@@ -185,6 +187,16 @@ function SidebarPanel(props: SidebarPanelProps) {
               {props.readingNotes.map((line) => (
                 <p key={line}>{line}</p>
               ))}
+              {props.onReadTextInPhoto && (
+                <button
+                  type="button"
+                  id="sidebar-read-photo-text"
+                  onClick={props.onReadTextInPhoto}
+                  className="mt-1 rounded-lg border border-zinc-300 px-2.5 py-1 font-semibold text-zinc-800 transition hover:bg-zinc-100 dark:border-zinc-600 dark:text-zinc-100 dark:hover:bg-white/10"
+                >
+                  Read text in photo
+                </button>
+              )}
             </div>
           </div>
         )}

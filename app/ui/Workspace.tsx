@@ -24,6 +24,7 @@ import { unreadPagesNotice, unreadPagesOf } from './unreadPages';
 import type { StudioCommands } from './studioCommands';
 import type { ReadingGatedAction } from './StudioPrompts';
 import { isStillReading } from '../intake/readingOperations';
+import { NO_TEXT_SEEN_NOTE } from '../intake/readableImage';
 import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
 import { presenceWithReport } from './bannerText';
@@ -116,6 +117,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
           hiddenDataSlot={<HiddenDataCard state={hiddenReport} unreached={doc.unreachedFindings} drawn={drawnAppearancesOf(state.sourcePdf?.pages ?? [])} />}
           isReading={isStillReading(state)}
           readingNotes={state.readingNotes}
+          onReadTextInPhoto={isImageDoc && !state.readingText && state.readingNotes.includes(NO_TEXT_SEEN_NOTE) ? commands.readTextInPhoto : undefined}
           unreadNotice={
             isImageDoc
               ? undefined

@@ -109,7 +109,7 @@ function scan(dir: string, typedPdf: string, name: string, dpi: number, degrees:
 }
 
 /** A bank card photographed on a desk: drawn large, turned slightly, with noise. */
-function cardPhoto(dir: string): ScanFixture {
+export function cardPhoto(dir: string): ScanFixture {
   const path = join(dir, 'card-photo.jpg');
   const W = 1400;
   const H = 1000;
