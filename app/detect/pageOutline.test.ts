@@ -63,6 +63,11 @@ describe('the outline of a photographed sheet', () => {
         return { width: 300, height: 300, pixels };
       })(),
     ],
+    ['a bright sky above the horizon', (() => {
+      const pixels = new Uint8Array(300 * 300).fill(60);
+      for (let y = 0; y < 140; y += 1) pixels.fill(230, y * 300, y * 300 + 300);
+      return { width: 300, height: 300, pixels };
+    })()],
     ['a small bright label', (() => {
       const pixels = new Uint8Array(300 * 300).fill(60);
       for (let y = 100; y < 140; y += 1) pixels.fill(230, y * 300 + 100, y * 300 + 160);

@@ -64,6 +64,8 @@ const MIN_SHARE = 0.2;
 const MIN_FILL = 0.88;
 /** A sheet whose corners all lie this close to the photo's corners (a share of its sides) fills the photo: nothing to correct. */
 const FILLS_PHOTO = 0.03;
+/** A corner this close to the photo's edge (a share of its side) may be where the region runs off the photo. */
+const EDGE = 0.01;
 
 /** Otsu's level of a histogram: the one that best splits it into two classes. */
 function otsu(histogram: Uint32Array, total: number): number {
@@ -119,7 +121,7 @@ const area = (q: readonly Point[]): number => {
 /**
  * The sheet's outline in the photo: the largest connected region brighter than Otsu's level, when
  * it is a quadrilateral (its pixels fill the quadrilateral of its four extreme corners) that does
- * not fill the whole photo. Null when there is no such sheet.
+ * not fill the whole photo and shows at least three of its corners. Null when there is no such sheet.
  */
 export function findPageOutline(image: GreyImage): Quad | null {
   const step = Math.max(1, Math.ceil(Math.max(image.width, image.height) / LOOK_SIDE));
@@ -172,6 +174,9 @@ export function findPageOutline(image: GreyImage): Quad | null {
   const frame = [{ x: 0, y: 0 }, { x: width, y: 0 }, { x: width, y: height }, { x: 0, y: height }];
   const nearFrame = corners.every((c, i) => Math.abs(c.x - frame[i].x) <= width * FILLS_PHOTO && Math.abs(c.y - frame[i].y) <= height * FILLS_PHOTO);
   if (nearFrame) return null;
+  // A sheet shows at least three of its corners; a bright band that runs off the photo (a sky, a wall) is no sheet.
+  const inside = corners.filter((c) => c.x > width * EDGE && c.x < width * (1 - EDGE) && c.y > height * EDGE && c.y < height * (1 - EDGE));
+  if (inside.length < 3) return null;
   const kx = image.width / width;
   const ky = image.height / height;
   const scaled = corners.map((c) => ({ x: c.x * kx, y: c.y * ky }));

@@ -360,14 +360,15 @@ export async function readPhoto(
     if (always) {
       read = await readPhotoUpright(reader, grey, signal);
     } else {
-      const regions = await timeStep('reading: photo regions', () => decideRegions(grey, store, signal));
-      if (regions.length === 0) {
+      // A photographed sheet of paper is drawn flat and read whole; any other photo only where text may be.
+      const sheet = findPageOutline(grey) !== null;
+      const regions = sheet ? [] : await timeStep('reading: photo regions', () => decideRegions(grey, store, signal));
+      if (!sheet && regions.length === 0) {
         store.setState((s) => addReadingNote(s, doc, NO_TEXT_SEEN_NOTE));
         return 0;
       }
       store.setState(reading);
-      // A photographed sheet of paper is drawn flat and read whole; any other photo only where text may be.
-      read = findPageOutline(grey)
+      read = sheet
         ? await readPhotoUpright(reader, greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height)), signal)
         : await readPhotoRegions(reader, photo, grey, regions, store, signal);
     }
