@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { GreyImage } from './ocr';
-import { type Point, type Quad, boxInPhoto, findPageOutline, flattenSheet, homography, mapPoint } from './pageOutline';
+import { type Point, type Quad, boxInPhoto, findPageOutline, flattenSheet, homography, mapPoint, outlineIsSlanted } from './pageOutline';
 
 const SHEET = { width: 200, height: 260 };
 /** The dark mark printed on the flat sheet, in its pixels. */
@@ -51,6 +51,14 @@ describe('the outline of a photographed sheet', () => {
       expect(Math.abs(c.x - corners[i].x), `corner ${i} x`).toBeLessThanOrEqual(5);
       expect(Math.abs(c.y - corners[i].y), `corner ${i} y`).toBeLessThanOrEqual(5);
     });
+  });
+
+  it.each([
+    ['a sheet in perspective', tilted, true],
+    ['a sheet turned 2 degrees', [{ x: 100, y: 50 }, { x: 300, y: 57 }, { x: 291, y: 307 }, { x: 91, y: 300 }] as Quad, true],
+    ['a sheet square to the photo, its corners found a pixel off', [{ x: 100, y: 50 }, { x: 301, y: 51 }, { x: 300, y: 300 }, { x: 101, y: 299 }] as Quad, false],
+  ])('%s is slanted: %s', (_, quad, slanted) => {
+    expect(outlineIsSlanted(quad)).toBe(slanted);
   });
 
   it.each([

@@ -183,6 +183,19 @@ export function findPageOutline(image: GreyImage): Quad | null {
   return [scaled[0], scaled[1], scaled[2], scaled[3]];
 }
 
+/** Edges turned less than this from the photo's axes leave the sheet's print square enough to read where it lies. */
+const SQUARE_DEGREES = 1;
+
+/** Whether the sheet lies turned or in perspective in the photo: one of its edges is off the photo's axes. */
+export function outlineIsSlanted(quad: Quad): boolean {
+  return quad.some((a, i) => {
+    const b = quad[(i + 1) % 4];
+    const degrees = (Math.atan2(b.y - a.y, b.x - a.x) * 180) / Math.PI;
+    const offAxis = Math.abs(((degrees % 90) + 90 + 45) % 90 - 45);
+    return offAxis > SQUARE_DEGREES;
+  });
+}
+
 /** The sheet drawn flat, and the map from its pixels to the photo's. */
 export interface FlatSheet {
   readonly image: GreyImage;

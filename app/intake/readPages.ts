@@ -17,7 +17,7 @@ import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions
 import { oddCharacters, readingDisagrees } from '../detect/layerAgreement';
 import { readRegions, scaleRegions } from './pageReading';
 import { readPhotoUpright, readUpright } from './uprightReading';
-import { findPageOutline } from '../detect/pageOutline';
+import { findPageOutline, outlineIsSlanted } from '../detect/pageOutline';
 import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
 import { NO_TEXT_SEEN_NOTE, looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
 import {
@@ -360,8 +360,9 @@ export async function readPhoto(
     if (always) {
       read = await readPhotoUpright(reader, grey, signal);
     } else {
-      // A photographed sheet of paper is drawn flat and read whole; any other photo only where text may be.
-      const sheet = findPageOutline(grey) !== null;
+      // A sheet of paper photographed slanted is drawn flat and read whole; any other photo only where text may be.
+      const outline = findPageOutline(grey);
+      const sheet = outline !== null && outlineIsSlanted(outline);
       const regions = sheet ? [] : await timeStep('reading: photo regions', () => decideRegions(grey, store, signal));
       if (!sheet && regions.length === 0) {
         store.setState((s) => addReadingNote(s, doc, NO_TEXT_SEEN_NOTE));
