@@ -4,6 +4,7 @@
  * sheet placed back where they lie in the photo. Pure pixel code on grey images.
  */
 import type { GreyImage, PixelBox, ReadPage } from './ocr';
+import { otsuLevel } from './otsu';
 
 export interface Point {
   readonly x: number;
@@ -67,29 +68,6 @@ const FILLS_PHOTO = 0.03;
 /** A corner this close to the photo's edge (a share of its side) may be where the region runs off the photo. */
 const EDGE = 0.01;
 
-/** Otsu's level of a histogram: the one that best splits it into two classes. */
-function otsu(histogram: Uint32Array, total: number): number {
-  let sum = 0;
-  for (let v = 0; v < 256; v += 1) sum += v * histogram[v];
-  let best = -1;
-  let level = 128;
-  let count = 0;
-  let partial = 0;
-  for (let v = 0; v < 255; v += 1) {
-    count += histogram[v];
-    partial += v * histogram[v];
-    if (count === 0 || count === total) continue;
-    const m0 = partial / count;
-    const m1 = (sum - partial) / (total - count);
-    const between = count * (total - count) * (m0 - m1) ** 2;
-    if (between > best) {
-      best = between;
-      level = v;
-    }
-  }
-  return level;
-}
-
 /** The image shrunk by averaging blocks of `step` × `step` pixels (print blurs into its paper). */
 export function shrinkGrey(image: GreyImage, step: number): GreyImage {
   const width = Math.floor(image.width / step);
@@ -130,7 +108,7 @@ export function findPageOutline(image: GreyImage): Quad | null {
   if (width < 8 || height < 8) return null;
   const histogram = new Uint32Array(256);
   for (let i = 0; i < pixels.length; i += 1) histogram[pixels[i]] += 1;
-  const level = otsu(histogram, pixels.length);
+  const level = otsuLevel(histogram);
   const label = new Int32Array(width * height).fill(-1);
   let bestSize = 0;
   let bestLabel = -1;

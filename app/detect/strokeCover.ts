@@ -6,6 +6,7 @@
  */
 import type { GreyImage, PixelBox } from './ocr';
 import type { RedactionBox } from '../model/redactionBox';
+import { otsuLevel } from './otsu';
 
 /** How far past the box, in text heights, ink may be followed: above and below, and to either side. */
 const REACH_Y = 0.5;
@@ -18,7 +19,7 @@ const TALL = 3;
 const MIN_CONTRAST = 40;
 
 /** Otsu's threshold of the window's pixels: the level that best splits them into two classes. */
-function otsuLevel(image: GreyImage, win: PixelBox): { level: number; contrast: number } {
+function windowLevel(image: GreyImage, win: PixelBox): { level: number; contrast: number } {
   const histogram = new Float64Array(256);
   let lo = 255;
   let hi = 0;
@@ -30,28 +31,7 @@ function otsuLevel(image: GreyImage, win: PixelBox): { level: number; contrast: 
       if (v > hi) hi = v;
     }
   }
-  let total = 0;
-  let sum = 0;
-  for (let v = 0; v < 256; v += 1) {
-    total += histogram[v];
-    sum += v * histogram[v];
-  }
-  let best = -1;
-  let level = 128;
-  let count = 0;
-  let partial = 0;
-  for (let v = 0; v < 255; v += 1) {
-    count += histogram[v];
-    partial += v * histogram[v];
-    if (count === 0 || count === total) continue;
-    const m0 = partial / count;
-    const m1 = (sum - partial) / (total - count);
-    const between = count * (total - count) * (m0 - m1) * (m0 - m1);
-    if (between > best) {
-      best = between;
-      level = v;
-    }
-  }
+  const level = otsuLevel(histogram);
   return { level, contrast: hi - lo };
 }
 
@@ -84,7 +64,7 @@ export function growBoxToInk(image: GreyImage, box: PixelBox): PixelBox {
   );
   const margin = Math.max(1, Math.ceil(MARGIN * textHeight));
   const withMargin = (b: PixelBox): PixelBox => clampBox({ x0: b.x0 - margin, y0: b.y0 - margin, x1: b.x1 + margin, y1: b.y1 + margin }, width, height);
-  const { level, contrast } = otsuLevel(image, win);
+  const { level, contrast } = windowLevel(image, win);
   if (contrast < MIN_CONTRAST) return withMargin(inner);
   const ww = win.x1 - win.x0;
   const wh = win.y1 - win.y0;
