@@ -62,7 +62,8 @@ function phonePhoto(dir: string, png: string, values: readonly PlantedValue[]): 
     '-virtual-pixel', 'background', '-distort', 'Perspective', pairs,
     '(', '-size', `${PHOTO.height}x${PHOTO.width}`, 'gradient:#ffffff-#7a7a7a', '-rotate', '90', ')',
     '-compose', 'multiply', '-composite',
-    '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
+    // A fixed seed: each run reads the same photo, so a failure can be looked at again.
+    '-seed', '7', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
   ]);
   const toPhoto = homography(
     sheet.map(([x, y]) => ({ x, y })),
@@ -108,7 +109,7 @@ function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedV
   ]);
   execFileSync('convert', ['-size', `${BLOCK.width}x${BLOCK.height}`, 'xc:white', '-font', 'DejaVu-Sans', '-pointsize', String(BLOCK.size), '-fill', '#141418', ...draws, '-rotate', '90', block]);
   const image = join(dir, 'turned-block-scan.jpg');
-  execFileSync('convert', [png, block, '-geometry', `+${BLOCK.left}+${BLOCK.top}`, '-composite', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '80', image]);
+  execFileSync('convert', [png, block, '-geometry', `+${BLOCK.left}+${BLOCK.top}`, '-composite', '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '80', image]);
   const path = join(dir, 'turned-block-scan.pdf');
   execFileSync('img2pdf', ['--pagesize', 'Letter', '-o', path, image]);
   const pageW = (PAGE_W / 72) * DPI;
