@@ -13,6 +13,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { it } from 'vitest';
 import { nativeFlatten, photoPdf, textPdf } from './burn.commands';
+import { DISCARD_AND_CHECK, STEP_TOTALS, type StepTotals } from './pageScripts';
 import {
   descendantRunning,
   openSession,
@@ -66,24 +67,6 @@ const PRESS_BURN = `
   }, 50);
   return true;`;
 
-/** Answers "Discard" where the studio asks; true once the landing screen is back. */
-const DISCARD_AND_CHECK = `
-  const asked = document.querySelector('#discard-dialog[open]');
-  const discard = asked && [...asked.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Discard');
-  if (discard) discard.click();
-  return !document.querySelector('#workspace') && !!document.querySelector('#file-input');`;
-
-/** Total time of each named step of the last load or burn, from the studio's own measures. */
-const STEP_TOTALS = `
-  const totals = {};
-  for (const m of performance.getEntriesByType('measure')) {
-    if (!m.name.startsWith('murkel:')) continue;
-    const t = (totals[m.name.slice(7)] ??= { ms: 0, n: 0 });
-    t.ms += m.duration; t.n += 1;
-  }
-  return totals;`;
-
-type StepTotals = Record<string, { ms: number; n: number }>;
 
 /** The steps, longest first: "name 1234 ms (50×)". */
 const stepLine = (totals: StepTotals) =>

@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { it } from 'vitest';
 import { textPdf } from './burn.commands';
+import { DISCARD_AND_CHECK, STEP_TOTALS, type StepTotals } from './pageScripts';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
 import type { ElementRef, WebDriverSession } from '../e2e/shell/support/webDriver';
 
@@ -30,22 +31,6 @@ const WATCH_STATUS = `
   });
   watcher.observe(document.body, { childList: true, subtree: true, attributes: true, attributeFilter: ['data-searchable'] });
   return true;`;
-
-const DISCARD_AND_CHECK = `
-  const asked = document.querySelector('#discard-dialog[open]');
-  const discard = asked && [...asked.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Discard');
-  if (discard) discard.click();
-  return !document.querySelector('#workspace') && !!document.querySelector('#file-input');`;
-
-/** Total time of each named step, from the studio's own measures. */
-const STEP_TOTALS = `
-  const totals = {};
-  for (const m of performance.getEntriesByType('measure')) {
-    if (!m.name.startsWith('murkel:')) continue;
-    const t = (totals[m.name.slice(7)] ??= { ms: 0, n: 0 });
-    t.ms += m.duration; t.n += 1;
-  }
-  return totals;`;
 
 const button = (session: WebDriverSession, label: string) =>
   waitFor(`the button "${label}"`, () =>
@@ -88,7 +73,7 @@ it('searchable text in the desktop window', async () => {
       const ms = (times.ended ?? NaN) - (times.started ?? NaN);
       perPage.push(ms / PAGES);
       console.info(`searchable run ${run + 1}: ${PAGES} pages in ${ms.toFixed(0)} ms, ${(ms / PAGES).toFixed(0)} ms a page`);
-      const steps = await session.execute<Record<string, { ms: number; n: number }>>(STEP_TOTALS);
+      const steps = await session.execute<StepTotals>(STEP_TOTALS);
       console.info(`searchable steps: ${Object.entries(steps).filter(([name]) => name.startsWith('searchable')).sort((a, b) => b[1].ms - a[1].ms).map(([name, t]) => `${name} ${t.ms.toFixed(0)} ms${t.n > 1 ? ` (${t.n}x)` : ''}`).join('; ')}`);
       if (run === 0) {
         // Saved once with the layer and once without, for the bytes the layer adds.

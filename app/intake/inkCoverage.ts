@@ -7,7 +7,7 @@ import type { GreyImage } from '../detect/ocr';
 import type { TextItem } from '../model/textTypes';
 
 /** A pixel darker than this counts as ink. */
-const INK_LEVEL = 150;
+export const INK_LEVEL = 150;
 /** Below this share of the page in ink, the page is taken as blank. */
 const MIN_INK_SHARE = 0.002;
 /** With at least this share of its ink outside the text boxes, a page is read. */
@@ -21,9 +21,8 @@ export interface InkCoverage {
   readonly pixels: number;
 }
 
-/** Counts the image's ink, and the ink that lies outside the items' boxes (widened by a pixel). */
-export function inkCoverage(image: GreyImage, items: readonly TextItem[]): InkCoverage {
-  const { width, height, pixels } = image;
+/** One byte a pixel: 1 where a text item's box (widened by a pixel) lies, else 0. */
+export function coveredMask(width: number, height: number, items: readonly TextItem[]): Uint8Array {
   const covered = new Uint8Array(width * height);
   for (const item of items) {
     if ((item.str ?? '').trim().length === 0) continue;
@@ -33,6 +32,13 @@ export function inkCoverage(image: GreyImage, items: readonly TextItem[]): InkCo
     const y1 = Math.min(height, Math.ceil(((item.topPct + item.heightPct) / 100) * height) + 1);
     for (let y = y0; y < y1; y += 1) covered.fill(1, y * width + x0, y * width + Math.max(x0, x1));
   }
+  return covered;
+}
+
+/** Counts the image's ink, and the ink that lies outside the items' boxes (widened by a pixel). */
+export function inkCoverage(image: GreyImage, items: readonly TextItem[]): InkCoverage {
+  const { width, height, pixels } = image;
+  const covered = coveredMask(width, height, items);
   let ink = 0;
   let outside = 0;
   for (let i = 0; i < pixels.length; i += 1) {

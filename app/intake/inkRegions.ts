@@ -5,9 +5,8 @@
  */
 import type { GreyImage, PixelBox } from '../detect/ocr';
 import type { TextItem } from '../model/textTypes';
+import { INK_LEVEL, coveredMask } from './inkCoverage';
 
-/** A pixel darker than this counts as ink (as for the page's ink coverage). */
-const INK_LEVEL = 150;
 /** The grid on which ink is gathered, in pixels of the small page. */
 const CELL = 6;
 /** A cell holds ink with at least this many uncovered ink pixels. */
@@ -22,19 +21,6 @@ const MIN_INK = 60;
 export interface InkRegion extends PixelBox {
   /** Uncovered ink pixels in the region. */
   readonly ink: number;
-}
-
-function coveredMask(width: number, height: number, items: readonly TextItem[]): Uint8Array {
-  const covered = new Uint8Array(width * height);
-  for (const item of items) {
-    if ((item.str ?? '').trim().length === 0) continue;
-    const x0 = Math.max(0, Math.floor((item.leftPct / 100) * width) - 1);
-    const y0 = Math.max(0, Math.floor((item.topPct / 100) * height) - 1);
-    const x1 = Math.min(width, Math.ceil(((item.leftPct + item.widthPct) / 100) * width) + 1);
-    const y1 = Math.min(height, Math.ceil(((item.topPct + item.heightPct) / 100) * height) + 1);
-    for (let y = y0; y < y1; y += 1) covered.fill(1, y * width + x0, y * width + Math.max(x0, x1));
-  }
-  return covered;
 }
 
 /** A run of ink at least this long and at most this thick is a rule or a border, not print. */

@@ -156,14 +156,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::add_studio_items(GtkWidget* menu, MenuGroup group, GtkAccelGroup* accelerators)
 {
-    for (auto const& spec : studio_menu_items()) {
-        if (spec.group != group)
+    for (auto const& entry : studio_menu_items()) {
+        if (entry.group != group)
             continue;
-        GtkWidget* item = gtk_menu_item_new_with_mnemonic(std::string(spec.label).c_str());
-        bind_key(item, accelerators, spec.key, GTK_ACCEL_VISIBLE);
-        bind_key(item, accelerators, spec.also, GtkAccelFlags(0));
+        GtkWidget* item = gtk_menu_item_new_with_mnemonic(std::string(entry.label).c_str());
+        bind_key(item, accelerators, entry.key, GTK_ACCEL_VISIBLE);
+        bind_key(item, accelerators, entry.also, GtkAccelFlags(0));
         // The command rides on the item itself, so one callback serves them all.
-        g_object_set_data(G_OBJECT(item), "murkel-command", GINT_TO_POINTER(static_cast<int>(spec.command)));
+        g_object_set_data(G_OBJECT(item), "murkel-command", GINT_TO_POINTER(static_cast<int>(entry.command)));
         g_signal_connect(item, "activate", G_CALLBACK(studio_item_activate_cb), this);
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     }
