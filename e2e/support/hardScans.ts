@@ -28,7 +28,7 @@ async function officeScan(dir: string): Promise<ScanFixture> {
     '-background', 'white', '-virtual-pixel', 'background', '-distort', 'SRT', '2',
     '-blur', '0x0.7',
     '+level-colors', '#3a332c,#efe5cf',
-    '-attenuate', '0.35', '+noise', 'Gaussian',
+    '-seed', '7', '-attenuate', '0.35', '+noise', 'Gaussian',
     '-quality', '65', image,
   ]);
   const path = join(dir, 'office-scan.pdf');
@@ -71,7 +71,7 @@ function cardPicture(dir: string): string {
     '-fill', 'white', '-font', 'DejaVu-Sans-Mono', '-pointsize', String(CARD.size), '-draw', `text ${CARD.x},${CARD.baseline} '${CARD.number}'`,
     '-pointsize', '40', '-draw', "text 60,520 'MS A PEMBERTON'", '-draw', "text 700,520 '11/29'",
     '-pointsize', '44', '-draw', "text 60,100 'WESTGATE CREDIT'",
-    '-blur', '0x0.8', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
+    '-blur', '0x0.8', '-seed', '7', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
   ]);
   return path;
 }

@@ -98,7 +98,7 @@ function scan(dir: string, typedPdf: string, name: string, dpi: number, degrees:
   execFileSync('convert', [
     `${stem}.png`,
     '-background', 'white', '-virtual-pixel', 'background', '-distort', 'SRT', String(degrees),
-    '-attenuate', '0.4', '+noise', 'Gaussian',
+    '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian',
     // A sideways scan is stored turned a quarter to the left and shown upright through the page's rotation.
     ...(sideways ? ['-rotate', '-90'] : []),
     '-quality', '80', image,
@@ -121,7 +121,7 @@ export function cardPhoto(dir: string): ScanFixture {
     '-fill', 'white', '-font', 'DejaVu-Sans-Mono', '-pointsize', '64', '-draw', "text 260,640 '4929 1234 5678 9015'",
     '-pointsize', '40', '-draw', "text 260,760 'MR R HOLLOWAY'", '-draw', "text 900,760 '09/28'",
     '-pointsize', '44', '-draw', "text 260,340 'NORTHBANK DEBIT'",
-    '-distort', 'SRT', '1.5', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '88', path,
+    '-distort', 'SRT', '1.5', '-seed', '7', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '88', path,
   ]);
   const value = { kind: 'credit_card' as const, value: '4929 1234 5678 9015', x: (260 / W) * 100, y: (590 / H) * 100, w: (700 / W) * 100, h: (60 / H) * 100 };
   return { name: 'card photo', path, values: [value] };

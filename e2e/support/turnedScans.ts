@@ -30,7 +30,7 @@ function printed(dir: string, bytes: Uint8Array, name: string): string {
 /** The printed page turned, given scanner noise, saved as JPEG 75 and wrapped as a PDF page of the turned size. */
 function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180 | 270): string {
   const image = join(dir, `${name}.jpg`);
-  execFileSync('convert', [png, '-rotate', String(degrees), '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '75', image]);
+  execFileSync('convert', [png, '-rotate', String(degrees), '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '75', image]);
   const out = join(dir, `${name}.pdf`);
   execFileSync('img2pdf', ['--pagesize', degrees === 180 ? 'Letter' : 'Letter^T', '-o', out, image]);
   return out;
