@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the fixtures for names, postal addresses and dates of birth, from producers the other
 # detection fixtures do not use: a Qt WebKit HTML printer, librsvg through Cairo, enscript's PostScript
-# through Ghostscript, and MuPDF's page builder with separate text objects. The outputs are committed;
+# through Ghostscript, MuPDF's page builder with separate text objects, and hand-written PostScript
+# forms through Ghostscript (a label over each field, columns whose lines do not share baselines). The outputs are committed;
 # run this only to remake them. The producers are installed here when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,5 +38,10 @@ enscript --quiet --no-header --font=Courier10 -o - "$src/personal-referral.txt" 
 
 # A form whose labels and values are separate text objects.
 mutool create -o "$out/personal-mutool.pdf" "$src/personal-form.txt"
+
+# Two forms that print each label over its field: a US wage statement with box codes ("e Employee's
+# first name"), and a UK application with boxed dates, comb fields and an address under its label.
+ps2pdf "$src/personal-wage-form.ps" "$out/personal-wage-form.pdf"
+ps2pdf "$src/personal-permit-form.ps" "$out/personal-permit-form.pdf"
 
 ls -l "$out"/personal-*

@@ -1,16 +1,17 @@
 /**
- * Dates of birth: a date in any common form after a birth label (DOB, D.O.B., Date of birth, Born),
+ * Dates of birth: a date in any common form (forms' boxed "09 06 1988" too) after a birth label (DOB, D.O.B., Date of birth, Born),
  * on the same line or in the cell beside it, or below a birth label heading its column. Other dates
  * (statement dates, due dates) are never taken: the label is what makes a date personal.
  */
 import { CELL_BREAK, type PageLine } from './pageLines';
 import { type PersonalMatch, personalPreview } from './personalKinds';
 import { columnHeading } from './columnHeading';
+import { labelCore } from './formLabels';
 
 const MONTH = String.raw`(?:jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\.?`;
 const ORDINAL = String.raw`(?:st|nd|rd|th)?`;
 /** The date forms people write, longest first so that a year is never left behind. */
-const DATE = String.raw`(?:\d{1,2}${ORDINAL}(?:\s+of)?[\s-]+${MONTH},?[\s-]+\d{2,4}|${MONTH}\s+\d{1,2}${ORDINAL},?\s+\d{4}|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}|\d{1,2}\s?[-/.]\s?\d{1,2}\s?[-/.]\s?\d{2,4})`;
+const DATE = String.raw`(?:\d{1,2}${ORDINAL}(?:\s+of)?[\s-]+${MONTH},?[\s-]+\d{2,4}|${MONTH}\s+\d{1,2}${ORDINAL},?\s+\d{4}|\d{4}[-/.]\d{1,2}[-/.]\d{1,2}|\d{1,2}\s?[-/.]\s?\d{1,2}\s?[-/.]\s?\d{2,4}|\d{2} \d{2} \d{4})`;
 const BIRTH_LABEL = String.raw`(?:date\s+of\s+birth|birth\s*date|d\.\s?o\.\s?b\.?|dob|born(?:\s+on)?)`;
 /** A label, then what forms put between it and the value: punctuation, a format hint, a cell break. */
 const LABELLED_DATE = new RegExp(String.raw`\b${BIRTH_LABEL}(?![a-z])[\s:.\-\u2013${CELL_BREAK}]*(?:\((?:[dmy]{1,4}[/.\-]?){3}\)[\s:]*)?(${DATE})(?![\d/.-]*\d)`, 'gi');
@@ -49,7 +50,7 @@ export function findBirthDates(lines: readonly PageLine[], thisYear: number): Pe
       if (!WHOLE_DATE.test(value) || !plausibleBirthDate(value, thisYear)) continue;
       if (out.some((m) => m.line === l && m.start < cell.end && m.end > cell.start)) continue;
       const isDate = (text: string) => WHOLE_DATE.test(text) || text === '';
-      if (columnHeading(lines, l, cell, (text) => HEADING.test(text), isDate) === undefined) continue;
+      if (columnHeading(lines, l, cell, (text) => HEADING.test(labelCore(text)), isDate) === undefined) continue;
       const start = cell.start + line.text.slice(cell.start, cell.end).indexOf(value);
       out.push({ kind: 'dob', line: l, start, end: start + value.length, preview: personalPreview('dob', value) });
     }

@@ -1,7 +1,9 @@
 /**
  * The heading of a table column: walking up from a cell through the cells above it in the same
- * column, past the other rows' values, to the first cell that is not a value of the same shape. The
- * walk stops where the column ends: a line with nothing in the column, or a gap of several lines.
+ * column, past the other rows' values, to the first cell that is not a value of the same shape. Lines
+ * with nothing in the column are passed over: an empty cell, or another column's line set between
+ * this column's rows, as forms with fields of several heights do. The walk stops where the column
+ * ends: a gap of several lines.
  */
 import type { LineCell, PageLine } from './pageLines';
 
@@ -31,7 +33,7 @@ export function columnHeading(
     const above = lines[k];
     if (below.top - above.bottom > height * ROW_GAP) return undefined;
     const hit = above.cells.find((c) => sharesColumn(c, cell, height * 0.5));
-    if (!hit) return undefined;
+    if (!hit) continue;
     const text = above.text.slice(hit.start, hit.end).trim();
     if (isHeading(text)) return text;
     if (!isValue(text)) return undefined;

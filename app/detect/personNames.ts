@@ -5,6 +5,7 @@
  * a word of streets, companies or headings ("Victoria Station", "Grace Period") is no name.
  */
 import { columnHeading } from './columnHeading';
+import { labelCore } from './formLabels';
 import type { NameLexicon } from './nameLexicon';
 import type { PageLine } from './pageLines';
 import { type PersonalMatch, personalPreview } from './personalKinds';
@@ -15,15 +16,22 @@ const WORD = String.raw`(?:[A-Z][a-z]*['\u2019-]?[A-Z]?[a-z]+(?:-[A-Z][a-z]+)?|[
 const PARTICLE = String.raw`(?:de|van|von|der|den|da|di|du|la|le|bin|ibn|al|el|ter|dos|das)`;
 /** A run of name words parted by single spaces, never by a cell break. */
 const RUN = String.raw`${WORD}(?: (?:${PARTICLE} )?${WORD}){0,4}`;
-const LABEL = String.raw`(?:(?:full |client |patient |employee |customer |member |tenant |landlord |applicant |account |contact |student |your |policy ?holder(?:'s)? )?name|patient|employee|tenant|landlord|account holder|signed(?: by)?|signature|client|applicant|claimant|respondent|defendant|witness|beneficiary|policy ?holder|customer|attn|attention|prepared for|next of kin|emergency contact|guarantor|borrower|recipient|payee|spouse|guardian|employer contact|referred by|consultant|insured|driver|student|pupil|tenant\(s\)|occupier)`;
+/** A label for one part of a name: its value may be a single word ("Surname", "Last name"). */
+const NAME_PART = String.raw`(?:(?:first|given|last|family|middle|maiden|birth) names?(?: and (?:middle )?initials?)?|surname|forenames?)`;
+const LABEL = String.raw`(?:${NAME_PART}|(?:full |client |patient |employee |customer |member |tenant |landlord |applicant |account |contact |student |your |policy ?holder(?:'s)? )?name|patient|employee|tenant|landlord|account holder|signed(?: by)?|signature|client|applicant|claimant|respondent|defendant|witness|beneficiary|policy ?holder|customer|attn|attention|prepared for|next of kin|emergency contact|guarantor|borrower|recipient|payee|spouse|guardian|employer contact|referred by|consultant|insured|driver|student|pupil|tenant\(s\)|occupier)`;
 const LABELLED = new RegExp(String.raw`(?:^|\t)[ ]*${LABEL}[ ]*(?::|-|\t)[ \t]*(?:${TITLE} )?(${RUN})`, 'gim');
 const LABEL_ONLY = new RegExp(String.raw`^${LABEL}[ ]*:?$`, 'i');
+const NAME_PART_ONLY = new RegExp(String.raw`^${NAME_PART}[ ]*:?$`, 'i');
+/** Whether a cell is a label alone, as forms print them (box code, owner and hints aside). */
+const isLabelOnly = (text: string) => LABEL_ONLY.test(labelCore(text));
 const SALUTATION = new RegExp(String.raw`\bDear (?:${TITLE} )?(${RUN})`, 'g');
 const TITLED = new RegExp(String.raw`\b${TITLE} (${RUN})`, 'g');
 /** A person's role just before their full name: "our agent Priya Natarajan", "your solicitor Ann Lee". */
 const ROLE =
   /\b(?:agent|adviser|advisor|solicitor|barrister|caseworker|case worker|colleague|nurse|doctor|surgeon|consultant|manager|officer|tenant|landlord|client|patient|employee|partner|wife|husband|son|daughter|mother|father|brother|sister|witness|applicant|claimant|executor|director|secretary|teacher|supervisor|contact|representative|engineer|inspector|midwife|therapist|social worker|carer) /g;
 const SIGN_OFF = /^(?:yours (?:sincerely|faithfully|truly)|kind(?:est)? regards|best regards|warm regards|regards|best wishes|many thanks|with thanks|sincerely|respectfully)[,.!]?$/i;
+/** Words of a form field's label, which no one's name holds. */
+const FIELD_WORD = /\b(?:name|names|address|date|number|code|birth|signature|telephone|email)\b|['\u2019]s\b/i;
 const NAME_CELL = new RegExp(String.raw`^(?:${TITLE} )?(${RUN})$`);
 const CAPITALISED_RUN = new RegExp(RUN, 'g');
 
@@ -81,7 +89,10 @@ export class NameFinder {
     };
     lines.forEach((line, l) => {
       // A label's value in the next cell must look like a name by itself: a header row ("Name", "Grade") does not.
-      for (const m of line.text.matchAll(LABELLED)) fromGroup(l, m, (run) => cueRunIsName(run) && (!/\t/.test(m[0]) || this.looksLikeName(run)));
+      // The next cell may hold the next field's label instead ("Last name", "Address").
+      for (const m of line.text.matchAll(LABELLED)) {
+        fromGroup(l, m, (run) => cueRunIsName(run) && (!/\t/.test(m[0]) || (this.looksLikeName(run) && !FIELD_WORD.test(run))));
+      }
       for (const m of line.text.matchAll(SALUTATION)) fromGroup(l, m, cueRunIsName);
       for (const m of line.text.matchAll(TITLED)) fromGroup(l, m, cueRunIsName);
       for (const m of line.text.matchAll(ROLE)) this.afterRole(line.text, (m.index ?? 0) + m[0].length, l, push);
@@ -101,10 +112,11 @@ export class NameFinder {
     if (words(run).filter((w) => !isInitial(w)).length >= 2 && cueRunIsName(run)) push(l, at + m[0].lastIndexOf(m[1]), run);
   }
 
-  /** Two words or more that are not all initials, or a known given name. */
+  /** Two words or more that are not all initials, an initial and a word ("T Okonkwo-Blake"), or a known given name. */
   private looksLikeName(run: string): boolean {
     const list = words(run);
-    return list.filter((w) => !isInitial(w)).length >= 2 || this.lexicon.isGivenName(list[0]);
+    const full = list.filter((w) => !isInitial(w)).length;
+    return full >= 2 || (full === 1 && list.length >= 2 && isInitial(list[0])) || this.lexicon.isGivenName(list[0]);
   }
 
   /** A run led by a known given name, or an initial and a known surname, that ends in a surname-like word. */
@@ -133,11 +145,12 @@ export class NameFinder {
   private labelAbove(lines: readonly PageLine[], l: number, push: (l: number, start: number, run: string) => void): void {
     const line = lines[l];
     const last = line.cells[line.cells.length - 1];
-    if (!LABEL_ONLY.test(line.text.slice(last.start, last.end).trim())) return;
+    const label = line.text.slice(last.start, last.end).trim();
+    if (!isLabelOnly(label)) return;
     const next = lines[l + 1];
     if (!next || next.top - line.bottom > (line.bottom - line.top) * 1.5) return;
     const cell = next.cells.find((c) => c.left < last.right && c.right > last.left - (line.bottom - line.top) * 2);
-    if (cell) this.nameCell(next, l + 1, cell, push);
+    if (cell) this.nameCell(next, l + 1, cell, push, NAME_PART_ONLY.test(labelCore(label)));
   }
 
   /** Under a sign-off, the first line that is only a name (a signature's space may lie between). */
@@ -156,18 +169,23 @@ export class NameFinder {
     const line = lines[l];
     for (const cell of line.cells) {
       const text = line.text.slice(cell.start, cell.end).trim();
-      if (!NAME_CELL.test(text) || LABEL_ONLY.test(text)) continue;
-      const heading = columnHeading(lines, l, cell, (t) => LABEL_ONLY.test(t), (t) => NAME_CELL.test(t) || t === '');
-      if (heading !== undefined) this.nameCell(line, l, cell, push);
+      if (!NAME_CELL.test(text) || isLabelOnly(text)) continue;
+      const heading = columnHeading(lines, l, cell, isLabelOnly, (t) => NAME_CELL.test(t) || t === '');
+      if (heading !== undefined) this.nameCell(line, l, cell, push, NAME_PART_ONLY.test(labelCore(heading)));
     }
   }
 
-  /** Pushes the cell's text as a name when the whole cell is one; says whether it was. */
-  private nameCell(line: PageLine, l: number, cell: { start: number; end: number }, push: (l: number, start: number, run: string) => void): boolean {
+  /**
+   * Pushes the cell's text as a name when the whole cell is one; says whether it was. Under a label
+   * for one part of a name, one word is enough.
+   */
+  private nameCell(line: PageLine, l: number, cell: { start: number; end: number }, push: (l: number, start: number, run: string) => void, namePart = false): boolean {
     const raw = line.text.slice(cell.start, cell.end);
     const text = raw.trim();
     const m = NAME_CELL.exec(text);
-    if (!m || words(m[1]).length > 5 || !cueRunIsName(m[1]) || !this.looksLikeName(m[1])) return false;
+    if (!m || words(m[1]).length > 5 || !cueRunIsName(m[1])) return false;
+    if (!namePart && !this.looksLikeName(m[1])) return false;
+    if (namePart && words(m[1]).every(isInitial)) return false;
     push(l, cell.start + raw.indexOf(text) + m[0].lastIndexOf(m[1]), m[1]);
     return true;
   }

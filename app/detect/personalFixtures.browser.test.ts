@@ -40,6 +40,17 @@ const FIXTURES: Readonly<Record<string, { planted: { value: string; type: Kind }
     planted: [name('Sam Rivera'), dob('07/04/1961'), address('1600 Elm Street Apt 4B'), address('Springfield, IL 62704-1234')],
     traps: ['Client Intake Form', '12/01/2025', 'Wells Fargo Advisors', 'Morgan Grenfell Holdings'],
   },
+  'personal-wage-form.pdf': {
+    planted: [name('Dolores M'), name('Fairweather'), address('2217 Linden Avenue Apt 3'), address('Dayton, OH 45410'), dob('04/11/1979')],
+    traps: ['Harbourline Freight Inc', '58210.44', 'Last name', 'Wage and Tax Statement'],
+  },
+  'personal-permit-form.pdf': {
+    planted: [
+      name('OKONKWO-BLAKE'), name('Tobias Ikenna'), dob('09 06 1988'), address('Flat 12, Marlow Court'), address('41 Whitecross Road'),
+      address('Sheffield'), name('T Okonkwo-Blake'),
+    ],
+    traps: ['28 11 2026', '14 03 2019', 'Home address', 'Parking Office', 'Postcode', 'Forename'],
+  },
 };
 
 interface Opened {

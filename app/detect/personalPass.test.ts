@@ -1,14 +1,18 @@
 import { describe, expect, it } from 'vitest';
 import { fixedIds } from './detectTestKit';
 import { findPersonalMatches, detectPersonalData } from './personalPass';
-import { TEST_PAGE, pageOf, testLexicon } from './personalTestKit';
+import { TEST_PAGE, pageOf, placedPage, testLexicon } from './personalTestKit';
 import type { PersonalKind } from './personalKinds';
 
 const THIS_YEAR = 2026;
 
 /** What the pass finds on a page, as "kind: text" in reading order. */
 function found(rows: readonly (string | readonly string[])[]): string[] {
-  const { lines, matches } = findPersonalMatches(pageOf(rows), TEST_PAGE, testLexicon, THIS_YEAR);
+  return foundIn(pageOf(rows));
+}
+
+function foundIn(items: Parameters<typeof findPersonalMatches>[0]): string[] {
+  const { lines, matches } = findPersonalMatches(items, TEST_PAGE, testLexicon, THIS_YEAR);
   return matches
     .slice()
     .sort((a, b) => a.line - b.line || a.start - b.start)
@@ -61,6 +65,49 @@ describe('personal pass: what is found', () => {
     ],
   ])('%s', (_label, rows, expected) => {
     expect(found(rows)).toEqual(expected);
+  });
+});
+
+describe('personal pass: forms that print each label over its field', () => {
+  it('reads box codes and owners in labels, and passes over lines of the next column set between', () => {
+    // Three columns whose lines do not share baselines: the address's lines sit between the name's.
+    const items = placedPage([
+      ["e Employee's first name", 0, 5],
+      ['Last name', 1, 5],
+      ["f Employee's address", 2, 5],
+      ['2217 Linden Avenue Apt 3', 2, 6.2],
+      ['Dolores M', 0, 7],
+      ['Fairweather', 1, 7],
+      ['Dayton, OH 45410', 2, 7.8],
+    ]);
+    expect(foundIn(items)).toEqual([
+      k('address', '2217 Linden Avenue Apt 3'),
+      k('name', 'Dolores M'),
+      k('name', 'Fairweather'),
+      k('address', 'Dayton, OH 45410'),
+    ]);
+  });
+
+  it.each<[string, (string | string[])[], string[]]>([
+    ['a surname alone under its label, forenames beside it', [['Surname', 'Forename(s)'], ['OKONKWO-BLAKE', 'Tobias Ikenna']], [k('name', 'OKONKWO-BLAKE'), k('name', 'Tobias Ikenna')]],
+    ['a boxed date under a birth label with an owner and a hint', [["Child's date of birth (DD MM YYYY)"], ['09 06 1988']], [k('dob', '09 06 1988')]],
+    [
+      'an address block under its label, with no postcode in it',
+      ['Home address', 'Flat 12, Marlow Court', '41 Whitecross Road', 'Sheffield'],
+      [k('address', 'Flat 12, Marlow Court'), k('address', '41 Whitecross Road'), k('address', 'Sheffield')],
+    ],
+    ['a postcode under its label, the label left out', ['Postcode', 'SW1A 1AA'], [k('address', 'SW1A 1AA')]],
+    ['an initial and a surname under a signature label', [['Signature', 'Date'], ['T Okonkwo-Blake', '28 11 2026']], [k('name', 'T Okonkwo-Blake')]],
+  ])('%s', (_label, rows, expected) => {
+    expect(found(rows)).toEqual(expected);
+  });
+
+  it.each<[string, (string | string[])[]]>([
+    ['boxed dates that are not dates of birth', [['Date', '28 11 2026'], 'Permit issued 14 03 2019 by the office.']],
+    ['an address label over a line that is no address', ['Correspondence address', 'Same as home address']],
+    ['a name-part label over a heading', [['Surname', 'Grade'], ['Total', 'B2']]],
+  ])('leaves alone %s', (_label, rows) => {
+    expect(found(rows)).toEqual([]);
   });
 });
 

@@ -5,6 +5,7 @@
  * letter's address block goes whole and a sentence mentioning a street does not.
  */
 import { CELL_BREAK, type LineCell, type PageLine } from './pageLines';
+import { labelCore } from './formLabels';
 import { type PersonalMatch, personalPreview } from './personalKinds';
 
 /** UK postcodes: outward code in its six shapes (and GIR 0AA), a space or none, inward code. */
@@ -18,6 +19,12 @@ const US_CITY_LINE = new RegExp(String.raw`\b[A-Z][A-Za-z.'-]*(?: [A-Z][A-Za-z.'
 const REFERENCE_BEFORE = /\b(?:ref(?:erence)?|invoice|inv|no|number|id|code|account|acct|policy|claim|member|order|case)\.?\s*[:#]?\s*$/i;
 /** A label that may open an address cell; it is not part of the address. */
 const ADDRESS_LABEL = /^(?:(?:home|postal|correspondence|billing|delivery|property|current|previous|registered|residential|mailing)\s+)?address(?:\s+line\s*\d)?\s*[:-]?\s*/i;
+/** An address label alone, as forms print it over the field: the block starts below it. */
+const ADDRESS_LABEL_ONLY = /^(?:(?:[a-z]+\s+)?address(?:\s+and\s+(?:zip|post)\s?code)?|post\s?code|zip(?:\s+code)?)\s*:?$/i;
+/** A word that only a street or a building's line carries. */
+const STREET_WORD =
+  /\b(?:street|st|road|rd|avenue|ave|lane|ln|close|drive|way|court|place|square|gardens|grove|crescent|terrace|hill|row|walk|mews|boulevard|blvd|parkway|flat|apartment|apt|unit|suite|house|cottage|farm)\b/i;
+const MAX_LABELLED_LINES = 5;
 /** Where a street address starts inside a longer line: a house number and a capitalised word, or a flat. */
 const STREET_START = /\b(?:(?:flat|apartment|apt|unit|suite)\s+\d+\w?,?\s+)?\d{1,5}[A-Za-z]?,?\s+[A-Z][A-Za-z'-]+/g;
 /** Lines above an address that belong to another block: a company, a salutation, a person's title. */
@@ -93,6 +100,55 @@ function blockLineAbove(lines: readonly PageLine[], k: number, below: PageLine, 
   return hit;
 }
 
+/**
+ * A line that has nothing where the block stands: another column's line, set between the block's lines
+ * where fields of several heights stand side by side. The block's walk passes over it.
+ */
+function besideBlock(lines: readonly PageLine[], k: number, from: PageLine, cell: LineCell, direction: 'above' | 'below' = 'above'): boolean {
+  const other = lines[k];
+  const height = from.bottom - from.top;
+  const gap = direction === 'above' ? from.top - other.bottom : other.top - from.bottom;
+  if (gap > height * BLOCK_GAP) return false;
+  return !other.cells.some((c) => c.left < cell.right + height && c.right > cell.left - height);
+}
+
+/** A line below that continues the block: close, aligned with it, short and not of another block. */
+function blockLineBelow(lines: readonly PageLine[], k: number, above: PageLine, left: number): LineCell | undefined {
+  const below = lines[k];
+  const height = above.bottom - above.top;
+  if (below.top - above.bottom > height * BLOCK_GAP) return undefined;
+  const hit = below.cells.find((c) => Math.abs(c.left - left) < height * 1.5);
+  if (!hit) return undefined;
+  const text = below.text.slice(hit.start, hit.end).trim();
+  if (text === '' || wordCount(text) > 8 || NOT_ADDRESS_LINE.test(text) || /[.!?]$/.test(text) || FIELD_LABEL.test(text)) return undefined;
+  return hit;
+}
+
+/**
+ * The lines under an address label that stands alone ("Home address"), as a form prints a field: the
+ * block is an address when one of its lines is a street's (a house number, or a word like Road).
+ */
+function labelledBlocks(lines: readonly PageLine[]): { line: number; cell: LineCell }[][] {
+  const blocks: { line: number; cell: LineCell }[][] = [];
+  lines.forEach((line, l) => {
+    for (const labelCell of line.cells) {
+      if (!ADDRESS_LABEL_ONLY.test(labelCore(line.text.slice(labelCell.start, labelCell.end))) || /code|zip/i.test(line.text.slice(labelCell.start, labelCell.end))) continue;
+      const block: { line: number; cell: LineCell }[] = [];
+      let above = line;
+      for (let k = l + 1; k < lines.length && block.length < MAX_LABELLED_LINES; k += 1) {
+        if (besideBlock(lines, k, above, labelCell, 'below')) continue;
+        const hit = blockLineBelow(lines, k, above, labelCell.left);
+        if (!hit) break;
+        block.push({ line: k, cell: hit });
+        above = lines[k];
+      }
+      const texts = block.map((b) => lines[b.line].text.slice(b.cell.start, b.cell.end));
+      if (texts.some((t) => STREET_WORD.test(t) || new RegExp(STREET_START.source).test(t))) blocks.push(block);
+    }
+  });
+  return blocks;
+}
+
 /** Every postal address on the page's lines, one match per line of each address. */
 export function findPostalAddresses(lines: readonly PageLine[]): PersonalMatch[] {
   const out: PersonalMatch[] = [];
@@ -108,15 +164,25 @@ export function findPostalAddresses(lines: readonly PageLine[]): PersonalMatch[]
     if (start !== anchor.cell.start && wordCount(line.text.slice(anchor.cell.start, anchor.cell.end)) > MAX_ADDRESS_WORDS) continue;
     let below = line;
     let cell = anchor.cell;
-    for (let k = anchor.line - 1; k >= 0 && anchor.line - k <= MAX_LINES_ABOVE; k -= 1) {
+    let taken = 0;
+    for (let k = anchor.line - 1; k >= 0 && taken < MAX_LINES_ABOVE; k -= 1) {
+      if (besideBlock(lines, k, below, cell)) continue;
       const hit = blockLineAbove(lines, k, below, cell);
       if (!hit) break;
       const text = lines[k].text.slice(hit.start, hit.end);
+      if (ADDRESS_LABEL_ONLY.test(labelCore(text))) break;
       const label = ADDRESS_LABEL.exec(text.trimStart());
       const lead = text.length - text.trimStart().length + (label ? label[0].length : 0);
       push(k, hit.start + lead, hit.end - (text.length - text.trimEnd().length));
+      taken += 1;
       below = lines[k];
       cell = hit;
+    }
+  }
+  for (const block of labelledBlocks(lines)) {
+    for (const { line, cell } of block) {
+      const text = lines[line].text.slice(cell.start, cell.end);
+      push(line, cell.start + (text.length - text.trimStart().length), cell.end - (text.length - text.trimEnd().length));
     }
   }
   return out.sort((a, b) => a.line - b.line || a.start - b.start);
