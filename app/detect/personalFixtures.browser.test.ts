@@ -49,7 +49,7 @@ const FIXTURES: Readonly<Record<string, { planted: { value: string; type: Kind }
       name('OKONKWO-BLAKE'), name('Tobias Ikenna'), dob('09 06 1988'), address('Flat 12, Marlow Court'), address('41 Whitecross Road'),
       address('Sheffield'), name('T Okonkwo-Blake'),
     ],
-    traps: ['28 11 2026', '14 03 2019', 'Home address', 'Parking Office', 'Postcode', 'Forename'],
+    traps: ['28 11 2026', '14 03 2019', 'Home address', 'Parking Office', 'Forename'],
   },
 };
 

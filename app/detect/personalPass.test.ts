@@ -97,6 +97,7 @@ describe('personal pass: forms that print each label over its field', () => {
       [k('address', 'Flat 12, Marlow Court'), k('address', '41 Whitecross Road'), k('address', 'Sheffield')],
     ],
     ['a postcode under its label, the label left out', ['Postcode', 'SW1A 1AA'], [k('address', 'SW1A 1AA')]],
+    ['a postcode written one character a box', [['Postcode', 'S 8', '0 U E']], [k('address', 'S 8\t0 U E')]],
     ['an initial and a surname under a signature label', [['Signature', 'Date'], ['T Okonkwo-Blake', '28 11 2026']], [k('name', 'T Okonkwo-Blake')]],
   ])('%s', (_label, rows, expected) => {
     expect(found(rows)).toEqual(expected);
@@ -106,6 +107,7 @@ describe('personal pass: forms that print each label over its field', () => {
     ['boxed dates that are not dates of birth', [['Date', '28 11 2026'], 'Permit issued 14 03 2019 by the office.']],
     ['an address label over a line that is no address', ['Correspondence address', 'Same as home address']],
     ['a name-part label over a heading', [['Surname', 'Grade'], ['Total', 'B2']]],
+    ['letter-spaced words and codes that are no postcode', ['T O T A L  D U E', 'R E F 1 2 3 4']],
   ])('leaves alone %s', (_label, rows) => {
     expect(found(rows)).toEqual([]);
   });

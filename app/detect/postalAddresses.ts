@@ -68,6 +68,21 @@ function anchorsOf(lines: readonly PageLine[]): Anchor[] {
   return out;
 }
 
+/** Single characters parted by spaces or cell breaks: a code written one character a box. */
+const COMB_RUN = /(?<!\S)\S(?:[ \t]+\S){4,6}(?!\S)/g;
+const WHOLE_POSTCODE = new RegExp(`^(?:${UK_POSTCODE.source})$`);
+
+/** Postcodes written one character a box, as forms ask: they stand alone, with no block around them. */
+function combPostcodes(lines: readonly PageLine[]): [line: number, start: number, end: number][] {
+  const out: [number, number, number][] = [];
+  lines.forEach((line, l) => {
+    for (const m of line.text.matchAll(COMB_RUN)) {
+      if (WHOLE_POSTCODE.test(m[0].replace(/[ \t]+/g, ''))) out.push([l, m.index ?? 0, (m.index ?? 0) + m[0].length]);
+    }
+  });
+  return out;
+}
+
 const wordCount = (text: string) => text.split(/\s+/).filter(Boolean).length;
 
 /** The range of the address in the anchor's cell: the whole cell when it is short, else from a street start. */
@@ -179,6 +194,7 @@ export function findPostalAddresses(lines: readonly PageLine[]): PersonalMatch[]
       cell = hit;
     }
   }
+  for (const [line, start, end] of combPostcodes(lines)) push(line, start, end);
   for (const block of labelledBlocks(lines)) {
     for (const { line, cell } of block) {
       const text = lines[line].text.slice(cell.start, cell.end);
