@@ -59,6 +59,17 @@ describe('personal pass: what is found', () => {
     ['born on, US order', ['Born on July 4, 1961 in Ohio'], [k('dob', 'July 4, 1961')]],
     ['a format hint between label and date', ['Date of birth (dd/mm/yyyy): 02/11/1975'], [k('dob', '02/11/1975')]],
     [
+      'a list of names after a label',
+      ['Attendees: Sarah Connolly, Ravi Shankar, Meera Joshi and Tom Baker'],
+      [k('name', 'Sarah Connolly'), k('name', 'Ravi Shankar'), k('name', 'Meera Joshi'), k('name', 'Tom Baker')],
+    ],
+    ['names that share a surname', ['Tenant(s): Paul and Linda Harrow'], [k('name', 'Paul'), k('name', 'Linda Harrow')]],
+    ['a job title after a name is no name', ['Prepared by: Anil Kapoor, Senior Partner'], [k('name', 'Anil Kapoor')]],
+    ['a surname in capitals before the given name', ['Patient name: SMITH, John'], [k('name', 'SMITH, John')]],
+    ['letters of other alphabets', ['Dear Ms Zoë Łukasiewicz,', 'Patient: Amélie Dubois'], [k('name', 'Zoë Łukasiewicz'), k('name', 'Amélie Dubois')]],
+    ['initials in capitals after a title in capitals', ['Account name: MR J A SMITHSON'], [k('name', 'J A SMITHSON')]],
+    ["whose field it is, before the label", ["Mother's maiden name: Fitzgerald"], [k('name', 'Fitzgerald')]],
+    [
       'a column of dates of birth',
       [['Name', 'Date of birth'], ['Ana Silva', '12 Jan 1984'], ['Sean Kelly', '30 Sep 1991']],
       [k('name', 'Ana Silva'), k('dob', '12 Jan 1984'), k('name', 'Sean Kelly'), k('dob', '30 Sep 1991')],
@@ -125,6 +136,7 @@ describe('personal pass: traps that are not personal data', () => {
     ['salutations to no one in particular', ['Dear Sir or Madam,', 'Dear Customer,', 'Dear Valued Customer,']],
     ['product names', ['Amazon Prime membership', 'Microsoft Office licence']],
     ['a name column heading with amounts under it', [['Name', 'Amount'], ['Total', '12.50']]],
+    ['companies and counts after labels that may name people', ['Bill to: Northwind Traders', 'Attendees: 14 members of staff', 'Reviewed by: Finance Team']],
   ])('%s', (_label, rows) => {
     expect(found(rows)).toEqual([]);
   });
