@@ -28,8 +28,17 @@ describe('the page pass', () => {
     ['a label in the cell above', [run('Sort code', 10, 10), run('40-47-84', 10, 12)], [['bank_account', 'Sort code: ••-••-84']]],
     ['a label on a line of its own above', [run('Account number', 10, 10), run('31926819', 10, 12)], [['bank_account', 'Account: •••6819']]],
     ['an IBAN followed by a word', [run('Pay NL91ABNA0417164300 at ABN', 10, 10)], [['bank_account', 'IBAN: NL91ABNA04...']]],
+    ['an IBAN set in groups parted by hyphens', [run('Pay to IBAN GB29-NWBK-6016-1331-9268-19 please', 10, 10)], [['bank_account', 'IBAN: GB29-NWBK-...']]],
     ['an IBAN followed by a capitalised word', [run('GB29 NWBK 6016 1331 9268 19 SORT', 10, 10)], [['bank_account', 'IBAN: GB29 NWBK ...']]],
     ['a sort code written with dots', [run('Sort code 30.96.26, thanks', 10, 10)], [['bank_account', 'Sort code: ••-••-26']]],
+    [
+      'bank details with shortened labels',
+      [run('Acct: 31926819  S/C: 20-45-77', 10, 10)],
+      [
+        ['bank_account', 'Account: •••6819'],
+        ['bank_account', 'Sort code: ••-••-77'],
+      ],
+    ],
     [
       'a sort code and account with no label',
       [run('12/03 TRANSFER 20-45-77 55779911 GBP 250.00', 10, 10)],

@@ -23,7 +23,8 @@ const MASK_CONTEXT = /card|ending|\u2022{4}|\*{4}/i;
 // "The year ending 2024" is a period, not a card.
 const ENDING = /(?<!\b(?:year|period|month|quarter|week)\s+)\b(?:ending|ends)(?: in| with)?[ :]*(\d{4})\b/gi;
 const CARD_WORDS = /card|visa|master ?card|amex|american express|maestro|debit|credit/i;
-const IBAN = /\b[A-Z]{2}\d{2}(?: ?[A-Z0-9]){11,32}/g;
+// Groups parted by spaces, or by hyphens as some printouts set them.
+const IBAN = /\b[A-Z]{2}\d{2}(?:[ -]?[A-Z0-9]){11,32}/g;
 const EMAIL = /\b[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,7}\b/g;
 const MOBILE = /(?:\+44 ?7\d{3}|\b07\d{3}) ?\d{3} ?\d{3}\b/g;
 /** A bank label, then its value: digits in groups parted by single spaces, hyphens or dots. */
@@ -80,10 +81,10 @@ function findIbans(text: string, out: ValueMatch[]): void {
     let best = -1;
     let count = 0;
     for (let k = 0; k < m[0].length; k += 1) {
-      if (m[0][k] === ' ') continue;
+      if (m[0][k] === ' ' || m[0][k] === '-') continue;
       count += 1;
       const end = k + 1;
-      const atBoundary = end === m[0].length ? !/[A-Za-z0-9]/.test(text[m.index + end] ?? ' ') : m[0][end] === ' ';
+      const atBoundary = end === m[0].length ? !/[A-Za-z0-9]/.test(text[m.index + end] ?? ' ') : /[ -]/.test(m[0][end]);
       const lengthOk = want ? count === want : count >= 15 && atBoundary;
       if (lengthOk && isValidIban(m[0].slice(0, end))) best = end;
     }

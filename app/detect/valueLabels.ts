@@ -15,7 +15,8 @@ const NUMBER_WORD = String.raw`(?:\s*(?:no\.?|number|num\.?|#))?`;
 
 /** The labels, each matched case-insensitively at word starts. */
 const LABELS: readonly (readonly [LabelKind, string])[] = [
-  ['sortcode', String.raw`sort\s*code`],
+  // Bank details often shorten it: "S/C 20-45-77".
+  ['sortcode', String.raw`sort\s*code|s\/c\b`],
   ['routing', String.raw`(?:aba\s+)?routing(?:\s*(?:\/\s*)?transit)?${NUMBER_WORD}|\baba${NUMBER_WORD}|\brtn`],
   // "Account" alone names a number only where one follows: "Account holder" and "Account name" do not.
   ['account', String.raw`(?:bank\s+)?account(?:\s*(?:no\.?|number|num\.?|#)|(?=\s*[:#(\t]|\s+\d|\s*$))|acct\.?${NUMBER_WORD}|a\/c${NUMBER_WORD}`],
@@ -35,7 +36,7 @@ export interface LabelAt {
 }
 
 /** A word that every label holds, tested first since most lines hold no label at all. */
-const LABEL_WORD = /sort|rout|aba|rtn|acc|a\/c|itin|taxpayer|ssn|ss#|social|nhs|passport|licen/i;
+const LABEL_WORD = /sort|rout|aba|rtn|acc|a\/c|s\/c|itin|taxpayer|ssn|ss#|social|nhs|passport|licen/i;
 
 /** Every label in `text`, in order. */
 export function labelsIn(text: string): LabelAt[] {
