@@ -49,18 +49,24 @@ export function closeLetterSpacing(s: Stretch, boxOf: (i: number) => PctBox | un
   return { text, sources, runs: closed };
 }
 
-/** The spaces of a run at `from` that part words: gaps over 1.6 times the run's middle gap. */
+/**
+ * The spaces of a run at `from` that part words: gaps over 1.6 times the run's middle gap. Where the
+ * characters' boxes touch (their advances hold the letter spacing), a word space is any gap of more
+ * than a fifth of a character's width.
+ */
 function wordSpaces(from: number, length: number, boxOf: (i: number) => PctBox | undefined): Set<number> {
   const gaps: { at: number; gap: number }[] = [];
+  const widths: number[] = [];
   for (let i = from + 1; i < from + length; i += 2) {
     const before = boxOf(i - 1);
     const after = boxOf(i + 1);
     if (!before || !after) return new Set();
     gaps.push({ at: i, gap: after.x - (before.x + before.w) });
+    widths.push(before.w);
   }
-  const sorted = gaps.map((g) => g.gap).sort((a, b) => a - b);
-  const middle = sorted[Math.floor(sorted.length / 2)];
-  // Characters without boxes of their own (one box for a whole run) measure nothing: close them all.
-  if (!(middle > 0)) return new Set();
-  return new Set(gaps.filter((g) => g.gap > middle * 1.6).map((g) => g.at));
+  const middleOf = (values: number[]) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const middle = middleOf(gaps.map((g) => g.gap));
+  // Characters without boxes of their own (one box for a whole run, shared out) have no gaps at all: all close.
+  const least = middle > 0 ? middle * 1.6 : middleOf(widths) * 0.2;
+  return new Set(gaps.filter((g) => g.gap > least).map((g) => g.at));
 }

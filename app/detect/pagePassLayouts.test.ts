@@ -6,7 +6,7 @@
 import { describe, expect, it } from 'vitest';
 import type { TextItem } from '../model/textTypes';
 import { detectPage, findPageValues } from './pagePass';
-import { PAGE, boxedText, line, run } from './testing/pageRuns';
+import { PAGE, boxedText, line, run, tracked } from './testing/pageRuns';
 
 const ids = { now: () => 1_700_000_000_000, random: () => 0.5 };
 const found = (items: readonly TextItem[]) => findPageValues(items, PAGE, 'blackout', ids);
@@ -79,6 +79,11 @@ describe('values the text layer breaks up', () => {
       'a letter-spaced e-mail address, words kept apart by their wider gaps',
       [...line([...'mail'], 10, 10, 0.4), ...line([...'jo@example.com'], 16, 10, 0.4)],
       [['email', 'jo@example.com']],
+    ],
+    [
+      'a tracked line, its word spaces kept only as gaps between touching boxes',
+      [tracked('Transfer to 20-45-77 55779911 from GB33BUKB20201555555555', 10, 10)],
+      [['bank_account', '20-45-77/55779911/GB33BUKB20201555555555']],
     ],
     ['a card number set one group per cell', [run('Card', 10, 10), ...line(['4111', '1111', '1111', '1111'], 20, 10, 3)], [['credit_card', '4111111111111111']]],
     ['a phone whose area code ends the line', [run('Call us on (0161)', 10, 10), run('496 0000 after six.', 10, 12)], [['phone', '(0161)/496 0000']]],

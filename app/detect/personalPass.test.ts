@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { fixedIds } from './detectTestKit';
 import { findPersonalMatches, detectPersonalData } from './personalPass';
 import { TEST_PAGE, pageOf, placedPage, testLexicon } from './personalTestKit';
+import { PAGE, boxedText, tracked } from './testing/pageRuns';
 import type { PersonalKind } from './personalKinds';
 
 const THIS_YEAR = 2026;
@@ -108,7 +109,7 @@ describe('personal pass: forms that print each label over its field', () => {
       [k('address', 'Flat 12, Marlow Court'), k('address', '41 Whitecross Road'), k('address', 'Sheffield')],
     ],
     ['a postcode under its label, the label left out', ['Postcode', 'SW1A 1AA'], [k('address', 'SW1A 1AA')]],
-    ['a postcode written one character a box', [['Postcode', 'S 8', '0 U E']], [k('address', 'S 8\t0 U E')]],
+    ['a postcode written one character a box', [['Postcode', 'S 8', '0 U E']], [k('address', 'S8 0UE')]],
     ['an initial and a surname under a signature label', [['Signature', 'Date'], ['T Okonkwo-Blake', '28 11 2026']], [k('name', 'T Okonkwo-Blake')]],
   ])('%s', (_label, rows, expected) => {
     expect(found(rows)).toEqual(expected);
@@ -121,6 +122,14 @@ describe('personal pass: forms that print each label over its field', () => {
     ['letter-spaced words and codes that are no postcode', ['T O T A L  D U E', 'R E F 1 2 3 4']],
   ])('leaves alone %s', (_label, rows) => {
     expect(found(rows)).toEqual([]);
+  });
+});
+
+describe('personal pass: letter-spaced lines', () => {
+  it('closes up a tracked line before reading it, and boxes the name from its own characters', () => {
+    const items = [tracked('Account holder: Rhiannon Pryce', 10, 10)];
+    const boxes = detectPersonalData(items, PAGE, 'blackout', testLexicon, fixedIds(1_700_000_000_000));
+    expect(boxes.map((b) => [b.type, b.valuePreview, boxedText(items, b.bbox)])).toEqual([['person_name', 'Rhiannon Pryce', 'RhiannonPryce']]);
   });
 });
 

@@ -9,6 +9,7 @@ import { type IdSource, systemIdSource } from './detectionTypes';
 import type { NameLexicon } from './nameLexicon';
 import { findingBox } from './findingKinds';
 import { assembleLines } from './pageLines';
+import { closeSpacedLines } from './spacedLines';
 import { type PageGeometry, boxesOf } from './pagePass';
 import { NameFinder } from './personNames';
 import { PERSONAL_KIND_RECORDS, type PersonalMatch } from './personalKinds';
@@ -19,7 +20,7 @@ const overlaps = (a: PersonalMatch, b: PersonalMatch) => a.line === b.line && a.
 
 /** Every personal value on the page, as matches on its lines; a name wins over an address line it lies in. */
 export function findPersonalMatches(items: readonly TextItem[], page: PageGeometry, lexicon: NameLexicon, thisYear: number) {
-  const lines = assembleLines(items, page.width, page.height);
+  const lines = closeSpacedLines(assembleLines(items, page.width, page.height), items, page.width);
   const names = new NameFinder(lexicon).find(lines);
   const dates = findBirthDates(lines, thisYear);
   const addresses = findPostalAddresses(lines).filter((a) => !names.some((n) => overlaps(n, a)) && !dates.some((d) => overlaps(d, a)));

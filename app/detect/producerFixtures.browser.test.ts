@@ -150,6 +150,18 @@ const LAYOUTS: Readonly<Record<string, readonly Planted[]>> = {
     p('925076473', 'passport'),
     p('40-47-84', 'bank_account'),
   ],
+  'raw.pdf': [
+    p('73810554', 'bank_account'),
+    p('60-83-71', 'bank_account'),
+    p('rhiannon.pryce@example.org', 'email'),
+    p('5425 2334 3010 9903', 'credit_card'),
+    p('20-45-77', 'bank_account'),
+    p('55779911', 'bank_account'),
+    p('GB33BUKB20201555555555', 'bank_account'),
+    p('020 7946 0321', 'phone'),
+    p('0161 496 0123', 'phone'),
+    p('JG 10 37 22 B', 'nino'),
+  ],
 };
 
 /** Text in the same documents that looks like a value and is none: no box may lie over it. */
@@ -157,6 +169,7 @@ const TRAPS: Readonly<Record<string, readonly string[]>> = {
   'reportlab.pdf': ['04512345', 'GB 123 4567 89', '912-93-1234', '3,250.00', '28/03/2024', 'INV-2024-000187', '0800 123 4567', '4401234567', '482 913 6620'],
   'cairo.pdf': ['DPS-2024-7781', '1,250.00', '12 Acacia Avenue is', '0808 157 0192'],
   'weasyprint.pdf': ['12-3456789', '1-800-555-1234', '021000021', 'CLM-88213', '$2,400.00', '03/15/2024', '2024-03.'],
+  'raw.pdf': ['32.10', '150.00', '02 Dec'],
   'mupdf.pdf': ['Y02345', '4401 2345 6789 0123', '04/03/2024', '145.00', '0300 123 4567', '0800 123 4567', '12 Acacia Avenue.'],
 };
 

@@ -107,6 +107,11 @@ function findWhole(re: RegExp, kind: FindingKind, text: string, out: ValueMatch[
   for (const m of all(re, text)) out.push({ kind, start: m.index, end: m.index + m[0].length, preview: previewOf(kind, m[0]) });
 }
 
+function isWholePhoneNumber(value: string): boolean {
+  const phones = findPhoneNumbers(value);
+  return phones.length === 1 && phones[0].start === 0 && phones[0].end === value.length;
+}
+
 const overlaps = (a: ValueMatch, b: ValueMatch) => a.start < b.end && b.start < a.end;
 
 /** Every value in `text`, in order; where two overlap, the one found by the surer finder stays. */
@@ -129,7 +134,8 @@ export function findValues(text: string): ValueMatch[] {
       for (const m of all(MASKED, text)) found.push({ kind: 'masked', start: m.index, end: m.index + m[0].length, preview: previewOf('masked', m[1] ?? '') });
     }
     if (CARD_WORDS.test(text)) findGroup1(ENDING, 'masked', text, found);
-    findGroup1(LABELLED_BANK, 'bank', text, found, (v) => v.replace(/\D/g, '').length >= 6);
+    // A telephone number as written ("this account: 0161 496 0123") is a phone, whatever label it follows.
+    findGroup1(LABELLED_BANK, 'bank', text, found, (v) => v.replace(/\D/g, '').length >= 6 && !isWholePhoneNumber(v));
     for (const m of all(SORT_AND_ACCOUNT, text)) {
       const sortStart = m.index;
       const accountStart = m.index + m[0].lastIndexOf(m[2]);
