@@ -3,7 +3,7 @@ import type { RedactionBox } from '../model/redactionBox';
 import { detectPage, findPageValues } from './pagePass';
 import { findValues } from './valueFinders';
 import type { TextItem } from '../model/textTypes';
-import { PAGE, line, run } from './testing/pageRuns';
+import { PAGE, line, run, tracked } from './testing/pageRuns';
 
 const ids = { now: () => 1_700_000_000_000, random: () => 0.5 };
 
@@ -47,6 +47,7 @@ describe('the page pass', () => {
         ['bank_account', 'Account: •••9911'],
       ],
     ],
+    ['a phone in a tracked line, once, as it reads closed up', [tracked('Call charges 020 7946 0321', 10, 10)], [['phone', 'Phone: 020 7946 0321']]],
     ['a card tail written "ending"', [run('paid by VISA ENDING 1881.', 10, 10)], [['credit_card', 'Card: •••• 1881']]],
     ['an e-mail address on a line without a digit', [run('Write to jo@example.com with questions', 10, 10)], [['email', 'jo@example.com']]],
     ['a landline with a country code and no label', [run('Switchboard +44 20 7946 0321.', 10, 10)], [['phone', 'Phone: +44 20 7946 0321']]],

@@ -71,7 +71,8 @@ export function findPageValues(
   // what an earlier value already covers is not boxed again.
   const taken = new Set<number>();
   const emit = (stretch: Stretch, m: ValueMatch) => {
-    const sources = stretch.sources.slice(m.start, m.end).filter((s): s is CharSource => s !== undefined);
+    // Spaces have no box, and a letter-spaced line read as it is holds spaces its closed-up reading left out.
+    const sources = stretch.sources.slice(m.start, m.end).filter((s, i): s is CharSource => s !== undefined && !/\s/.test(stretch.text[m.start + i]));
     // An item's text is far shorter than a million units: one number names one character.
     const keys = sources.map((s) => s.item * 1_000_000 + s.offset);
     if (keys.every((k) => taken.has(k))) return;
