@@ -71,6 +71,11 @@ describe('personal pass: what is found', () => {
     ['initials in capitals after a title in capitals', ['Account name: MR J A SMITHSON'], [k('name', 'J A SMITHSON')]],
     ["whose field it is, before the label", ["Mother's maiden name: Fitzgerald"], [k('name', 'Fitzgerald')]],
     [
+      'a column headed by a role that names people',
+      [['Passenger', 'Seat'], ['Olusegun Adeyemi', '14C'], ['Marta Vidal', '14D']],
+      [k('name', 'Olusegun Adeyemi'), k('name', 'Marta Vidal')],
+    ],
+    [
       'a column of dates of birth',
       [['Name', 'Date of birth'], ['Ana Silva', '12 Jan 1984'], ['Sean Kelly', '30 Sep 1991']],
       [k('name', 'Ana Silva'), k('dob', '12 Jan 1984'), k('name', 'Sean Kelly'), k('dob', '30 Sep 1991')],
