@@ -50,6 +50,11 @@ describe('personal pass: what is found', () => {
       [k('name', 'Sam Rivera'), k('address', '1600 Elm Street Apt 4B'), k('address', 'Springfield, IL 62704-1234')],
     ],
     [
+      'a Canadian address block',
+      ['Ms Chloé Tremblay', '455 Rue Sainte-Catherine Ouest, Apt 1203', 'Montréal, QC H3B 1A7'],
+      [k('name', 'Chloé Tremblay'), k('address', '455 Rue Sainte-Catherine Ouest, Apt 1203'), k('address', 'Montréal, QC H3B 1A7')],
+    ],
+    [
       'an address inside a sentence',
       ['We have written to the tenant at 8 Mill Lane, Ely CB7 4AB about the arrears owed since March of this year.'],
       [k('address', '8 Mill Lane, Ely CB7 4AB')],

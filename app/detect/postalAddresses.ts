@@ -1,6 +1,6 @@
 /**
- * Postal addresses, anchored on what only an address carries: a UK postcode (every valid format) or a
- * US "City, ST 12345" line. The anchor's line is boxed with the street lines above it in the same
+ * Postal addresses, anchored on what only an address carries: a UK postcode (every valid format), a
+ * US "City, ST 12345" line or a Canadian "City, ON A1A 1A1" one. The anchor's line is boxed with the street lines above it in the same
  * block (close below one another, starting at the same left edge), each line on its own, so a
  * letter's address block goes whole and a sentence mentioning a street does not.
  */
@@ -14,7 +14,14 @@ const UK_POSTCODE =
 const US_STATES =
   'AL|AK|AZ|AR|CA|CO|CT|DE|DC|FL|GA|HI|ID|IL|IN|IA|KS|KY|LA|ME|MD|MA|MI|MN|MS|MO|MT|NE|NV|NH|NJ|NM|NY|NC|ND|OH|OK|OR|PA|RI|SC|SD|TN|TX|UT|VT|VA|WA|WV|WI|WY|PR|GU|VI';
 /** A US city line: a capitalised place name, a comma, a state code and a ZIP or ZIP+4. */
-const US_CITY_LINE = new RegExp(String.raw`\b[A-Z][A-Za-z.'-]*(?: [A-Z][A-Za-z.'-]*){0,3},? (?:${US_STATES}) \d{5}(?:-\d{4})?\b`, 'g');
+/** A place name: up to four capitalised words, accented letters too (Montréal, Saint-Jérôme). */
+const PLACE = String.raw`[A-Z\u00C0-\u00DE][A-Za-z\u00C0-\u017F.'-]*(?: [A-Z\u00C0-\u00DE][A-Za-z\u00C0-\u017F.'-]*){0,3}`;
+const US_CITY_LINE = new RegExp(String.raw`(?<![\w\u00C0-\u017F])${PLACE},? (?:${US_STATES}) \d{5}(?:-\d{4})?\b`, 'g');
+/** A Canadian city line: a place name, a province or territory code and a postal code ("Toronto, ON M5V 3L9"). */
+const CA_CITY_LINE = new RegExp(
+  String.raw`(?<![\w\u00C0-\u017F])${PLACE},? (?:AB|BC|MB|NB|NL|NS|NT|NU|ON|PE|QC|SK|YT) [ABCEGHJ-NPRSTVXY]\d[ABCEGHJ-NPRSTV-Z] ?\d[ABCEGHJ-NPRSTV-Z]\d\b`,
+  'g',
+);
 /** What stands before a code that is a reference, not a postcode. */
 const REFERENCE_BEFORE = /\b(?:ref(?:erence)?|invoice|inv|no|number|id|code|account|acct|policy|claim|member|order|case)\.?\s*[:#]?\s*$/i;
 /** A label that may open an address cell; it is not part of the address. */
@@ -60,7 +67,12 @@ function anchorsOf(lines: readonly PageLine[]): Anchor[] {
       if (/[A-Z0-9]/.test(line.text[start + m[0].length] ?? '')) continue;
       out.push({ line: l, cell: cellAt(line, start), start, end: start + m[0].length });
     }
-    for (const m of line.text.matchAll(US_CITY_LINE)) {
+    // The city patterns are slow to scan with: only lines with a ZIP's or a postal code's digits need them.
+    const cityLines = [
+      ...(/\d{5}/.test(line.text) ? line.text.matchAll(US_CITY_LINE) : []),
+      ...(/[A-Z]\d[A-Z] ?\d/.test(line.text) ? line.text.matchAll(CA_CITY_LINE) : []),
+    ];
+    for (const m of cityLines) {
       const start = m.index ?? 0;
       out.push({ line: l, cell: cellAt(line, start), start, end: start + m[0].length });
     }
@@ -147,7 +159,8 @@ function labelledBlocks(lines: readonly PageLine[]): { line: number; cell: LineC
   const blocks: { line: number; cell: LineCell }[][] = [];
   lines.forEach((line, l) => {
     for (const labelCell of line.cells) {
-      if (!ADDRESS_LABEL_ONLY.test(labelCore(line.text.slice(labelCell.start, labelCell.end))) || /code|zip/i.test(line.text.slice(labelCell.start, labelCell.end))) continue;
+      const label = line.text.slice(labelCell.start, labelCell.end);
+      if (!/address/i.test(label) || /code|zip/i.test(label) || !ADDRESS_LABEL_ONLY.test(labelCore(label))) continue;
       const block: { line: number; cell: LineCell }[] = [];
       let above = line;
       for (let k = l + 1; k < lines.length && block.length < MAX_LABELLED_LINES; k += 1) {
