@@ -5,6 +5,7 @@ import { sharedTextReader } from '../detect/tesseractReader';
 import { readPhoto } from '../intake/readPages';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
 import { redactAllMatches, searchTextAsRead } from '../workspace/searchOperations';
+import { growBoxesOnReadText, readTextGrowthSettled } from '../workspace/readTextGrowth';
 import { OFF_THREAD_CHARS, searchPagesAsRead, textLength } from '../detect/searchOffThread';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
 import type { PreferenceStorage } from './preferences';
@@ -27,13 +28,22 @@ export function createPageServices(storage: PreferenceStorage | null, questions?
     loadFile: (store, file) => handleLoadFile(store, file, loadEnv),
     confirmDiscard: questions?.confirmDiscard,
     confirmStillReading: questions?.confirmStillReading,
-    burn: (store, options) => burnRedactions(store, options),
+    // Search boxes on read text may still be growing to their ink: the burn takes them grown.
+    burn: async (store, options) => {
+      await readTextGrowthSettled();
+      return burnRedactions(store, options);
+    },
     // Long documents are searched off the page's thread, so that typing keeps up.
     searchText: (store, phrase, options) => {
       const pdf = store.getState().sourcePdf;
       return pdf && textLength(pdf.pages) > OFF_THREAD_CHARS ? searchPagesAsRead(pdf.pages, phrase, options) : searchTextAsRead(store.getState(), phrase, options);
     },
-    addSearchBoxes: (store, matches, phrase) => redactAllMatches(store, matches, phrase),
+    addSearchBoxes: (store, matches, phrase) => {
+      const before = new Set(store.getState().boxes.map((b) => b.id));
+      const added = redactAllMatches(store, matches, phrase);
+      void growBoxesOnReadText(store, store.getState().boxes.filter((b) => !before.has(b.id)).map((b) => b.id));
+      return added;
+    },
     resetStudio,
     toggleStripExifGps,
     storage,
