@@ -18,7 +18,20 @@ const PARTICLE = String.raw`(?:de|van|von|der|den|da|di|du|la|le|bin|ibn|al|el|t
 const NAME_PART = String.raw`(?:(?:first|given|last|family|middle|maiden|birth) names?(?: and (?:middle )?initials?)?|surname|forenames?)`;
 const LABEL = String.raw`(?:${NAME_PART}|(?:full |client |patient |employee |customer |member |tenant |landlord |applicant |account |contact |student |your |policy ?holder(?:'s)? )?name|patient|employee|tenant|landlord|account holder|signed(?: by)?|signature|client|applicant|claimant|respondent|defendant|witness|beneficiary|policy ?holder|customer|attn|attention|prepared for|next of kin|emergency contact|guarantor|borrower|recipient|payee|spouse|guardian|employer contact|referred by|consultant|insured|driver|student|pupil|tenant\(s\)|occupier|(?:prepared|reviewed|approved|authori(?:s|z)ed|completed|witnessed|countersigned) by|attendees|present|(?:ship|deliver|bill|invoice) to|card ?holder|passenger|travell?er|signatory|dependa[nt]t|executor|complainant|interviewee|deceased)`;
 /** A label and its value; whose field it is may stand before the label ("Mother's maiden name"). */
-const LABEL_AT = new RegExp(String.raw`(?:^|\t)[ ]*(?:[a-z]+['\u2019]s )?${LABEL}[ ]*(?::|-|\t)[ \t]*`, 'gi');
+const LABEL_AT = new RegExp(String.raw`[ ]*(?:[a-z]+['\u2019]s )?${LABEL}[ ]*(?::|-|\t)[ \t]*`, 'iy');
+
+/** The labels that open a cell of the line, at its start or after a cell break: tried only there, since labels stand nowhere else. */
+function labelsAt(text: string): RegExpExecArray[] {
+  const out: RegExpExecArray[] = [];
+  for (let at = 0; at >= 0; ) {
+    LABEL_AT.lastIndex = at;
+    const m = LABEL_AT.exec(text);
+    if (m) out.push(m);
+    const tab = text.indexOf('\t', at);
+    at = tab < 0 ? -1 : tab + 1;
+  }
+  return out;
+}
 const LABEL_ONLY = new RegExp(String.raw`^${LABEL}[ ]*:?$`, 'i');
 const NAME_PART_ONLY = new RegExp(String.raw`^${NAME_PART}[ ]*:?$`, 'i');
 /** Whether a cell is a label alone, as forms print them (box code, owner and hints aside). */
@@ -123,7 +136,7 @@ export class NameFinder {
       push(l, (m.index ?? 0) + m[0].lastIndexOf(m[1]), run);
     };
     lines.forEach((line, l) => {
-      for (const label of line.text.matchAll(LABEL_AT)) this.afterLabel(line.text, label, l, push, fromGroup);
+      for (const label of labelsAt(line.text)) this.afterLabel(line.text, label, l, push, fromGroup);
       const p = patternsFor(line.text);
       for (const m of line.text.matchAll(p.salutation)) fromGroup(l, m, cueRunIsName);
       for (const m of line.text.matchAll(p.titled)) fromGroup(l, m, cueRunIsName);
