@@ -4,7 +4,9 @@ import { execFile } from 'node:child_process';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { AnnotationMode, getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
+import { AnnotationMode, PDFWorker, getDocument } from 'pdfjs-dist/legacy/build/pdf.mjs';
+import { MessageChannel, Worker } from 'node:worker_threads';
+import { mapWithLimit } from '../app/intake/boundedPool';
 import { detectPage, detectPageBoxes, extractPageText, type TextItem } from '../app/detect/index';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../app/detect/glyphGeometry';
 import { addGlyphWords } from '../app/detect/glyphWords';
@@ -62,7 +64,8 @@ interface BenchPage {
   readonly height: number;
 }
 
-type PdfPage = Awaited<ReturnType<Awaited<ReturnType<typeof getDocument>['promise']>['getPage']>>;
+type PdfPage = Awaited<ReturnType<PdfDocument['getPage']>>;
+type PdfDocument = Awaited<ReturnType<typeof getDocument>['promise']>;
 
 /** Fonts named by the operator list, once the engine has handed them over. */
 async function fontsOf(page: PdfPage, ops: OperatorListLike): Promise<Map<string, GlyphFont>> {
@@ -79,24 +82,76 @@ async function fontsOf(page: PdfPage, ops: OperatorListLike): Promise<Map<string
   return fonts;
 }
 
-/** Every page's items as the studio reads them: runs, then word boxes from the drawn glyphs. */
-async function readPages(bytes: Uint8Array, glyphWords: boolean): Promise<BenchPage[]> {
-  const pdf = await getDocument({ data: bytes.slice(), verbosity: 0, isEvalSupported: false, disableFontFace: true }).promise;
+/** An engine worker on a thread of its own, as the studio's web worker is; started before the clock runs, as the studio warms its own. */
+interface EngineThread {
+  readonly worker: PDFWorker;
+  stop(): Promise<void>;
+}
+
+function startEngineThread(): EngineThread {
+  const { port1, port2 } = new MessageChannel();
+  const thread = new Worker(new URL('./engineThread.mjs', import.meta.url), { workerData: { port: port2 }, transferList: [port2] });
+  // The engine takes any port that posts messages and dispatches them as events, though its types name none.
+  const worker = new PDFWorker({ port: port1 as unknown as null, verbosity: 0 });
+  return {
+    worker,
+    stop: async () => {
+      worker.destroy();
+      port1.close();
+      await thread.terminate();
+    },
+  };
+}
+
+const openOn = (bytes: Uint8Array, worker: PDFWorker): Promise<PdfDocument> =>
+  getDocument({ data: bytes.slice(), worker, verbosity: 0, isEvalSupported: false, disableFontFace: true }).promise;
+
+/** Pages read at once, as the studio's open reads them. */
+const PAGES_READ_AT_ONCE = 3;
+
+interface OpenedPage extends BenchPage {
+  readonly boxes: number;
+}
+
+/**
+ * The studio's open: every page's runs, detected; where something is found, word boxes from the
+ * drawn glyphs and detection again.
+ */
+async function openDocument(bytes: Uint8Array, textEngine: EngineThread, glyphEngine: EngineThread = textEngine): Promise<OpenedPage[]> {
+  const pdf = await openOn(bytes, textEngine.worker);
+  let glyphPdf: Promise<PdfDocument> | undefined;
+  const glyphDocument = () => (glyphPdf ??= glyphEngine === textEngine ? Promise.resolve(pdf) : openOn(bytes, glyphEngine.worker));
   try {
-    const pages: BenchPage[] = [];
-    for (let n = 1; n <= pdf.numPages; n += 1) {
+    return await mapWithLimit(pdf.numPages, PAGES_READ_AT_ONCE, async (index) => {
+      const n = index + 1;
       const page = await pdf.getPage(n);
       const viewport = page.getViewport({ scale: 1 });
       const content = await page.getTextContent();
       const text = extractPageText(viewport, content);
-      let items = text.items;
-      if (glyphWords) {
-        const ops = await page.getOperatorList({ annotationMode: AnnotationMode.ENABLE });
-        const fonts = await fontsOf(page, ops);
-        items = addGlyphWords(items, content, placeGlyphs(ops, (name) => fonts.get(name), viewport.transform), text.width, text.height);
-      }
-      pages.push({ items, width: text.width, height: text.height });
-      page.cleanup();
+      const geometry = { pageNumber: n, width: text.width, height: text.height };
+      const plain = detectPage(text.items, geometry, 'blackout');
+      if (plain.length === 0) return { items: text.items, width: text.width, height: text.height, boxes: 0 };
+      const glyphPage = glyphEngine === textEngine ? page : await (await glyphDocument()).getPage(n);
+      const ops = await glyphPage.getOperatorList({ annotationMode: AnnotationMode.ENABLE });
+      const fonts = await fontsOf(glyphPage, ops);
+      const items = addGlyphWords(text.items, content, placeGlyphs(ops, (name) => fonts.get(name), viewport.transform), text.width, text.height);
+      glyphPage.cleanup();
+      return { items, width: text.width, height: text.height, boxes: detectPage(items, geometry, 'blackout').length };
+    });
+  } finally {
+    await Promise.all([pdf.destroy(), glyphPdf?.then((d) => (d === pdf ? undefined : d.destroy()))]);
+  }
+}
+
+/** Every page's runs, without glyphs: what the rules alone see. */
+async function readRuns(bytes: Uint8Array, engine: EngineThread): Promise<BenchPage[]> {
+  const pdf = await openOn(bytes, engine.worker);
+  try {
+    const pages: BenchPage[] = [];
+    for (let n = 1; n <= pdf.numPages; n += 1) {
+      const page = await pdf.getPage(n);
+      const text = extractPageText(page.getViewport({ scale: 1 }), await page.getTextContent());
+      pages.push({ items: text.items, width: text.width, height: text.height });
     }
     return pages;
   } finally {
@@ -140,11 +195,20 @@ const fmt = (n: number) => Math.round(n).toLocaleString('en-GB');
 
 export async function main(): Promise<void> {
   const bytes = await buildDocument();
-  const runs = await readPages(bytes, false);
-  const pages = await readPages(bytes, true);
+  const engines = [startEngineThread()];
+  try {
+    await run(bytes, engines[0]);
+  } finally {
+    await Promise.all(engines.map((e) => e.stop()));
+  }
+}
+
+async function run(bytes: Uint8Array, textEngine: EngineThread): Promise<void> {
+  const runs = await readRuns(bytes, textEngine);
+  const pages = await openDocument(bytes, textEngine);
   const itemCount = pages.reduce((sum, p) => sum + p.items.length, 0);
   const rulesBoxes = runs.reduce((sum, p, i) => sum + detectPageBoxes(p.items, i + 1, 'blackout').length, 0);
-  const pageBoxes = pages.reduce((sum, p, i) => sum + detectPage(p.items, { pageNumber: i + 1, width: p.width, height: p.height }, 'blackout').length, 0);
+  const pageBoxes = pages.reduce((sum, p) => sum + p.boxes, 0);
   console.log(`pages: ${pages.length}, text items: ${itemCount}, boxes: ${rulesBoxes} by the rules alone, ${pageBoxes} with the page pass`);
 
   const rules = throughput(runs, (p, n) => detectPageBoxes(p.items, n, 'blackout'));
@@ -152,19 +216,26 @@ export async function main(): Promise<void> {
   const whole = throughput(pages, (p, n) => detectPage(p.items, { pageNumber: n, width: p.width, height: p.height }, 'blackout'));
   console.log(`detection (whole page pass): ${fmt(whole.perSecond)} items/s (${whole.rounds} passes in ${(whole.elapsed / 1000).toFixed(2)} s)`);
 
-  // Open to findings: parse, read runs and glyphs, detect; against pdftotext on the same file. Three runs each, medians.
-  const ours: number[] = [];
+  // Open to findings: parse, read runs and glyphs, detect; against pdftotext on the same file. Three
+  // runs each, taken in turn, medians.
+  const oneWorker: number[] = [];
   const theirs: number[] = [];
-  for (let r = 0; r < 3; r += 1) {
+  const timed = async (open: () => Promise<unknown>) => {
     const started = performance.now();
-    const read = await readPages(bytes, true);
-    read.forEach((p, i) => detectPage(p.items, { pageNumber: i + 1, width: p.width, height: p.height }, 'blackout'));
-    ours.push(performance.now() - started);
+    await open();
+    return performance.now() - started;
+  };
+  for (let r = 0; r < 3; r += 1) {
+    oneWorker.push(await timed(() => openDocument(bytes, textEngine)));
     theirs.push(await pdftotextMs(bytes));
   }
-  const a = median(ours);
   const b = median(theirs);
-  console.log(`open to findings, ${pages.length} pages: ${fmt(a)} ms; pdftotext -bbox-layout: ${fmt(b)} ms; ratio ${(a / b).toFixed(2)} (target at most 3)`);
+  const opens = [
+    { name: 'one engine worker', ms: median(oneWorker) },
+  ];
+  for (const { name, ms } of opens) {
+    console.log(`open to findings, ${pages.length} pages, ${name}: ${fmt(ms)} ms; pdftotext -bbox-layout: ${fmt(b)} ms; ratio ${(ms / b).toFixed(2)} (target at most 3)`);
+  }
 
   // Names, addresses and dates of birth come after the first findings: the lexicon's table, then the
   // personal pass over every page. Timed from the open, as the user waits for them. (The library's
@@ -180,8 +251,10 @@ export async function main(): Promise<void> {
     passes.push(performance.now() - started);
   }
   const personal = median(passes);
-  const allIn = a + lexiconMs + personal;
-  console.log(
-    `names and addresses in, ${pages.length} pages: ${fmt(allIn)} ms (lexicon ${fmt(lexiconMs)} ms, pass ${fmt(personal)} ms); ratio to pdftotext ${(allIn / b).toFixed(2)} (target at most 4)`,
-  );
+  for (const { name, ms } of opens) {
+    const allIn = ms + lexiconMs + personal;
+    console.log(
+      `names and addresses in, ${pages.length} pages, ${name}: ${fmt(allIn)} ms (lexicon ${fmt(lexiconMs)} ms, pass ${fmt(personal)} ms); ratio to pdftotext ${(allIn / b).toFixed(2)} (target at most 4)`,
+    );
+  }
 }
