@@ -1,6 +1,7 @@
 /** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
 import { type PageText, detectPage, extractPageText } from '../detect';
+import { pageHasFindings } from '../detect/pagePass';
 import type { TextItem } from '../model/textTypes';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
 import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
@@ -163,24 +164,26 @@ export async function readPdfjsPageText(page: PDFPageProxy): Promise<ReadPageTex
  * A page's text and findings. Placing glyphs means parsing the page's drawing a second time
  * (decoding its images too), so it is done at once only where something was found or annotations
  * need their own words; elsewhere the words are read later, on request. Word boxes only narrow
- * boxes, so a page with no finding over whole runs has none over words either.
+ * boxes, so a page with no finding over whole runs has none over words either. Where glyphs are
+ * placed, the findings over runs would be replaced at once, so the runs are only asked whether
+ * they hold any.
  */
 async function readAndDetectPage(page: PDFPageProxy, pageNumber: number, style: BoxStyle) {
   const basics = await readPageBasics(page);
   const { width, height } = basics.text;
-  const detect = (items: readonly TextItem[]) => {
+  const geometry = { pageNumber, width, height };
+  const timed = <T>(run: () => T): T => {
     const start = stepStart();
-    const boxes = detectPage(items, { pageNumber, width, height }, style);
+    const result = run();
     noteStep('open: detect', start);
-    return boxes;
+    return result;
   };
-  const plain = detect(basics.text.items);
-  if (basics.annotations.length > 0 || plain.length > 0) {
+  if (basics.annotations.length > 0 || timed(() => pageHasFindings(basics.text.items, geometry, style))) {
     const { text, appearances } = await withGlyphWords(page, basics, pageNumber);
-    return { text, detectedBoxes: detect(text.items), appearances };
+    return { text, detectedBoxes: timed(() => detectPage(text.items, geometry, style)), appearances };
   }
   const later = basics.text.items.length > 0 ? async () => (await withGlyphWords(page, basics, pageNumber)).text.items : undefined;
-  return { text: basics.text, detectedBoxes: plain, readWords: later, appearances: undefined };
+  return { text: basics.text, detectedBoxes: [], readWords: later, appearances: undefined };
 }
 
 const FONT_WAIT_MS = 5000;
@@ -251,9 +254,11 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
 
 /**
  * Pages read at once: the engine's worker parses the next pages while this thread places glyphs
- * and runs detection on the page before, so both cores work during an open.
+ * and runs detection on the pages before, so both cores work during an open. Each page asks the
+ * worker twice (its text, then its drawing) and waits on this thread between, so with only a few
+ * pages under way the worker often stands idle waiting for the next request.
  */
-const PAGES_READ_AT_ONCE = 3;
+const PAGES_READ_AT_ONCE = 8;
 
 /** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
 export async function openFallbackPdf(source: Blob | Uint8Array, style: BoxStyle, password?: string): Promise<LoadedPdf> {

@@ -1,0 +1,112 @@
+/**
+ * The open asks a page's runs only whether they hold a finding before it places glyphs; what it
+ * keeps must be what detecting every page's runs first, then its words where they were placed, gives.
+ */
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { PDFDocument, StandardFonts } from 'pdf-lib';
+import { detectPage, extractPageText } from '../detect';
+import { annotationEntries, type AnnotationLike } from '../detect/annotationText';
+import { openFallbackPdf, openPdfjsDocument, readPdfjsPageText } from './fallbackPdf';
+import type { RedactionBox } from '../model/redactionBox';
+import type { TextItem } from '../model/textTypes';
+
+/** Documents from many producers, forms and annotations among them. */
+const FIXTURES = [
+  'browser.pdf',
+  'cairo.pdf',
+  'form.pdf',
+  'form-rotated.pdf',
+  'groff.pdf',
+  'luatex.pdf',
+  'mupdf.pdf',
+  'office-docx.pdf',
+  'office-odt.pdf',
+  'pdftex.pdf',
+  'personal-cairo.pdf',
+  'personal-enscript.pdf',
+  'personal-mutool.pdf',
+  'personal-wkhtml.pdf',
+  'reportlab.pdf',
+  'weasyprint.pdf',
+  'labelled-above.pdf',
+];
+
+/** Pages the producers' documents lack: a value only its label on the line above makes one, and a page with nothing. */
+async function labelledAbove(): Promise<Uint8Array> {
+  const pdf = await PDFDocument.create();
+  const font = await pdf.embedFont(StandardFonts.Helvetica);
+  for (const lines of [['Sort code', '40-47-84'], ['Opening balance 1,204.50'], ['Account number', '31926819', 'Card 4111 1111 1111 1111']]) {
+    const page = pdf.addPage([612, 792]);
+    lines.forEach((line, i) => page.drawText(line, { x: 72, y: 700 - i * 14, size: 11, font }));
+  }
+  return pdf.save();
+}
+
+async function fixtureBytes(name: string): Promise<Uint8Array> {
+  if (name === 'labelled-above.pdf') return labelledAbove();
+  const res = await fetch(new URL(`../detect/fixtures/${name}`, import.meta.url));
+  return new Uint8Array(await res.arrayBuffer());
+}
+
+interface ExpectedPage {
+  readonly boxes: RedactionBox[];
+  readonly items: readonly TextItem[];
+  readonly wordsLater: boolean;
+}
+
+/** Every page as an open that detects the runs of each page, then its words where something was found. */
+async function detectedRunsFirst(bytes: Uint8Array): Promise<ExpectedPage[]> {
+  const doc = await openPdfjsDocument(bytes);
+  try {
+    const pages: ExpectedPage[] = [];
+    for (let n = 1; n <= doc.numPages; n += 1) {
+      const page = await doc.getPage(n);
+      const viewport = page.getViewport({ scale: 1 });
+      const runs = extractPageText(viewport, await page.getTextContent());
+      const geometry = { pageNumber: n, width: runs.width, height: runs.height };
+      const annotations = annotationEntries(
+        (await page.getAnnotations({ intent: 'display' })) as AnnotationLike[],
+        viewport.transform,
+        runs.width,
+        runs.height,
+      );
+      const plain = detectPage(runs.items, geometry, 'blackout');
+      if (plain.length > 0 || annotations.length > 0) {
+        const { items } = await readPdfjsPageText(page);
+        pages.push({ boxes: detectPage(items, geometry, 'blackout'), items, wordsLater: false });
+      } else {
+        pages.push({ boxes: plain, items: runs.items, wordsLater: runs.items.length > 0 });
+      }
+    }
+    return pages;
+  } finally {
+    await doc.destroy();
+  }
+}
+
+afterEach(() => vi.restoreAllMocks());
+
+describe('the open over documents of many producers', () => {
+  it('keeps the boxes and items of detecting every page\'s runs first', async () => {
+    // Box ids carry the time and a random suffix: fixed, the two opens name their boxes alike.
+    vi.spyOn(Date, 'now').mockReturnValue(1_700_000_000_000);
+    vi.spyOn(Math, 'random').mockReturnValue(0.5);
+    const seen: ExpectedPage[] = [];
+    for (const name of FIXTURES) {
+      const bytes = await fixtureBytes(name);
+      const expected = await detectedRunsFirst(bytes);
+      const pdf = await openFallbackPdf(bytes, 'blackout');
+      try {
+        expect(pdf.pages.map((p) => p.detectedBoxes), name).toEqual(expected.map((p) => p.boxes));
+        expect(pdf.pages.map((p) => p.textItems), name).toEqual(expected.map((p) => p.items));
+        expect(pdf.pages.map((p) => p.readWords !== undefined), name).toEqual(expected.map((p) => p.wordsLater));
+      } finally {
+        pdf.close();
+      }
+      seen.push(...expected);
+    }
+    // The set proves something only with pages of both kinds: boxed at the open, and left to read later.
+    expect(seen.filter((p) => p.boxes.length > 0).length).toBeGreaterThan(10);
+    expect(seen.filter((p) => p.wordsLater).length).toBeGreaterThan(0);
+  }, 120_000);
+});
