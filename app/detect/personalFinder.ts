@@ -29,3 +29,8 @@ export async function findPersonalData(request: PersonalPageRequest): Promise<Re
   }
   return detectPersonalPages(request, await loadNameLexicon());
 }
+
+/** Each page's personal findings from the detection worker; fails where no worker can run, so the page's thread is never used. */
+export function findPersonalDataOffThread(request: PersonalPageRequest): Promise<RedactionBox[][]> {
+  return detection.ask({ request });
+}

@@ -260,8 +260,16 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
  */
 const PAGES_READ_AT_ONCE = 8;
 
-/** Opens the file with pdf.js; every page's text is extracted and detected once, here. */
-export async function openFallbackPdf(source: Blob | Uint8Array, style: BoxStyle, password?: string): Promise<LoadedPdf> {
+/**
+ * Opens the file with pdf.js; every page's text is extracted and detected once, here. `onPageRead`
+ * is told of each page as soon as it is done, in the order pages finish.
+ */
+export async function openFallbackPdf(
+  source: Blob | Uint8Array,
+  style: BoxStyle,
+  password?: string,
+  onPageRead?: (page: PageModel) => void,
+): Promise<LoadedPdf> {
   const doc = await timeStep('open: document', async () =>
     openPdfjsDocument(source instanceof Uint8Array ? source : new Uint8Array(await source.arrayBuffer()), password),
   );
@@ -277,7 +285,7 @@ export async function openFallbackPdf(source: Blob | Uint8Array, style: BoxStyle
       const page = await timeStep('open: page', () => doc.getPage(n));
       const { text, detectedBoxes, readWords, appearances } = await readAndDetectPage(page, n, style);
       const { width, height, items, textLayer } = text;
-      return {
+      const model: PageModel = {
         pageNumber: n,
         width,
         height,
@@ -293,6 +301,8 @@ export async function openFallbackPdf(source: Blob | Uint8Array, style: BoxStyle
           return timeStep('render', () => renderPdfjsPage(page, width, height, scale));
         },
       };
+      onPageRead?.(model);
+      return model;
     });
     return { numPages: doc.numPages, pages, engine: FALLBACK_ENGINE, close };
   } catch (error) {

@@ -2,7 +2,8 @@
 import { nextPaint } from './nextPaint';
 import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
-import { findPersonalData } from '../detect/personalFinder';
+import { findPersonalData, findPersonalDataOffThread } from '../detect/personalFinder';
+import { type PersonalAhead, lookAhead } from './personalAhead';
 import { sharedTextReader } from '../detect/tesseractReader';
 import { sha256Hex } from './fingerprint';
 import { closeAllDocuments } from './closeDocuments';
@@ -34,6 +35,11 @@ export interface LoadEnvironment extends PhotoBranchEnvironment {
   readonly askPassword?: (name: string, attempt: PasswordAttempt) => Promise<string | null>;
   /** Looks for names, postal addresses and dates of birth after the open; without it, none are looked for. */
   readonly personalFinder?: PersonalFinder;
+  /**
+   * The same finder where it runs off the page's thread, failing where it cannot: pages are handed
+   * to it while the open still runs. Without it, the pass waits for the open.
+   */
+  readonly personalFinderOffThread?: PersonalFinder;
 }
 
 export const browserLoadEnvironment: LoadEnvironment = {
@@ -42,6 +48,7 @@ export const browserLoadEnvironment: LoadEnvironment = {
   faceDetector: createFaceDetector,
   textReader: sharedTextReader,
   personalFinder: findPersonalData,
+  personalFinderOffThread: findPersonalDataOffThread,
   now: () => Date.now(),
 };
 
@@ -105,12 +112,14 @@ function failedLoad(state: StudioState): StudioState {
 }
 
 /** Opens the PDF, asking for its password while it is locked and the user keeps trying. */
-async function openWithPassword(file: File, store: StudioStore, env: LoadEnvironment) {
+async function openWithPassword(file: File, store: StudioStore, env: LoadEnvironment, ahead?: PersonalAhead) {
   const style = findingStyle(store.getState());
+  const told = ahead ? { onPageRead: ahead.add } : {};
   let password: string | null = null;
   for (;;) {
     try {
-      return password === null ? await openPdf(file, style) : await openPdf(file, style, { password });
+      if (password !== null) return await openPdf(file, style, { password, ...told });
+      return ahead ? await openPdf(file, style, told) : await openPdf(file, style);
     } catch (error) {
       if (!env.askPassword || !errorText(error).includes('PDF_LOCKED')) throw error;
       password = await env.askPassword(file.name, password === null ? 'first' : 'retry');
@@ -121,7 +130,9 @@ async function openWithPassword(file: File, store: StudioStore, env: LoadEnviron
 
 async function loadPdf(store: StudioStore, file: File, digest: string, env: LoadEnvironment): Promise<void> {
   store.setState(closeAllDocuments);
-  const pdf = await openWithPassword(file, store, env);
+  const ahead = env.personalFinder && env.personalFinderOffThread ? lookAhead(env.personalFinderOffThread, findingStyle(store.getState())) : undefined;
+  const pdf = await openWithPassword(file, store, env, ahead);
+  ahead?.flush();
   const detected = pdf.pages.flatMap((page) => page.detectedBoxes);
   // Loaded only for a PDF with findings: it brings the writer library along.
   const unreached = detected.length === 0 ? [] : await timeStep('open: text reach', async () => (await import('./textReach')).unreachedFindings(file, pdf, detected));
@@ -151,7 +162,7 @@ async function loadPdf(store: StudioStore, file: File, digest: string, env: Load
   // so are the word boxes of pages where nothing was found.
   const doc = store.getState().doc;
   if (doc) void readPageWords(store, doc, pdf);
-  if (env.personalFinder && doc) void findDocumentPersonalData(store, doc, env.personalFinder);
+  if (env.personalFinder && doc) void findDocumentPersonalData(store, doc, env.personalFinder, ahead);
   if (env.textReader && doc) void readScannedPages(store, doc, pdf, env.textReader(), env.personalFinder);
 }
 

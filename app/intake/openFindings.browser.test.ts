@@ -9,6 +9,7 @@ import { annotationEntries, type AnnotationLike } from '../detect/annotationText
 import { openFallbackPdf, openPdfjsDocument, readPdfjsPageText } from './fallbackPdf';
 import type { RedactionBox } from '../model/redactionBox';
 import type { TextItem } from '../model/textTypes';
+import type { PageModel } from '../model/studioState';
 
 /** Documents from many producers, forms and annotations among them. */
 const FIXTURES = [
@@ -95,8 +96,12 @@ describe('the open over documents of many producers', () => {
     for (const name of FIXTURES) {
       const bytes = await fixtureBytes(name);
       const expected = await detectedRunsFirst(bytes);
-      const pdf = await openFallbackPdf(bytes, 'blackout');
+      const told: PageModel[] = [];
+      const pdf = await openFallbackPdf(bytes, 'blackout', undefined, (page) => told.push(page));
       try {
+        // Each page is told of as it is done, as the very page the open gives.
+        expect([...told].sort((a, b) => a.pageNumber - b.pageNumber), name).toEqual(pdf.pages);
+        expect(told.every((page) => pdf.pages.includes(page)), name).toBe(true);
         expect(pdf.pages.map((p) => p.detectedBoxes), name).toEqual(expected.map((p) => p.boxes));
         expect(pdf.pages.map((p) => p.textItems), name).toEqual(expected.map((p) => p.items));
         expect(pdf.pages.map((p) => p.readWords !== undefined), name).toEqual(expected.map((p) => p.wordsLater));

@@ -7,6 +7,7 @@ import type { PersonalPageRequest } from '../detect/personalPages';
 import type { TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
 import { untilIdle } from './backgroundTurn';
+import type { PersonalAhead } from './personalAhead';
 import { addFindings, setPagesToFindPeople } from './readingOperations';
 import { findingStyle } from './studioOperations';
 import type { StudioStore } from './store';
@@ -22,8 +23,11 @@ const requestOf = (pages: readonly PageModel[], items: (page: PageModel) => read
   style: findingStyle(store.getState()),
 });
 
-/** Looks for personal data on every page of the open PDF, until the document is closed or replaced. */
-export async function findDocumentPersonalData(store: StudioStore, doc: DocumentInfo, finder: PersonalFinder): Promise<void> {
+/**
+ * Looks for personal data on every page of the open PDF, until the document is closed or replaced.
+ * Answers asked for during the open (`ahead`) are used where they were asked with the pages as they are now.
+ */
+export async function findDocumentPersonalData(store: StudioStore, doc: DocumentInfo, finder: PersonalFinder, ahead?: PersonalAhead): Promise<void> {
   const controller = new AbortController();
   const unsubscribe = store.subscribe(() => {
     if (store.getState().doc !== doc) controller.abort();
@@ -36,7 +40,7 @@ export async function findDocumentPersonalData(store: StudioStore, doc: Document
     for (let first = 0; first < count && !controller.signal.aborted; first += PAGES_PER_REQUEST) {
       // The pages as they are now: words read since the open make the boxes tighter.
       const pages = (store.getState().sourcePdf?.pages ?? []).slice(first, first + PAGES_PER_REQUEST);
-      const found = await finder(requestOf(pages, (p) => p.textItems, store));
+      const found = (await ahead?.take(pages, findingStyle(store.getState()))) ?? (await finder(requestOf(pages, (p) => p.textItems, store)));
       for (let i = 0; i < pages.length && !controller.signal.aborted; i += 1) {
         const page = pages[i];
         if (found[i].length === 0 || !page.readWords) continue;
