@@ -9,7 +9,10 @@ import { annotationEntries, type AnnotationLike } from '../detect/annotationText
 import { openFallbackPdf, openPdfjsDocument, readPdfjsPageText } from './fallbackPdf';
 import type { RedactionBox } from '../model/redactionBox';
 import type { TextItem } from '../model/textTypes';
-import type { PageModel } from '../model/studioState';
+import { type PageModel, createInitialState } from '../model/studioState';
+import { findPersonalData, findPersonalDataOffThread } from '../detect/personalFinder';
+import { type LoadEnvironment, handleLoadFile } from './loadFile';
+import { createStore } from './store';
 
 /** Documents from many producers, forms and annotations among them. */
 const FIXTURES = [
@@ -114,4 +117,36 @@ describe('the open over documents of many producers', () => {
     expect(seen.filter((p) => p.boxes.length > 0).length).toBeGreaterThan(10);
     expect(seen.filter((p) => p.wordsLater).length).toBeGreaterThan(0);
   }, 120_000);
+});
+
+describe('names and addresses of a document opened in the studio', () => {
+  it('are looked for in the detection worker while the open runs, and the pass after it takes those answers', async () => {
+    const calls: string[] = [];
+    const env: LoadEnvironment = {
+      alert: () => {},
+      sha256: async () => '0'.repeat(64),
+      faceDetector: async () => null,
+      now: () => 1,
+      personalFinder: async (request) => {
+        // After the open, only pages whose words were read since are asked again.
+        calls.push(request.pages.every((p) => p.items.some((i) => i.words)) ? 'after, with words' : 'after');
+        return findPersonalData(request);
+      },
+      personalFinderOffThread: async (request) => {
+        calls.push('ahead');
+        return findPersonalDataOffThread(request);
+      },
+    };
+    const store = createStore(createInitialState('light'));
+    await handleLoadFile(store, new File([(await fixtureBytes('personal-cairo.pdf')) as Uint8Array<ArrayBuffer>], 'letter.pdf'), env);
+    await vi.waitUntil(() => store.getState().pagesToFindPeople.length === 0 && store.getState().boxes.some((b) => b.category === 'personal'), {
+      timeout: 60_000,
+      interval: 50,
+    });
+    const people = store.getState().boxes.filter((b) => b.type === 'person_name').map((b) => b.valuePreview);
+    expect(people).toEqual(expect.arrayContaining(['Ewa Kowalczyk', 'Priya Natarajan']));
+    expect(calls[0]).toBe('ahead');
+    expect(calls.filter((c) => c === 'after')).toEqual([]);
+    store.getState().sourcePdf?.close();
+  }, 90_000);
 });
