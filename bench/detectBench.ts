@@ -8,7 +8,7 @@ import { AnnotationMode, PDFWorker, getDocument } from 'pdfjs-dist/legacy/build/
 import { MessageChannel, Worker } from 'node:worker_threads';
 import { mapWithLimit } from '../app/intake/boundedPool';
 import { detectPage, detectPageBoxes, extractPageText, type TextItem } from '../app/detect/index';
-import { pageHasFindings } from '../app/detect/pagePass';
+import type { PageGeometry } from '../app/detect/pagePass';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../app/detect/glyphGeometry';
 import { addGlyphWords } from '../app/detect/glyphWords';
 import nlp from 'compromise/two';
@@ -107,28 +107,45 @@ function startEngineThread(): EngineThread {
   };
 }
 
-/** The detection worker on a thread of its own; made ready (its lexicon loaded) before the clock runs. */
-interface PersonalThread {
-  ask(request: PersonalPageRequest): Promise<RedactionBox[][]>;
+/** A worker of the studio's on a thread of its own, answering each message by its id. */
+interface WorkerThread<Message, Answer> {
+  ask(message: Message): Promise<Answer>;
   stop(): Promise<void>;
 }
 
-async function startPersonalThread(): Promise<PersonalThread> {
-  const thread = new Worker(new URL('./personalThread.mjs', import.meta.url));
-  const pending = new Map<number, (boxes: RedactionBox[][]) => void>();
+/** Starts the thread and waits for its first answer (to `warm`), so that loading it is not timed, as the studio's are loaded by then. */
+async function startWorkerThread<Message, Answer>(script: string, warm: Message): Promise<WorkerThread<Message, Answer>> {
+  const thread = new Worker(new URL(script, import.meta.url));
+  const pending = new Map<number, (answer: Answer) => void>();
   let nextId = 1;
-  thread.on('message', ({ id, boxes }: { id: number; boxes: RedactionBox[][] }) => {
-    pending.get(id)?.(boxes);
+  thread.on('message', ({ id, answer }: { id: number; answer: Answer }) => {
+    pending.get(id)?.(answer);
     pending.delete(id);
   });
-  const ask = (request: PersonalPageRequest) =>
-    new Promise<RedactionBox[][]>((resolve) => {
+  const ask = (message: Message) =>
+    new Promise<Answer>((resolve) => {
       const id = nextId++;
       pending.set(id, resolve);
-      thread.postMessage({ id, request });
+      thread.postMessage({ id, message });
     });
-  await ask({ pages: [], style: 'blackout' });
+  await ask(warm);
   return { ask, stop: async () => void (await thread.terminate()) };
+}
+
+/** The detection worker: names, addresses and dates of birth. */
+type PersonalThread = WorkerThread<PersonalPageRequest, RedactionBox[][]>;
+
+interface PageRequest {
+  readonly items: readonly TextItem[];
+  readonly page: PageGeometry;
+}
+
+/** The page worker: a page's detection. */
+type PageThread = WorkerThread<PageRequest, RedactionBox[]>;
+
+/** What `pageHasFindingsOffThread` asks: the rules here, the page pass in the page worker only where they find nothing. */
+async function hasFindings(items: readonly TextItem[], page: PageGeometry, pageThread: PageThread): Promise<boolean> {
+  return detectPageBoxes(items, page.pageNumber, 'blackout').length > 0 || (await pageThread.ask({ items, page })).length > 0;
 }
 
 const openOn = (bytes: Uint8Array, worker: PDFWorker): Promise<PdfDocument> =>
@@ -143,9 +160,9 @@ interface OpenedPage extends BenchPage {
 
 /**
  * The studio's open: every page's runs, asked whether they hold a finding; where they do, word boxes
- * from the drawn glyphs, and detection over them.
+ * from the drawn glyphs, and detection over them in the page worker.
  */
-async function openDocument(bytes: Uint8Array, engine: EngineThread, onPageRead?: (page: PageModel) => void): Promise<OpenedPage[]> {
+async function openDocument(bytes: Uint8Array, engine: EngineThread, pageThread: PageThread, onPageRead?: (page: PageModel) => void): Promise<OpenedPage[]> {
   const pdf = await openOn(bytes, engine.worker);
   try {
     return await mapWithLimit(pdf.numPages, PAGES_READ_AT_ONCE, async (index) => {
@@ -159,12 +176,12 @@ async function openDocument(bytes: Uint8Array, engine: EngineThread, onPageRead?
         onPageRead?.({ ...geometry, textItems: items, detectedBoxes: [], renderPage: () => Promise.reject(new Error('not drawn here')) });
         return { items, width: text.width, height: text.height, boxes };
       };
-      if (!pageHasFindings(text.items, geometry, 'blackout')) return done(text.items, 0);
+      if (!(await hasFindings(text.items, geometry, pageThread))) return done(text.items, 0);
       const ops = await page.getOperatorList({ annotationMode: AnnotationMode.ENABLE });
       const fonts = await fontsOf(page, ops);
       const items = addGlyphWords(text.items, content, placeGlyphs(ops, (name) => fonts.get(name), viewport.transform), text.width, text.height);
       page.cleanup();
-      return done(items, detectPage(items, geometry, 'blackout').length);
+      return done(items, (await pageThread.ask({ items, page: geometry })).length);
     });
   } finally {
     await pdf.destroy();
@@ -224,17 +241,19 @@ const fmt = (n: number) => Math.round(n).toLocaleString('en-GB');
 export async function main(): Promise<void> {
   const bytes = await buildDocument();
   const engine = startEngineThread();
-  const personal = await startPersonalThread();
+  const personal: PersonalThread = await startWorkerThread('./personalThread.mjs', { pages: [], style: 'blackout' });
+  const pageThread: PageThread = await startWorkerThread('./pageThread.mjs', { items: [], page: { pageNumber: 1, width: 1, height: 1 } });
   try {
-    await run(bytes, engine, personal);
+    await run(bytes, { engine, personal, pageThread });
   } finally {
-    await Promise.all([engine.stop(), personal.stop()]);
+    await Promise.all([engine.stop(), personal.stop(), pageThread.stop()]);
   }
 }
 
-async function run(bytes: Uint8Array, engine: EngineThread, personalThread: PersonalThread): Promise<void> {
+async function run(bytes: Uint8Array, threads: { engine: EngineThread; personal: PersonalThread; pageThread: PageThread }): Promise<void> {
+  const { engine, personal: personalThread, pageThread } = threads;
   const runs = await readRuns(bytes, engine);
-  const pages = await openDocument(bytes, engine);
+  const pages = await openDocument(bytes, engine, pageThread);
   const itemCount = pages.reduce((sum, p) => sum + p.items.length, 0);
   const rulesBoxes = runs.reduce((sum, p, i) => sum + detectPageBoxes(p.items, i + 1, 'blackout').length, 0);
   const pageBoxes = pages.reduce((sum, p) => sum + p.boxes, 0);
@@ -256,7 +275,7 @@ async function run(bytes: Uint8Array, engine: EngineThread, personalThread: Pers
     const started = performance.now();
     const ahead = lookAhead((request) => personalThread.ask(request), 'blackout');
     const read: PageModel[] = [];
-    await openDocument(bytes, engine, (page) => {
+    await openDocument(bytes, engine, pageThread, (page) => {
       read.push(page);
       ahead.add(page);
     });

@@ -12,6 +12,6 @@ const [{ module: pages }, { module: names }] = await Promise.all([
 ]);
 const lexicon = names.lexiconOf(nlp.model().one.lexicon);
 
-parentPort.on('message', ({ id, request }) => {
-  parentPort.postMessage({ id, boxes: pages.detectPersonalPages(request, lexicon) });
+parentPort.on('message', ({ id, message }) => {
+  parentPort.postMessage({ id, answer: pages.detectPersonalPages(message, lexicon) });
 });

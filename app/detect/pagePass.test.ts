@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { RedactionBox } from '../model/redactionBox';
-import { detectPage, findPageValues, pageHasFindings } from './pagePass';
+import { detectPage, findPageValues } from './pagePass';
 import { findValues } from './valueFinders';
 import type { TextItem } from '../model/textTypes';
 import { PAGE, line, run, tracked } from './testing/pageRuns';
@@ -146,18 +146,5 @@ describe('false positives checked', () => {
     ['totals in a table row', 'Total\t1,250.00\t31/12/2024'],
   ])('%s: %s', (_name, text) => {
     expect(findValues(text)).toEqual([]);
-  });
-});
-
-describe('whether a page holds findings', () => {
-  it.each<[string, TextItem[]]>([
-    ['a value the rules find', [run('Card 4111 1111 1111 1111', 10, 10)]],
-    ['a value only the page pass finds', [run('Sort code', 10, 10), run('40-47-84', 10, 12)]],
-    ['a value the page pass reshapes', [run('Sort code 12-34-56 12', 10, 10)]],
-    ['nothing to find', [run('Opening balance 1,204.50', 10, 10), run('Reference 778812', 10, 12)]],
-    ['a trap the rules would take alone', [run('Freephone 0800 123 4567', 10, 10)]],
-    ['no text', []],
-  ])('agrees with the findings on %s', (_name, items) => {
-    expect(pageHasFindings(items, PAGE, 'blackout')).toBe(detectPage(items, PAGE, 'blackout', ids).length > 0);
   });
 });

@@ -52,14 +52,6 @@ export function detectPage(
   return mergeOverlappingBoxes([...rules, ...findPageValues(items, page, style, ids)]);
 }
 
-/**
- * Whether `detectPage` finds anything on the page, at less cost where the rules alone find something:
- * the page pass only reshapes and adds to their boxes, so a page they box is never left without one.
- */
-export function pageHasFindings(items: readonly TextItem[], page: PageGeometry, style: BoxStyle): boolean {
-  return detectPageBoxes(items, page.pageNumber, style).length > 0 || detectPage(items, page, style).length > 0;
-}
-
 /** What the page pass finds over lines, cells and wraps, each value boxed from its own characters. */
 export function findPageValues(
   items: readonly TextItem[],

@@ -1,7 +1,7 @@
 /** The in-process PDF engine (pdf.js): made ready on first use, parses on one worker of its own. */
 import type { PDFDocumentProxy, PDFPageProxy, PDFWorker } from 'pdfjs-dist';
-import { type PageText, detectPage, extractPageText } from '../detect';
-import { pageHasFindings } from '../detect/pagePass';
+import { type PageText, extractPageText } from '../detect';
+import { detectPageOffThread, pageHasFindingsOffThread, warmPageDetection } from '../detect/pageOffThread';
 import type { TextItem } from '../model/textTypes';
 import { type GlyphFont, type OperatorListLike, TEXT_OPS, placeGlyphs } from '../detect/glyphGeometry';
 import { addGlyphWords, withAppearanceWords } from '../detect/glyphWords';
@@ -53,10 +53,12 @@ export function readyFallbackEngine(): Promise<Engine> {
 
 /**
  * Makes the engine ready ahead of need: loading pdf.js and starting its worker is a good part of a
- * session's first open. A failure is left for that open to meet and report.
+ * session's first open, and so is starting the worker that detects the pages. A failure is left for
+ * that open to meet and report.
  */
 export function warmFallbackEngine(): void {
   readyFallbackEngine().catch(() => undefined);
+  warmPageDetection();
 }
 
 /**
@@ -172,15 +174,15 @@ async function readAndDetectPage(page: PDFPageProxy, pageNumber: number, style: 
   const basics = await readPageBasics(page);
   const { width, height } = basics.text;
   const geometry = { pageNumber, width, height };
-  const timed = <T>(run: () => T): T => {
+  const timed = async <T>(run: () => Promise<T>): Promise<T> => {
     const start = stepStart();
-    const result = run();
+    const result = await run();
     noteStep('open: detect', start);
     return result;
   };
-  if (basics.annotations.length > 0 || timed(() => pageHasFindings(basics.text.items, geometry, style))) {
+  if (basics.annotations.length > 0 || (await timed(() => pageHasFindingsOffThread(basics.text.items, geometry, style)))) {
     const { text, appearances } = await withGlyphWords(page, basics, pageNumber);
-    return { text, detectedBoxes: timed(() => detectPage(text.items, geometry, style)), appearances };
+    return { text, detectedBoxes: await timed(() => detectPageOffThread(text.items, geometry, style)), appearances };
   }
   const later = basics.text.items.length > 0 ? async () => (await withGlyphWords(page, basics, pageNumber)).text.items : undefined;
   return { text: basics.text, detectedBoxes: [], readWords: later, appearances: undefined };

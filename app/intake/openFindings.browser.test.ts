@@ -88,13 +88,17 @@ async function detectedRunsFirst(bytes: Uint8Array): Promise<ExpectedPage[]> {
   }
 }
 
+/**
+ * Boxes with their ids' time and random suffix left out: the two opens detect at other moments, and
+ * the open in the page worker, whose clock and random source no test here reaches.
+ */
+const named = (boxes: readonly RedactionBox[]) => boxes.map((b) => ({ ...b, id: b.id.replace(/-\d+-[0-9a-z]{4}$/, '') }));
+
 afterEach(() => vi.restoreAllMocks());
 
 describe('the open over documents of many producers', () => {
   it('keeps the boxes and items of detecting every page\'s runs first', async () => {
-    // Box ids carry the time and a random suffix: fixed, the two opens name their boxes alike.
-    vi.spyOn(Date, 'now').mockReturnValue(1_700_000_000_000);
-    vi.spyOn(Math, 'random').mockReturnValue(0.5);
+    const warn = vi.spyOn(console, 'warn');
     const seen: ExpectedPage[] = [];
     for (const name of FIXTURES) {
       const bytes = await fixtureBytes(name);
@@ -105,7 +109,7 @@ describe('the open over documents of many producers', () => {
         // Each page is told of as it is done, as the very page the open gives.
         expect([...told].sort((a, b) => a.pageNumber - b.pageNumber), name).toEqual(pdf.pages);
         expect(told.every((page) => pdf.pages.includes(page)), name).toBe(true);
-        expect(pdf.pages.map((p) => p.detectedBoxes), name).toEqual(expected.map((p) => p.boxes));
+        expect(pdf.pages.map((p) => named(p.detectedBoxes)), name).toEqual(expected.map((p) => named(p.boxes)));
         expect(pdf.pages.map((p) => p.textItems), name).toEqual(expected.map((p) => p.items));
         expect(pdf.pages.map((p) => p.readWords !== undefined), name).toEqual(expected.map((p) => p.wordsLater));
       } finally {
@@ -113,6 +117,8 @@ describe('the open over documents of many producers', () => {
       }
       seen.push(...expected);
     }
+    // The pages were detected in the page worker, not on this thread after it failed.
+    expect(warn.mock.calls.map(([text]) => String(text))).not.toContain('Page detection worker failed, detecting on the page:');
     // The set proves something only with pages of both kinds: boxed at the open, and left to read later.
     expect(seen.filter((p) => p.boxes.length > 0).length).toBeGreaterThan(10);
     expect(seen.filter((p) => p.wordsLater).length).toBeGreaterThan(0);
