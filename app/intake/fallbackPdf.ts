@@ -256,9 +256,9 @@ async function renderPdfjsPage(page: PDFPageProxy, width: number, height: number
 
 /**
  * Pages read at once: the engine's worker parses the next pages while this thread places glyphs
- * and runs detection on the pages before, so both cores work during an open. Each page asks the
- * worker twice (its text, then its drawing) and waits on this thread between, so with only a few
- * pages under way the worker often stands idle waiting for the next request.
+ * and the page worker detects the pages before, so both cores work during an open. Each page asks
+ * the engine twice (its text, then its drawing) and waits between, so with only a few pages under
+ * way the engine's worker often stands idle waiting for the next request.
  */
 const PAGES_READ_AT_ONCE = 8;
 
