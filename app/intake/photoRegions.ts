@@ -9,6 +9,8 @@ import { placeReading } from '../detect/imagePrep';
 import { untilIdle } from './backgroundTurn';
 import { rgbaToGrey } from './greyPixels';
 import { readPrepared } from './pageReading';
+import { readsAtOnce } from '../detect/readerPool';
+import { mapWithLimit } from './boundedPool';
 import { createRaster, releaseRaster } from './rasters';
 import type { StudioStore } from './store';
 import type { DecodedImage } from '../model/studioState';
@@ -122,15 +124,15 @@ export async function readPhotoRegions(
 ): Promise<ReadPage> {
   const width = photo.naturalWidth;
   const height = photo.naturalHeight;
-  const lines: ReadPage['lines'][number][] = [];
-  for (const region of regions) {
+  // As many regions are read at once as the reader takes; their lines keep the regions' order.
+  const reads = await mapWithLimit(regions.length, readsAtOnce(reader), async (index) => {
     // Cutting a region out draws on the page's thread: never while a burn runs.
     await pauseForUser(store, signal)();
-    const box = photoBox(region, look, width, height);
-    if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;
+    const box = photoBox(regions[index] as PixelBox, look, width, height);
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return [];
     const { grey, scale } = cutOut(photo, box);
     const read = await readPrepared(reader, grey, undefined, signal, { binarise: false, lightenGround: true });
-    lines.push(...placeReading(scaledReading(read, scale), { width, height }, { x: box.x0, y: box.y0 }).lines);
-  }
-  return { width, height, lines };
+    return placeReading(scaledReading(read, scale), { width, height }, { x: box.x0, y: box.y0 }).lines;
+  });
+  return { width, height, lines: reads.flat() };
 }

@@ -4,6 +4,8 @@
  * at a time; a new load, a reset or closing the document cancels it.
  */
 import { withTimeLeft } from './readingEstimate';
+import { mapWithLimit } from './boundedPool';
+import { readsAtOnce } from '../detect/readerPool';
 import { detectReadPage } from '../detect/uncertainReads';
 import { growBoxesToInk } from '../detect/strokeCover';
 import { unheldReadLines } from '../detect/appearanceText';
@@ -235,7 +237,7 @@ async function readAppearances(
 
 /**
  * Reads every page of the opened PDF whose text layer is missing or covers too little of its
- * print, page by page, adding each page's text and findings as it finishes.
+ * print, as many at once as the reader takes, adding each page's text and findings as it finishes.
  */
 export async function readScannedPages(
   store: StudioStore,
@@ -250,6 +252,7 @@ export async function readScannedPages(
   const pageTimes: number[] = [];
   const { signal } = controller;
   const count = pdf.numPages;
+  const lanes = readsAtOnce(reader);
   // Pages without any text are known to need reading at once; the others once their ink is seen.
   let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
   // Every page counts as unchecked until its ink is seen to match its text, or it has been read.
@@ -260,54 +263,73 @@ export async function readScannedPages(
   };
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
   let layerChecks = 0;
+  // The pages being read now; the status line names the first of them.
+  let underWay: number[] = [];
+  const showProgress = () => {
+    const first = underWay[0];
+    if (first === undefined) return;
+    // Pages read at once share the time left among them.
+    const left = Math.ceil(queue.length / lanes);
+    store.setState((s) => setReadingStatus(s, doc, withTimeLeft(readingProgressText(first, count), pageTimes, left), queue));
+  };
+
+  const readOne = async (page: PageModel): Promise<void> => {
+    await untilIdle(store, signal);
+    if (signal.aborted) return;
+    let plan: ReadingPlan | null = queue.includes(page.pageNumber) ? WHOLE_PAGE : null;
+    if (!plan) {
+      let suspect = false;
+      try {
+        ({ plan, suspect } = await timeStep('reading: ink check', () => planReading(page)));
+      } catch (error) {
+        if (signal.aborted) return;
+        console.warn('Page ink check failed:', error);
+      }
+      if (signal.aborted) return;
+      if (plan?.whole !== true && suspect && layerChecks < LAYER_CHECK_PAGES) {
+        layerChecks += 1;
+        plan = (await checkedLayer(store, doc, page, reader, signal)) ?? plan;
+        if (signal.aborted) return;
+      }
+      if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
+    }
+    if (!plan) {
+      if (page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
+      if (signal.aborted) return;
+      checked(page.pageNumber);
+      return;
+    }
+    await untilIdle(store, signal);
+    if (signal.aborted) return;
+    underWay = [...underWay, page.pageNumber].sort((a, b) => a - b);
+    showProgress();
+    const started = now();
+    try {
+      await readPage(store, doc, page, reader, signal, plan, personal);
+      // Reading some regions does not read what annotations draw over the page's own text.
+      if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
+      pageTimes.push(now() - started);
+    } catch (error) {
+      if (signal.aborted || isAbort(error)) return;
+      // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
+      console.warn('Reading a scanned page failed:', error);
+      store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
+    } finally {
+      underWay = underWay.filter((n) => n !== page.pageNumber);
+    }
+    queue = queue.filter((n) => n !== page.pageNumber);
+    store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
+    showProgress();
+    checked(page.pageNumber);
+  };
+
   try {
     await untilQuiet(store, signal);
-    for (const page of pdf.pages) {
-      await untilIdle(store, signal);
-      if (signal.aborted) return;
-      let plan: ReadingPlan | null = queue.includes(page.pageNumber) ? WHOLE_PAGE : null;
-      if (!plan) {
-        let suspect = false;
-        try {
-          ({ plan, suspect } = await timeStep('reading: ink check', () => planReading(page)));
-        } catch (error) {
-          if (signal.aborted) return;
-          console.warn('Page ink check failed:', error);
-        }
-        if (signal.aborted) return;
-        if (plan?.whole !== true && suspect && layerChecks < LAYER_CHECK_PAGES) {
-          layerChecks += 1;
-          plan = (await checkedLayer(store, doc, page, reader, signal)) ?? plan;
-          if (signal.aborted) return;
-        }
-        if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
-      }
-      if (!plan) {
-        if (page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
-        if (signal.aborted) return;
-        checked(page.pageNumber);
-        continue;
-      }
-      await untilIdle(store, signal);
-      if (signal.aborted) return;
-      const progress = withTimeLeft(readingProgressText(page.pageNumber, count), pageTimes, queue.length);
-      store.setState((s) => setReadingStatus(s, doc, progress, queue));
-      const started = now();
-      try {
-        await readPage(store, doc, page, reader, signal, plan, personal);
-        // Reading some regions does not read what annotations draw over the page's own text.
-        if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
-        pageTimes.push(now() - started);
-      } catch (error) {
-        if (signal.aborted || isAbort(error)) return;
-        // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
-        console.warn('Reading a scanned page failed:', error);
-        store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
-      }
-      queue = queue.filter((n) => n !== page.pageNumber);
-      store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
-      checked(page.pageNumber);
-    }
+    // As many pages are read at once as the reader takes, each joining the studio as it finishes.
+    await mapWithLimit(pdf.pages.length, lanes, async (index) => {
+      const page = pdf.pages[index];
+      if (page && !signal.aborted) await readOne(page);
+    });
   } finally {
     finish(store, doc, controller);
   }
