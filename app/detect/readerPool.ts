@@ -112,11 +112,13 @@ export function createReaderPool(size: number, startWorker: () => PoolWorker): R
 
   const pump = () => {
     for (const slot of slots) {
-      if (waiting.length === 0) return;
-      if (slot.busy) continue;
-      const job = waiting.shift() as Job;
-      job.forget();
-      run(slot, job);
+      while (!slot.busy && waiting.length > 0) {
+        const job = waiting.shift() as Job;
+        job.forget();
+        // A read cancelled in the same turn as the one that freed this worker has not heard of it yet.
+        if (job.options.signal?.aborted) job.reject(abortError());
+        else run(slot, job);
+      }
     }
   };
 
