@@ -131,7 +131,7 @@ describe('reading scanned pages after a load', () => {
     expect(store.getState()).toMatchObject({ doc: null, readingText: '', pagesToRead: [], boxes: [] });
   });
 
-  it('reads scanned pages through a pool, as many at once as it has workers, and the findings come out in page order whichever page ends first', async () => {
+  it('reads scanned pages through a pool, the first alone and then as many at once as it has workers, and the findings come out in page order whichever page ends first', async () => {
     const store = createStore(createInitialState('light'));
     const held: { width: number; finish: () => void }[] = [];
     const ended: number[] = [];
@@ -161,23 +161,23 @@ describe('reading scanned pages after a load', () => {
       for (const box of store.getState().boxes) if (box.type === 'credit_card' && !arrived.includes(box.page)) arrived.push(box.page);
     });
     await handleLoadFile(store, await typedAndScannedPdf(4, 24), env(pool));
-    // Two pages are read at once; of each pair, the later page is let finish first.
-    for (const [early, late] of [
-      [2, 3],
-      [4, 5],
-    ] as const) {
-      await vi.waitFor(() => expect(held.map((h) => pageOf(h.width)).sort()).toEqual([early, late]), { timeout: 30_000 });
-      const take = (page: number) => held.splice(held.findIndex((h) => pageOf(h.width) === page), 1)[0]!;
-      const first = take(early);
-      take(late).finish();
-      await vi.waitFor(() => expect(arrived).toContain(late), { timeout: 30_000 });
-      first.finish();
-      await vi.waitFor(() => expect(arrived).toContain(early), { timeout: 30_000 });
-    }
+    const take = (page: number) => held.splice(held.findIndex((h) => pageOf(h.width) === page), 1)[0]!;
+    const reading = () => held.map((h) => pageOf(h.width)).sort();
+    // The first page is read alone, so that its findings show soonest.
+    await vi.waitFor(() => expect(reading()).toEqual([2]), { timeout: 30_000 });
+    take(2).finish();
+    // Then two at once; of the pair, the later page is let finish first.
+    await vi.waitFor(() => expect(reading()).toEqual([3, 4]), { timeout: 30_000 });
+    const third = take(3);
+    take(4).finish();
+    await vi.waitFor(() => expect(arrived).toContain(4), { timeout: 30_000 });
+    third.finish();
+    await vi.waitFor(() => expect(reading()).toEqual([5]), { timeout: 30_000 });
+    take(5).finish();
     await status.done;
     expect(mostAtOnce).toBe(2);
     expect(workers).toBe(2);
-    expect(arrived).toEqual([3, 2, 5, 4]);
+    expect(arrived).toEqual([2, 4, 3, 5]);
     const cards = store.getState().boxes.filter((b) => b.type === 'credit_card');
     expect(cards.map((b) => b.page)).toEqual([2, 3, 4, 5]);
     expect(store.getState().pdfPages.slice(1).map((p) => p.textItems.map((i) => i.str))).toEqual(
@@ -188,8 +188,10 @@ describe('reading scanned pages after a load', () => {
 
     // A reset while two pages are being read ends both workers.
     const again = createStore(createInitialState('light'));
-    await handleLoadFile(again, await typedAndScannedPdf(3), env(pool));
-    await vi.waitFor(() => expect(held).toHaveLength(2), { timeout: 30_000 });
+    await handleLoadFile(again, await typedAndScannedPdf(3, 24), env(pool));
+    await vi.waitFor(() => expect(reading()).toEqual([2]), { timeout: 30_000 });
+    take(2).finish();
+    await vi.waitFor(() => expect(reading()).toEqual([3, 4]), { timeout: 30_000 });
     again.setState(resetStudio);
     await vi.waitFor(() => expect(ended).toHaveLength(2), { timeout: 5_000 });
     expect(again.getState()).toMatchObject({ doc: null, readingText: '', pagesToRead: [], boxes: [] });

@@ -273,6 +273,24 @@ export async function readScannedPages(
     store.setState((s) => setReadingStatus(s, doc, withTimeLeft(readingProgressText(first, count), pageTimes, left), queue));
   };
 
+  // The first page to be read has the readers to itself, so that its findings show soonest; the
+  // pages after it are drawn and prepared meanwhile, and read once it is done.
+  let firstPage: number | null = null;
+  let firstDone = () => {};
+  const firstRead = new Promise<void>((resolve) => (firstDone = resolve));
+  signal.addEventListener('abort', () => firstDone(), { once: true });
+  const afterFirst: TextReader & { readonly size: number } = {
+    size: lanes,
+    read: async (image, options) => {
+      await firstRead;
+      return reader.read(image, options);
+    },
+  };
+  const readerFor = (pageNumber: number): TextReader => {
+    firstPage ??= pageNumber;
+    return firstPage === pageNumber || lanes === 1 ? reader : afterFirst;
+  };
+
   const readOne = async (page: PageModel): Promise<void> => {
     await untilIdle(store, signal);
     if (signal.aborted) return;
@@ -304,8 +322,9 @@ export async function readScannedPages(
     underWay = [...underWay, page.pageNumber].sort((a, b) => a - b);
     showProgress();
     const started = now();
+    const pageReader = readerFor(page.pageNumber);
     try {
-      await readPage(store, doc, page, reader, signal, plan, personal);
+      await readPage(store, doc, page, pageReader, signal, plan, personal);
       // Reading some regions does not read what annotations draw over the page's own text.
       if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
       pageTimes.push(now() - started);
@@ -316,6 +335,7 @@ export async function readScannedPages(
       store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
     } finally {
       underWay = underWay.filter((n) => n !== page.pageNumber);
+      if (pageReader === reader) firstDone();
     }
     queue = queue.filter((n) => n !== page.pageNumber);
     store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
