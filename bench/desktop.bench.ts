@@ -102,6 +102,27 @@ async function timed(command: string, args: string[]): Promise<number> {
   return Number(process.hrtime.bigint() - started) / 1e6;
 }
 
+/** The studio's measured steps that ran after Burn was pressed, in the order they began, as "+start..+end name" in ms from the press to "Burned". */
+async function spansSinceBurn(session: WebDriverSession): Promise<string> {
+  const spans = await session.execute<{ name: string; start: number; end: number }[]>(`
+    const from = window.__bench.burnStart;
+    const spans = performance.getEntriesByType('measure')
+      .filter((m) => m.name.startsWith('murkel:') && m.startTime + m.duration >= from)
+      .map((m) => ({ name: m.name.slice(7), start: m.startTime - from, end: m.startTime + m.duration - from }));
+    spans.push({ name: 'Burned shown', start: window.__bench.burnt - from, end: window.__bench.burnt - from });
+    return spans;`);
+  // Steps that ran many times (a page each) are shown once, from the first start to the last end.
+  const merged = new Map<string, { start: number; end: number; n: number }>();
+  for (const s of spans) {
+    const m = merged.get(s.name);
+    merged.set(s.name, m ? { start: Math.min(m.start, s.start), end: Math.max(m.end, s.end), n: m.n + 1 } : { ...s, n: 1 });
+  }
+  return [...merged.entries()]
+    .sort((a, b) => a[1].start - b[1].start)
+    .map(([name, m]) => `${name}${m.n > 1 ? ` (${m.n}x)` : ''} +${m.start.toFixed(0)}..+${m.end.toFixed(0)}`)
+    .join('; ');
+}
+
 /** Opens the file through the file input and burns it through the toolbar; gives both page times. */
 async function openAndBurn(
   session: WebDriverSession,
@@ -321,6 +342,8 @@ it('desktop window against the native tools', async () => {
             `runs: opens ${ours.open.map(ms).join(', ')}, burns ${ours.burn.map(ms).join(', ')}`,
         );
         if (last) console.log(`desktop text-50 burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(last.burnSteps)}`);
+        if (last) console.log(`desktop text-50 from Burn pressed to "Burned" (last run): ${await spansSinceBurn(session)}`);
+        if (last) console.log(`desktop text-50 when Burn was pressed (last run): reading status "${last.times.readingAtBurn ?? ''}", asked to wait for the reading: ${last.asked}`);
       }
       if (!PARTS.has('photo')) return;
       const opens: number[] = [];

@@ -79,14 +79,15 @@ describe('reading scanned pages after a load', () => {
     const store = createStore(createInitialState('light'));
     const { reader, calls } = fakeReader();
     const status = statusLines(store);
-    await handleLoadFile(store, await typedAndScannedPdf(), env(reader));
-    // The document is open and usable before the reading ends.
-    expect(store.getState()).toMatchObject({ isProcessing: false, pagesToRead: [2], pagesToCheck: [1, 2] });
     const toCheck: number[][] = [];
     store.subscribe(() => {
       const pages = store.getState().pagesToCheck;
-      if (toCheck.at(-1) !== pages) toCheck.push(pages as number[]);
+      // From the moment the reading counts the pages to check.
+      if (toCheck.at(-1) !== pages && (toCheck.length > 0 || pages.length > 0)) toCheck.push(pages as number[]);
     });
+    await handleLoadFile(store, await typedAndScannedPdf(), env(reader));
+    // The document is open and usable before the reading ends.
+    expect(store.getState()).toMatchObject({ isProcessing: false, pagesToRead: [2], pagesToCheck: [1, 2] });
     await status.done;
     // The typed page counts as checked once its ink matches its text, the scan once it is read.
     expect(toCheck.filter((p, i) => i === 0 || p.join() !== toCheck[i - 1].join())).toEqual([[1, 2], [2], []]);

@@ -344,7 +344,10 @@ export async function readScannedPages(
   };
 
   try {
-    await untilQuiet(store, signal);
+    // The checks start once the workspace is painted: Burn and Export wait for them, so a grace
+    // period would only make the user wait longer; a burn pauses them between pages.
+    await nextPaint();
+    await untilIdle(store, signal);
     // As many pages are read at once as the reader takes, each joining the studio as it finishes.
     await mapWithLimit(pdf.pages.length, lanes, async (index) => {
       const page = pdf.pages[index];
