@@ -40,7 +40,7 @@ import { untilIdle, untilQuiet } from './backgroundTurn';
 import { nextPaint } from './nextPaint';
 import { decideRegions, lookAtPhoto, readPhotoRegions } from './photoRegions';
 import { releaseRaster } from './rasters';
-import { timeStep } from './stepTimes';
+import { noteStep, stepStart, timeStep } from './stepTimes';
 import type { StudioStore } from './store';
 import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, StudioState } from '../model/studioState';
 import type { Raster } from '../model/raster';
@@ -122,18 +122,23 @@ async function planReading(page: PageModel): Promise<{ plan: ReadingPlan | null;
   // A picture of print under a text layer (a searchable scan) is read by us: the layer's words and
   // boxes come from another program's reading and need not sit on the ink.
   const raster = await page.renderPage(INK_CHECK_SCALE);
-  let grey: GreyImage;
+  const start = stepStart();
   try {
-    grey = greyOfRaster(raster);
+    let grey: GreyImage;
+    try {
+      grey = greyOfRaster(raster);
+    } finally {
+      releaseRaster(raster);
+    }
+    if (looksScanned(grey)) return { plan: TRUSTING_INK, suspect: false };
+    const regions = uncoveredInkRegions(grey, page.textItems);
+    // A layer with odd characters is worth checking against the ink.
+    const suspect = oddCharacters(page.textItems);
+    if (regions.length === 0) return { plan: needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null, suspect };
+    return { plan: spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey }, suspect };
   } finally {
-    releaseRaster(raster);
+    noteStep('reading: ink analysis', start);
   }
-  if (looksScanned(grey)) return { plan: TRUSTING_INK, suspect: false };
-  const regions = uncoveredInkRegions(grey, page.textItems);
-  // A layer with odd characters is worth checking against the ink.
-  const suspect = oddCharacters(page.textItems);
-  if (regions.length === 0) return { plan: needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null, suspect };
-  return { plan: spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey }, suspect };
 }
 
 async function readPage(
