@@ -224,16 +224,24 @@ export async function readScannedPages(
   let firstDone = () => {};
   const firstRead = new Promise<void>((resolve) => (firstDone = resolve));
   signal.addEventListener('abort', () => firstDone(), { once: true });
+  // Each read of a page (a sample, the page, a number again) waits while a burn runs.
+  const yielding: TextReader & { readonly size: number } = {
+    size: lanes,
+    read: async (image, options) => {
+      await untilIdle(store, signal);
+      return reader.read(image, options);
+    },
+  };
   const afterFirst: TextReader & { readonly size: number } = {
     size: lanes,
     read: async (image, options) => {
       await firstRead;
-      return reader.read(image, options);
+      return yielding.read(image, options);
     },
   };
   const readerFor = (pageNumber: number): TextReader => {
     firstPage ??= pageNumber;
-    return firstPage === pageNumber || lanes === 1 ? reader : afterFirst;
+    return firstPage === pageNumber || lanes === 1 ? yielding : afterFirst;
   };
 
   const readOne = async (page: PageModel): Promise<void> => {
@@ -280,7 +288,7 @@ export async function readScannedPages(
       store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
     } finally {
       underWay = underWay.filter((n) => n !== page.pageNumber);
-      if (pageReader === reader) firstDone();
+      if (pageReader !== afterFirst) firstDone();
     }
     queue = queue.filter((n) => n !== page.pageNumber);
     store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
