@@ -29,7 +29,7 @@ import { untilIdle } from './backgroundTurn';
 import { nextPaint } from './nextPaint';
 import { releaseRaster } from './rasters';
 import { noteStep, stepStart, timeStep } from './stepTimes';
-import { begin, finish, isAbort, itemBox, newFindings, overlapShare } from './readingRun';
+import { begin, finish, isAbort, itemBox, newFindings, overlapShare, yieldingToBurns } from './readingRun';
 import type { StudioStore } from './store';
 import type { DocumentInfo, LoadedPdf, PageModel } from '../model/studioState';
 
@@ -225,13 +225,7 @@ export async function readScannedPages(
   const firstRead = new Promise<void>((resolve) => (firstDone = resolve));
   signal.addEventListener('abort', () => firstDone(), { once: true });
   // Each read of a page (a sample, the page, a number again) waits while a burn runs.
-  const yielding: TextReader & { readonly size: number } = {
-    size: lanes,
-    read: async (image, options) => {
-      await untilIdle(store, signal);
-      return reader.read(image, options);
-    },
-  };
+  const yielding = yieldingToBurns(reader, store, signal);
   const afterFirst: TextReader & { readonly size: number } = {
     size: lanes,
     read: async (image, options) => {

@@ -2,7 +2,10 @@
  * The one background reading of the open document: starting one cancels the one before, a new
  * load, a reset or closing the document cancels it, and its end clears the status line.
  */
+import type { TextReader } from '../detect/ocr';
+import { readsAtOnce } from '../detect/readerPool';
 import type { PctBox, TextItem } from '../model/textTypes';
+import { untilIdle } from './backgroundTurn';
 import type { RedactionBox } from '../model/redactionBox';
 import { endReading } from './readingOperations';
 import type { StudioStore } from './store';
@@ -52,3 +55,14 @@ export function newFindings(found: readonly RedactionBox[], own: readonly Redact
   return found.filter((box) => !own.some((o) => o.page === box.page && overlapShare(box.bbox, o.bbox) > 0.5));
 }
 
+
+/** The reader with each read waiting while a load or burn runs; it takes as many reads at once as the reader. */
+export function yieldingToBurns(reader: TextReader, store: StudioStore, signal: AbortSignal): TextReader & { readonly size: number } {
+  return {
+    size: readsAtOnce(reader),
+    read: async (image, options) => {
+      await untilIdle(store, signal);
+      return reader.read(image, options);
+    },
+  };
+}
