@@ -9,7 +9,6 @@ import { placeReading } from '../detect/imagePrep';
 import { untilIdle } from './backgroundTurn';
 import { rgbaToGrey } from './greyPixels';
 import { readPrepared } from './pageReading';
-import { readsAtOnce } from '../detect/readerPool';
 import { mapWithLimit } from './boundedPool';
 import { createRaster, releaseRaster } from './rasters';
 import type { StudioStore } from './store';
@@ -124,8 +123,9 @@ export async function readPhotoRegions(
 ): Promise<ReadPage> {
   const width = photo.naturalWidth;
   const height = photo.naturalHeight;
-  // As many regions are read at once as the reader takes; their lines keep the regions' order.
-  const reads = await mapWithLimit(regions.length, readsAtOnce(reader), async (index) => {
+  // One region after another: a photo's regions are cut out and prepared on the page's thread in
+  // slices, and two regions at once would run their slices back to back, holding the thread longer.
+  const reads = await mapWithLimit(regions.length, 1, async (index) => {
     // Cutting a region out draws on the page's thread: never while a burn runs.
     await pauseForUser(store, signal)();
     const box = photoBox(regions[index] as PixelBox, look, width, height);
