@@ -14,6 +14,8 @@ import { promisify } from 'node:util';
 import { it } from 'vitest';
 import { nativeFlatten, photoPdf, textPdf } from './burn.commands';
 import { DISCARD_AND_CHECK, STEP_TOTALS, type StepTotals } from './pageScripts';
+import { type ScanRun, readScan, reportedCores, tellPinnedCores } from './desktopScans';
+import { scannedA4 } from './scanPages';
 import {
   descendantRunning,
   openSession,
@@ -26,8 +28,8 @@ import type { WebDriverSession } from '../e2e/shell/support/webDriver';
 
 const run = promisify(execFile);
 const RUNS = Number(process.env.DESKTOP_BENCH_RUNS ?? 3);
-/** Parts to run (memory, text, photo-pages, photo), all by default: a busy machine may not have time for all. */
-const PARTS = new Set((process.env.DESKTOP_BENCH_PARTS ?? 'memory,text,photo-pages,photo').split(','));
+/** Parts to run (memory, text, text-user, scans, photo-pages, photo), all by default: a busy machine may not have time for all. */
+const PARTS = new Set((process.env.DESKTOP_BENCH_PARTS ?? 'memory,text,text-user,scans,photo-pages,photo').split(','));
 /** How long the second memory run leaves the open document before burning it. */
 const MEMORY_WAIT_MS = 15_000;
 /** How long a user looks at the open photo before pressing Burn. */
@@ -98,6 +100,27 @@ async function timed(command: string, args: string[]): Promise<number> {
   const started = process.hrtime.bigint();
   await run(command, args, { maxBuffer: 64 * 1024 * 1024 });
   return Number(process.hrtime.bigint() - started) / 1e6;
+}
+
+/** The studio's measured steps that ran after Burn was pressed, in the order they began, as "+start..+end name" in ms from the press to "Burned". */
+async function spansSinceBurn(session: WebDriverSession): Promise<string> {
+  const spans = await session.execute<{ name: string; start: number; end: number }[]>(`
+    const from = window.__bench.burnStart;
+    const spans = performance.getEntriesByType('measure')
+      .filter((m) => m.name.startsWith('murkel:') && m.startTime + m.duration >= from)
+      .map((m) => ({ name: m.name.slice(7), start: m.startTime - from, end: m.startTime + m.duration - from }));
+    spans.push({ name: 'Burned shown', start: window.__bench.burnt - from, end: window.__bench.burnt - from });
+    return spans;`);
+  // Steps that ran many times (a page each) are shown once, from the first start to the last end.
+  const merged = new Map<string, { start: number; end: number; n: number }>();
+  for (const s of spans) {
+    const m = merged.get(s.name);
+    merged.set(s.name, m ? { start: Math.min(m.start, s.start), end: Math.max(m.end, s.end), n: m.n + 1 } : { ...s, n: 1 });
+  }
+  return [...merged.entries()]
+    .sort((a, b) => a[1].start - b[1].start)
+    .map(([name, m]) => `${name}${m.n > 1 ? ` (${m.n}x)` : ''} +${m.start.toFixed(0)}..+${m.end.toFixed(0)}`)
+    .join('; ');
 }
 
 /** Opens the file through the file input and burns it through the toolbar; gives both page times. */
@@ -173,6 +196,7 @@ async function withShell<T>(body: (env: ShellEnvironment, session: WebDriverSess
     const session = await openSession(env.driver);
     try {
       await waitForApp(session);
+      await tellPinnedCores(session);
       return await body(env, session);
     } finally {
       await session.quit().catch(() => {});
@@ -187,6 +211,7 @@ it('desktop window against the native tools', async () => {
   try {
     const makers: [string, string, () => Promise<Uint8Array>][] = [
       ['text', 'text-50', () => textPdf(50)],
+      ['text-user', 'text-50', () => textPdf(50)],
       ['photo-pages', 'photo-10', () => photoPdf(10, folder)],
       ['memory', 'text-200', () => textPdf(200)],
     ];
@@ -206,7 +231,32 @@ it('desktop window against the native tools', async () => {
         '-quality', '90', sign,
       ]);
     }
+    const scans = PARTS.has('scans') ? { a4: await scannedA4(folder, 1), ten: await scannedA4(folder, 10) } : null;
     console.log(`load: ${(await readFile('/proc/loadavg', 'utf8')).trim()}`);
+
+    // Scans, each run in a fresh window as a user's first scan of the day: the ten pages first,
+    // paying for the readers' start, then the single page with the readers warm.
+    if (scans) {
+      const tens: ScanRun[] = [];
+      const a4s: ScanRun[] = [];
+      let cores = 0;
+      for (let r = 0; r < RUNS; r++) {
+        await withShell(async (_env, session) => {
+          cores = await reportedCores(session);
+          tens.push(await readScan(session, scans.ten));
+          a4s.push(await readScan(session, scans.a4));
+        });
+      }
+      const of = (runs: ScanRun[], key: 'opened' | 'firstFinding' | 'read') => `${ms(median(runs.map((x) => x[key])))} (runs ${runs.map((x) => ms(x[key])).join(', ')})`;
+      console.log(`desktop scans: the page is told of ${cores} cores`);
+      console.log(
+        `desktop scan-a4-10, first open in the window: workspace ${of(tens, 'opened')}; first finding ${of(tens, 'firstFinding')} (target 10 s); ` +
+          `every page read ${of(tens, 'read')}; ${tens.at(-1)?.rows} rows listed`,
+      );
+      console.log(`desktop scan-a4-10 steps (last run): ${stepLine(tens.at(-1)?.steps ?? {})}`);
+      console.log(`desktop scan-a4-1, A4 at 300 dpi, readers warm: read ${of(a4s, 'read')} (target 6 s); first finding ${of(a4s, 'firstFinding')}; ${a4s.at(-1)?.rows} rows listed`);
+      console.log(`desktop scan-a4-1 steps (last run): ${stepLine(a4s.at(-1)?.steps ?? {})}`);
+    }
 
     // Memory first, in a web process of its own, so earlier runs do not lift its peak: burnt at once,
     // then after the background passes over the open document (words, ink) have had their time.
@@ -269,6 +319,31 @@ it('desktop window against the native tools', async () => {
         );
         console.log(`desktop ${name} open steps (last run): ${stepLine(steps.open)}`);
         console.log(`desktop ${name} burn steps (last run): ${stepLine(steps.burn)}`);
+      }
+      if (PARTS.has('text-user')) {
+        // As a user works: Burn pressed 1.5 s after the workspace shows, with the background work after
+        // the open (word boxes, ink checks) under way.
+        const pdf = join(folder, 'text-50.pdf');
+        const ours = { open: [] as number[], burn: [] as number[] };
+        const native = { text: [] as number[], flatten: [] as number[] };
+        let last: Awaited<ReturnType<typeof openAndBurn>> | undefined;
+        await openAndBurn(session, pdf, 300_000, USER_WAIT_MS);
+        for (let r = 0; r < RUNS; r++) {
+          last = await openAndBurn(session, pdf, 300_000, USER_WAIT_MS);
+          ours.open.push(last.open);
+          ours.burn.push(last.burn);
+          native.text.push(await timed('pdftotext', [pdf, join(folder, 'out.txt')]));
+          native.flatten.push((await nativeFlatten(pdf, folder)).ms);
+        }
+        const [open, burn, text, flatten] = [ours.open, ours.burn, native.text, native.flatten].map(median);
+        console.log(
+          `desktop text-50, Burn ${USER_WAIT_MS / 1000} s after the workspace shows: open + detect ${ms(open)} vs pdftotext ${ms(text)}, ratio ${(open / text).toFixed(2)}x (target 3x); ` +
+            `burn + verify ${ms(burn)} vs mutool draw + img2pdf ${ms(flatten)}, ratio ${(burn / flatten).toFixed(2)}x (target 0.85x); ` +
+            `runs: opens ${ours.open.map(ms).join(', ')}, burns ${ours.burn.map(ms).join(', ')}`,
+        );
+        if (last) console.log(`desktop text-50 burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(last.burnSteps)}`);
+        if (last) console.log(`desktop text-50 from Burn pressed to "Burned" (last run): ${await spansSinceBurn(session)}`);
+        if (last) console.log(`desktop text-50 when Burn was pressed (last run): reading status "${last.times.readingAtBurn ?? ''}", asked to wait for the reading: ${last.asked}`);
       }
       if (!PARTS.has('photo')) return;
       const opens: number[] = [];

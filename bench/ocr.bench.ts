@@ -2,6 +2,7 @@
 // headless Chromium against the built app and, when it is built, in the desktop shell. Run by
 // bench/ocr.bench.sh.
 import { existsSync } from 'node:fs';
+import { availableParallelism } from 'node:os';
 import { it } from 'vitest';
 import { launchBrowser } from '../e2e/support/browser';
 import { WATCH_READING, missedValues, shownBoxes } from '../e2e/support/scanChecks';
@@ -9,6 +10,7 @@ import { makeHardScans } from '../e2e/support/hardScans';
 import { makeScanFixtures } from '../e2e/support/scanFixtures';
 import { makeTurnedScans } from '../e2e/support/turnedScans';
 import { startPreview } from '../e2e/support/server';
+import { tellPinnedCores } from './desktopScans';
 import { AUTOMATION_BINARY, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
 
 interface Times {
@@ -25,6 +27,11 @@ it('measures reading scanned pages', async () => {
 
   const server = await startPreview();
   const browser = await launchBrowser();
+  // The page is told the cores this process may use, so that its pool of readers is sized as on a
+  // machine of that many cores (see bench/desktopScans.ts).
+  const cores = availableParallelism();
+  await browser.context.addInitScript((n) => Object.defineProperty(navigator, 'hardwareConcurrency', { value: n, configurable: true }), cores);
+  lines.push(`chromium and desktop shell: the page is told of ${cores} cores`);
   try {
     const page = browser.page;
     let found = 0;
@@ -57,6 +64,7 @@ it('measures reading scanned pages', async () => {
     const session = await openSession(env.driver);
     try {
       await waitForApp(session);
+      await tellPinnedCores(session);
       for (const scan of fixtures.scans.filter((s) => s.name.includes('300 dpi'))) {
         await session.execute(WATCH_READING);
         await session.sendKeys(await session.findElement('#file-input'), scan.path);

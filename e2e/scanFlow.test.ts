@@ -3,6 +3,7 @@
  * box over where it is printed, no request leaves the app's own origin, and the burnt output no
  * longer shows the values to a reader (Debian's tesseract).
  */
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -56,6 +57,22 @@ describe('scanned documents', () => {
     const page = browser.page;
     await openAndWaitForReading(page, scan.path);
     expect(missedValues(await shownBoxes(page), scan.values), scan.name).toEqual([]);
+    expect(foreign).toEqual([]);
+  }, READING_TIMEOUT);
+
+  it('a scan of three pages is read through the pool of readers: every page lists its values, boxed where they are printed', async () => {
+    // The office scans at 200 and 300 dpi and the 200 dpi one again, as the three pages of one file.
+    const path = join(fixtures.dir, 'scan-three-pages.pdf');
+    const images = ['scan-200.jpg', 'scan-300.jpg', 'scan-200.jpg'].map((name) => join(fixtures.dir, name));
+    execFileSync('img2pdf', ['--pagesize', 'Letter', '-o', path, ...images]);
+    const { values } = fixtures.scans[0];
+    const page = browser.page;
+    await openAndWaitForReading(page, path);
+    for (const n of [1, 2, 3]) {
+      await page.click(`#page-strip [data-strip-page="${n}"]`);
+      await eventually(() => page.locator(`#page-strip [data-strip-page="${n}"]`).getAttribute('data-viewed')).toBe('true');
+      expect(missedValues(await shownBoxes(page), values), `page ${n}`).toEqual([]);
+    }
     expect(foreign).toEqual([]);
   }, READING_TIMEOUT);
 

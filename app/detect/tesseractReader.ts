@@ -3,7 +3,8 @@
  * Worker script, engine and model are our own built files, loaded on the first page that needs
  * reading; nothing is fetched from elsewhere and nothing is cached in the browser's databases.
  */
-import type { GreyImage, ReadLine, ReadOptions, ReadPage, TextReader } from './ocr';
+import type { GreyImage, ReadLine, ReadOptions, ReadPage } from './ocr';
+import { type PoolWorker, type ReaderPool, createReaderPool, readerPoolSize } from './readerPool';
 
 import workerUrl from 'tesseract.js/dist/worker.min.js?url';
 import coreUrl from 'tesseract.js-core/tesseract-core-lstm.wasm.js?url';
@@ -103,7 +104,7 @@ async function startWorker(): Promise<TesseractWorker> {
 }
 
 /** One worker for the run; a cancelled read ends it, and the next read starts a new one. */
-export function createTesseractReader(): TextReader {
+export function createTesseractReader(): PoolWorker {
   let worker: Promise<TesseractWorker> | undefined;
   let queue: Promise<unknown> = Promise.resolve();
 
@@ -161,30 +162,32 @@ export function createTesseractReader(): TextReader {
       queue = next.catch(() => undefined);
       return next;
     },
+    end() {
+      discard(worker);
+    },
   };
 }
 
-let shared: TextReader | undefined;
+/** The machine's memory in gigabytes where the view tells it (Chromium does, WebKit does not). */
+function deviceMemory(): number | undefined {
+  const memory = typeof navigator !== 'undefined' ? (navigator as { deviceMemory?: unknown }).deviceMemory : undefined;
+  return typeof memory === 'number' ? memory : undefined;
+}
 
-/** The window's one text reader, made on first use. */
-export function sharedTextReader(): TextReader {
-  shared ??= createTesseractReader();
+let shared: ReaderPool | undefined;
+
+/** The window's pool of text readers, one per core within bounds, made on first use; its workers start as reads need them. */
+export function sharedTextReader(): ReaderPool {
+  const cores = typeof navigator !== 'undefined' ? navigator.hardwareConcurrency : undefined;
+  shared ??= createReaderPool(readerPoolSize(cores, deviceMemory()), createTesseractReader);
   return shared;
 }
 
-/** More readers than cores only queue for them; two is where a 2-core machine stops gaining. */
-const MAX_READERS = 2;
-const pool: TextReader[] = [];
-
 /**
- * The window's readers for work that reads many pages at once: the shared one first, and others
- * made on first use and kept, each with a worker of its own. At most one per core, and never more
- * than the pages to read.
+ * Readers for work that hands out pages to readers of its own: the window's pool, once for each
+ * page it may read at once, never more than the pages to read.
  */
-export function sharedTextReaders(pages: number): TextReader[] {
-  const cores = typeof navigator !== 'undefined' && navigator.hardwareConcurrency > 0 ? navigator.hardwareConcurrency : 1;
-  const wanted = Math.max(1, Math.min(pages, cores, MAX_READERS));
-  if (pool.length === 0) pool.push(sharedTextReader());
-  while (pool.length < wanted) pool.push(createTesseractReader());
-  return pool.slice(0, wanted);
+export function sharedTextReaders(pages: number): ReaderPool[] {
+  const pool = sharedTextReader();
+  return Array.from({ length: Math.max(1, Math.min(pages, pool.size)) }, () => pool);
 }

@@ -42,3 +42,29 @@ export async function untilQuiet(store: StudioStore, signal: AbortSignal, graceM
   }
   await untilIdle(store, signal);
 }
+
+/** True once every page still to be checked is one known to need reading: no page is being looked over for print its text lacks. */
+function checksDone(store: StudioStore): boolean {
+  const { pagesToCheck, pagesToRead } = store.getState();
+  return pagesToCheck.every((page) => pagesToRead.includes(page));
+}
+
+/**
+ * Resolves once the pages' checks for print their text lacks are over (pages known to need reading
+ * may still be read), or the work is cancelled. Work that can wait gives way to the checks, which
+ * Burn and Export wait for.
+ */
+export function untilChecked(store: StudioStore, signal: AbortSignal): Promise<void> {
+  if (checksDone(store) || signal.aborted) return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => {
+      unsubscribe();
+      signal.removeEventListener('abort', done);
+      resolve();
+    };
+    const unsubscribe = store.subscribe(() => {
+      if (checksDone(store)) done();
+    });
+    signal.addEventListener('abort', done, { once: true });
+  });
+}

@@ -6,6 +6,8 @@
 import { type PrepareOptions, cropGrey, placeReading, preparingForReading } from '../detect/imagePrep';
 import { NUMBER_CHARACTERS, keepValidReading, runBox, unsureNumberRuns } from '../detect/numberReread';
 import type { GreyImage, PixelBox, ReadPage, TextReader } from '../detect/ocr';
+import { readsAtOnce } from '../detect/readerPool';
+import { mapWithLimit } from './boundedPool';
 
 /** Space kept round a region that is cut out for reading, in inches. */
 const REGION_PAD_INCH = 0.08;
@@ -62,19 +64,20 @@ export async function readRegions(
   signal: AbortSignal,
 ): Promise<ReadPage> {
   const pad = Math.round(REGION_PAD_INCH * dpi);
-  const lines: ReadPage['lines'][number][] = [];
-  for (const region of regions) {
-    const box = {
+  const boxes = regions
+    .map((region) => ({
       x0: Math.max(0, Math.floor(region.x0) - pad),
       y0: Math.max(0, Math.floor(region.y0) - pad),
       x1: Math.min(image.width, Math.ceil(region.x1) + pad),
       y1: Math.min(image.height, Math.ceil(region.y1) + pad),
-    };
-    if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;
-    const read = await readPrepared(reader, cropGrey(image, box), dpi, signal, { lightenGround: true });
-    lines.push(...placeReading(read, image, { x: box.x0, y: box.y0 }).lines);
-  }
-  return { width: image.width, height: image.height, lines };
+    }))
+    .filter((box) => box.x1 > box.x0 && box.y1 > box.y0);
+  // As many regions are read at once as the reader takes; their lines keep the regions' order.
+  const reads = await mapWithLimit(boxes.length, readsAtOnce(reader), async (index) => {
+    const box = boxes[index] as PixelBox;
+    return placeReading(await readPrepared(reader, cropGrey(image, box), dpi, signal, { lightenGround: true }), image, { x: box.x0, y: box.y0 }).lines;
+  });
+  return { width: image.width, height: image.height, lines: reads.flat() };
 }
 
 /** Regions found on an image of one size, in the pixels of the same page drawn at another. */

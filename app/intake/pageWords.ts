@@ -3,7 +3,7 @@
  * way to loads and burns, so that find and redact boxes cover only the words on every page.
  */
 import type { TextItem } from '../model/textTypes';
-import { untilIdle, untilQuiet } from './backgroundTurn';
+import { untilChecked, untilIdle, untilQuiet } from './backgroundTurn';
 import type { StudioStore } from './store';
 import type { DocumentInfo, LoadedPdf, StudioState } from '../model/studioState';
 
@@ -67,7 +67,11 @@ export async function readPageWords(
     store.setState((s) => read.reduce((state, r) => addPageWords(state, doc, r.pageNumber, r.own, r.withWords), s));
   };
   try {
-    if (pdf.pages.some((page) => page.readWords)) await untilQuiet(store, controller.signal);
+    if (pdf.pages.some((page) => page.readWords)) {
+      await untilQuiet(store, controller.signal);
+      // The checks for print that the text lacks share the page engine with this pass, and Burn waits for them.
+      await untilChecked(store, controller.signal);
+    }
     for (const page of pdf.pages) {
       if (!page.readWords) continue;
       // Words already read are not held back while a load or burn makes the pass wait.

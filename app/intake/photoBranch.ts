@@ -8,7 +8,7 @@ import { exifSegmentOf, heifExifTiff } from './heifExif';
 import { readJpegFacts, readTiffFacts } from './photoFacts';
 import type { PhotoFacts } from '../model/studioState';
 import { type MetadataScanResult, decodeImage, scanPhotoMetadata } from './photoIntake';
-import { readPhoto } from './readPages';
+import { readPhoto } from './photoReading';
 import { samplePresetBoxes } from './samplePresets';
 import { timeStep } from './stepTimes';
 import { findingStyle } from './studioOperations';

@@ -9,6 +9,7 @@ import { placeReading } from '../detect/imagePrep';
 import { untilIdle } from './backgroundTurn';
 import { rgbaToGrey } from './greyPixels';
 import { readPrepared } from './pageReading';
+import { mapWithLimit } from './boundedPool';
 import { createRaster, releaseRaster } from './rasters';
 import type { StudioStore } from './store';
 import type { DecodedImage } from '../model/studioState';
@@ -122,15 +123,16 @@ export async function readPhotoRegions(
 ): Promise<ReadPage> {
   const width = photo.naturalWidth;
   const height = photo.naturalHeight;
-  const lines: ReadPage['lines'][number][] = [];
-  for (const region of regions) {
+  // One region after another: a photo's regions are cut out and prepared on the page's thread in
+  // slices, and two regions at once would run their slices back to back, holding the thread longer.
+  const reads = await mapWithLimit(regions.length, 1, async (index) => {
     // Cutting a region out draws on the page's thread: never while a burn runs.
     await pauseForUser(store, signal)();
-    const box = photoBox(region, look, width, height);
-    if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;
+    const box = photoBox(regions[index] as PixelBox, look, width, height);
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return [];
     const { grey, scale } = cutOut(photo, box);
     const read = await readPrepared(reader, grey, undefined, signal, { binarise: false, lightenGround: true });
-    lines.push(...placeReading(scaledReading(read, scale), { width, height }, { x: box.x0, y: box.y0 }).lines);
-  }
-  return { width, height, lines };
+    return placeReading(scaledReading(read, scale), { width, height }, { x: box.x0, y: box.y0 }).lines;
+  });
+  return { width, height, lines: reads.flat() };
 }

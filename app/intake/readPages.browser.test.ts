@@ -1,13 +1,14 @@
 import { describe, expect, it, vi } from 'vitest';
 import { PDFDocument, StandardFonts } from 'pdf-lib';
 import type { GreyImage, ReadOptions, ReadPage, TextReader } from '../detect/ocr';
+import { type PoolWorker, createReaderPool } from '../detect/readerPool';
 import { handleLoadFile, type LoadEnvironment } from './loadFile';
 import { createStore, type StudioStore } from './store';
 import { resetStudio } from './studioOperations';
 import { createInitialState } from '../model/studioState';
 
 /** Page 1 carries typed text; page 2 is a picture of print with no text at all, as a scan is. */
-async function typedAndScannedPdf(scans = 1): Promise<File> {
+async function typedAndScannedPdf(scans = 1, widening = 0): Promise<File> {
   const pdf = await PDFDocument.create();
   const font = await pdf.embedFont(StandardFonts.Helvetica);
   pdf.addPage([612, 792]).drawText('A typed page with nothing to find', { x: 72, y: 700, size: 14, font });
@@ -18,7 +19,11 @@ async function typedAndScannedPdf(scans = 1): Promise<File> {
   ctx.fillStyle = '#000';
   for (let row = 0; row < 6; row += 1) ctx.fillRect(30, 40 + row * 30, 200, 10);
   const png = await pdf.embedPng(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-  for (let n = 0; n < scans; n += 1) pdf.addPage([612, 792]).drawImage(png, { x: 0, y: 0, width: 612, height: 792 });
+  // With `widening`, each scan is wider than the one before, so a reader can tell them apart.
+  for (let n = 0; n < scans; n += 1) {
+    const width = 612 + n * widening;
+    pdf.addPage([width, 792]).drawImage(png, { x: 0, y: 0, width, height: 792 });
+  }
   return new File([(await pdf.save()) as Uint8Array<ArrayBuffer>], 'scan.pdf', { type: 'application/pdf' });
 }
 
@@ -74,14 +79,15 @@ describe('reading scanned pages after a load', () => {
     const store = createStore(createInitialState('light'));
     const { reader, calls } = fakeReader();
     const status = statusLines(store);
-    await handleLoadFile(store, await typedAndScannedPdf(), env(reader));
-    // The document is open and usable before the reading ends.
-    expect(store.getState()).toMatchObject({ isProcessing: false, pagesToRead: [2], pagesToCheck: [1, 2] });
     const toCheck: number[][] = [];
     store.subscribe(() => {
       const pages = store.getState().pagesToCheck;
-      if (toCheck.at(-1) !== pages) toCheck.push(pages as number[]);
+      // From the moment the reading counts the pages to check.
+      if (toCheck.at(-1) !== pages && (toCheck.length > 0 || pages.length > 0)) toCheck.push(pages as number[]);
     });
+    await handleLoadFile(store, await typedAndScannedPdf(), env(reader));
+    // The document is open and usable before the reading ends.
+    expect(store.getState()).toMatchObject({ isProcessing: false, pagesToRead: [2], pagesToCheck: [1, 2] });
     await status.done;
     // The typed page counts as checked once its ink matches its text, the scan once it is read.
     expect(toCheck.filter((p, i) => i === 0 || p.join() !== toCheck[i - 1].join())).toEqual([[1, 2], [2], []]);
@@ -124,5 +130,71 @@ describe('reading scanned pages after a load', () => {
     store.setState(resetStudio);
     await vi.waitFor(() => expect(calls[0].options.signal?.aborted).toBe(true), { timeout: 5_000 });
     expect(store.getState()).toMatchObject({ doc: null, readingText: '', pagesToRead: [], boxes: [] });
+  });
+
+  it('reads scanned pages through a pool, the first alone and then as many at once as it has workers, and the findings come out in page order whichever page ends first', async () => {
+    const store = createStore(createInitialState('light'));
+    const held: { width: number; finish: () => void }[] = [];
+    const ended: number[] = [];
+    let running = 0;
+    let mostAtOnce = 0;
+    let workers = 0;
+    const { reader: card } = fakeReader();
+    const start = (): PoolWorker => {
+      const id = ++workers;
+      return {
+        read: (image, options) =>
+          new Promise<ReadPage>((resolve, reject) => {
+            running += 1;
+            mostAtOnce = Math.max(mostAtOnce, running);
+            options?.signal?.addEventListener('abort', () => reject(new DOMException('Reading was cancelled', 'AbortError')));
+            held.push({ width: image.width, finish: () => void card.read(image).then((page) => ((running -= 1), resolve(page))) });
+          }),
+        end: () => ended.push(id),
+      };
+    };
+    const pool = createReaderPool(2, start);
+    const status = statusLines(store);
+    // Page n's scan is read at 300 dpi, 2550 + 100 (n - 2) pixels wide.
+    const pageOf = (width: number) => 2 + Math.round((width - 2550) / 100);
+    const arrived: number[] = [];
+    store.subscribe(() => {
+      for (const box of store.getState().boxes) if (box.type === 'credit_card' && !arrived.includes(box.page)) arrived.push(box.page);
+    });
+    await handleLoadFile(store, await typedAndScannedPdf(4, 24), env(pool));
+    const take = (page: number) => held.splice(held.findIndex((h) => pageOf(h.width) === page), 1)[0]!;
+    const reading = () => held.map((h) => pageOf(h.width)).sort();
+    // The first page is read alone, so that its findings show soonest.
+    await vi.waitFor(() => expect(reading()).toEqual([2]), { timeout: 30_000 });
+    take(2).finish();
+    // Then two at once; of the pair, the later page is let finish first.
+    await vi.waitFor(() => expect(reading()).toEqual([3, 4]), { timeout: 30_000 });
+    const third = take(3);
+    take(4).finish();
+    await vi.waitFor(() => expect(arrived).toContain(4), { timeout: 30_000 });
+    third.finish();
+    await vi.waitFor(() => expect(reading()).toEqual([5]), { timeout: 30_000 });
+    take(5).finish();
+    await status.done;
+    expect(mostAtOnce).toBe(2);
+    expect(workers).toBe(2);
+    expect(arrived).toEqual([2, 4, 3, 5]);
+    const cards = store.getState().boxes.filter((b) => b.type === 'credit_card');
+    expect(cards.map((b) => b.page)).toEqual([2, 3, 4, 5]);
+    expect(store.getState().pdfPages.slice(1).map((p) => p.textItems.map((i) => i.str))).toEqual(
+      Array.from({ length: 4 }, () => ['Card 4111 1111 1111 1111']),
+    );
+    expect(status.lines[0]).toBe('Reading scanned page 2 of 5\u2026');
+    expect(store.getState().pagesToRead).toEqual([]);
+
+    // A reset while two pages are being read ends both workers.
+    const again = createStore(createInitialState('light'));
+    await handleLoadFile(again, await typedAndScannedPdf(3, 24), env(pool));
+    await vi.waitFor(() => expect(reading()).toEqual([2]), { timeout: 30_000 });
+    take(2).finish();
+    await vi.waitFor(() => expect(reading()).toEqual([3, 4]), { timeout: 30_000 });
+    again.setState(resetStudio);
+    await vi.waitFor(() => expect(ended).toHaveLength(2), { timeout: 5_000 });
+    expect(again.getState()).toMatchObject({ doc: null, readingText: '', pagesToRead: [], boxes: [] });
   });
 });

@@ -1,106 +1,48 @@
 /**
- * Reading scanned pages and photographed documents in the background: the document opens at once
- * and stays usable, and each page's findings join the studio as the page is read. One reading runs
- * at a time; a new load, a reset or closing the document cancels it.
+ * Reading scanned pages in the background: the document opens at once and stays usable, and each
+ * page's findings join the studio as the page is read. One reading runs at a time; a new load, a
+ * reset or closing the document cancels it.
  */
 import { withTimeLeft } from './readingEstimate';
+import { mapWithLimit } from './boundedPool';
+import { readsAtOnce } from '../detect/readerPool';
 import { detectReadPage } from '../detect/uncertainReads';
 import { growBoxesToInk } from '../detect/strokeCover';
 import { unheldReadLines } from '../detect/appearanceText';
 import { addDrawnAppearances, readAppearanceLines } from './appearanceReading';
-import { type GreyImage, type PixelBox, type ReadPage, type ReadTextItem, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
-import type { PctBox, TextItem } from '../model/textTypes';
+import { type GreyImage, type PixelBox, type ReadTextItem, type TextReader, readPageTextItems } from '../detect/ocr';
+import type { TextItem } from '../model/textTypes';
 import type { RedactionBox } from '../model/redactionBox';
-import { greyOfImage, greyOfRaster } from './greyPixels';
+import { greyOfRaster } from './greyPixels';
 import { hasNoText, inkCoverage, needsReading } from './inkCoverage';
 import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions';
 import { oddCharacters, readingDisagrees } from '../detect/layerAgreement';
 import { readRegions, scaleRegions } from './pageReading';
-import { readPhotoUpright, readUpright } from './uprightReading';
-import { findPageOutline, outlineIsSlanted } from '../detect/pageOutline';
+import { readUpright } from './uprightReading';
 import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
-import { NO_TEXT_SEEN_NOTE, looksLikeNoise, pageNotReadNote, photoNotReadNote, pictureReadNote, unreadableSize, untrustedLayerNote } from './readableImage';
-import {
-  PHOTO_READING_TEXT,
-  addFindings,
-  addReadPage,
-  addReadingNote,
-  endReading,
-  removeReadingNote,
-  readingProgressText,
-  setPagesToCheck,
-  setReadingStatus,
-} from './readingOperations';
+import { pageNotReadNote, pictureReadNote, untrustedLayerNote } from './readableImage';
+import { addFindings, addReadPage, addReadingNote, readingProgressText, setPagesToCheck, setReadingStatus } from './readingOperations';
 import type { PersonalFinder } from './personalFindings';
 import { fitRenderScale } from './renderScale';
 import { findingStyle } from './studioOperations';
-import { untilIdle, untilQuiet } from './backgroundTurn';
+import { untilIdle } from './backgroundTurn';
 import { nextPaint } from './nextPaint';
-import { decideRegions, lookAtPhoto, readPhotoRegions } from './photoRegions';
 import { releaseRaster } from './rasters';
-import { timeStep } from './stepTimes';
+import { noteStep, stepStart, timeStep } from './stepTimes';
+import { begin, finish, isAbort, itemBox, newFindings, overlapShare, yieldingToBurns } from './readingRun';
 import type { StudioStore } from './store';
-import type { DecodedImage, DocumentInfo, LoadedPdf, PageModel, StudioState } from '../model/studioState';
-import type { Raster } from '../model/raster';
+import type { DocumentInfo, LoadedPdf, PageModel } from '../model/studioState';
 
 /** Pages are read at 300 dots per inch (a page's unit is 1/72 inch), within the render caps. */
 export const READ_DPI = 300;
 /** Ink is compared with the text layer at 72 dots per inch: enough to see where print lies. */
 const INK_CHECK_SCALE = 1;
-/** A photo is read at most this many pixels on its long side. */
-const PHOTO_READ_SIDE = 2400;
-/** A photo with at least this many well-read words is taken for a document. */
-const DOCUMENT_WORDS = 6;
-
-let running: AbortController | null = null;
-
-/** Cancels the reading in progress, if any. */
-export function cancelTextReading(): void {
-  running?.abort();
-  running = null;
-}
-
-function begin(store: StudioStore, doc: DocumentInfo): AbortController {
-  cancelTextReading();
-  const controller = new AbortController();
-  running = controller;
-  // Reset, or a load that replaces the document, ends the reading of this one.
-  const unsubscribe = store.subscribe(() => {
-    if (store.getState().doc !== doc) controller.abort();
-  });
-  controller.signal.addEventListener('abort', unsubscribe, { once: true });
-  return controller;
-}
-
-function finish(store: StudioStore, doc: DocumentInfo, controller: AbortController): void {
-  // A reading that was replaced by another leaves the status line to its successor.
-  if (running === controller) {
-    running = null;
-    store.setState((s) => endReading(s, doc));
-  }
-  controller.abort();
-}
-
-const isAbort = (error: unknown) => (error as { name?: unknown } | null)?.name === 'AbortError';
-
-const overlapShare = (a: PctBox, b: PctBox): number => {
-  const w = Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x);
-  const h = Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y);
-  return w > 0 && h > 0 && a.w * a.h > 0 ? (w * h) / (a.w * a.h) : 0;
-};
-
-const itemBox = (item: TextItem): PctBox => ({ x: item.leftPct, y: item.topPct, w: item.widthPct, h: item.heightPct });
 
 /** Read lines that the page's own text already holds are dropped: a line is kept when one of its words is new. */
 export function newReadLines(read: readonly ReadTextItem[], own: readonly TextItem[]): ReadTextItem[] {
   const ownBoxes = own.filter((i) => (i.str ?? '').trim().length > 0).map(itemBox);
   if (ownBoxes.length === 0) return [...read];
   return read.filter((line) => line.words.some((word) => !ownBoxes.some((box) => overlapShare(word, box) > 0.5)));
-}
-
-/** Findings that a box of the page already covers are left out. */
-function newFindings(found: readonly RedactionBox[], own: readonly RedactionBox[]): RedactionBox[] {
-  return found.filter((box) => !own.some((o) => o.page === box.page && overlapShare(box.bbox, o.bbox) > 0.5));
 }
 
 /** What of a page is read: all of it, or only regions of it (in pixels of the page drawn at `from`'s size). */
@@ -120,18 +62,23 @@ async function planReading(page: PageModel): Promise<{ plan: ReadingPlan | null;
   // A picture of print under a text layer (a searchable scan) is read by us: the layer's words and
   // boxes come from another program's reading and need not sit on the ink.
   const raster = await page.renderPage(INK_CHECK_SCALE);
-  let grey: GreyImage;
+  const start = stepStart();
   try {
-    grey = greyOfRaster(raster);
+    let grey: GreyImage;
+    try {
+      grey = greyOfRaster(raster);
+    } finally {
+      releaseRaster(raster);
+    }
+    if (looksScanned(grey)) return { plan: TRUSTING_INK, suspect: false };
+    const regions = uncoveredInkRegions(grey, page.textItems);
+    // A layer with odd characters is worth checking against the ink.
+    const suspect = oddCharacters(page.textItems);
+    if (regions.length === 0) return { plan: needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null, suspect };
+    return { plan: spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey }, suspect };
   } finally {
-    releaseRaster(raster);
+    noteStep('reading: ink analysis', start);
   }
-  if (looksScanned(grey)) return { plan: TRUSTING_INK, suspect: false };
-  const regions = uncoveredInkRegions(grey, page.textItems);
-  // A layer with odd characters is worth checking against the ink.
-  const suspect = oddCharacters(page.textItems);
-  if (regions.length === 0) return { plan: needsReading(inkCoverage(grey, page.textItems)) ? WHOLE_PAGE : null, suspect };
-  return { plan: spreadsOverPage(regions, grey) ? WHOLE_PAGE : { whole: false, regions, from: grey }, suspect };
 }
 
 async function readPage(
@@ -235,7 +182,7 @@ async function readAppearances(
 
 /**
  * Reads every page of the opened PDF whose text layer is missing or covers too little of its
- * print, page by page, adding each page's text and findings as it finishes.
+ * print, as many at once as the reader takes, adding each page's text and findings as it finishes.
  */
 export async function readScannedPages(
   store: StudioStore,
@@ -250,6 +197,7 @@ export async function readScannedPages(
   const pageTimes: number[] = [];
   const { signal } = controller;
   const count = pdf.numPages;
+  const lanes = readsAtOnce(reader);
   // Pages without any text are known to need reading at once; the others once their ink is seen.
   let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
   // Every page counts as unchecked until its ink is seen to match its text, or it has been read.
@@ -260,133 +208,98 @@ export async function readScannedPages(
   };
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
   let layerChecks = 0;
-  try {
-    await untilQuiet(store, signal);
-    for (const page of pdf.pages) {
-      await untilIdle(store, signal);
-      if (signal.aborted) return;
-      let plan: ReadingPlan | null = queue.includes(page.pageNumber) ? WHOLE_PAGE : null;
-      if (!plan) {
-        let suspect = false;
-        try {
-          ({ plan, suspect } = await timeStep('reading: ink check', () => planReading(page)));
-        } catch (error) {
-          if (signal.aborted) return;
-          console.warn('Page ink check failed:', error);
-        }
-        if (signal.aborted) return;
-        if (plan?.whole !== true && suspect && layerChecks < LAYER_CHECK_PAGES) {
-          layerChecks += 1;
-          plan = (await checkedLayer(store, doc, page, reader, signal)) ?? plan;
-          if (signal.aborted) return;
-        }
-        if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
-      }
-      if (!plan) {
-        if (page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
-        if (signal.aborted) return;
-        checked(page.pageNumber);
-        continue;
-      }
-      await untilIdle(store, signal);
-      if (signal.aborted) return;
-      const progress = withTimeLeft(readingProgressText(page.pageNumber, count), pageTimes, queue.length);
-      store.setState((s) => setReadingStatus(s, doc, progress, queue));
-      const started = now();
-      try {
-        await readPage(store, doc, page, reader, signal, plan, personal);
-        // Reading some regions does not read what annotations draw over the page's own text.
-        if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
-        pageTimes.push(now() - started);
-      } catch (error) {
-        if (signal.aborted || isAbort(error)) return;
-        // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
-        console.warn('Reading a scanned page failed:', error);
-        store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
-      }
-      queue = queue.filter((n) => n !== page.pageNumber);
-      store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
-      checked(page.pageNumber);
-    }
-  } finally {
-    finish(store, doc, controller);
-  }
-}
+  // The pages being read now; the status line names the first of them.
+  let underWay: number[] = [];
+  const showProgress = () => {
+    const first = underWay[0];
+    if (first === undefined) return;
+    // Pages read at once share the time left among them.
+    const left = Math.ceil(queue.length / lanes);
+    store.setState((s) => setReadingStatus(s, doc, withTimeLeft(readingProgressText(first, count), pageTimes, left), queue));
+  };
 
-/**
- * Reads a photo. Asked for (`always`), the whole photo is read and its findings kept. After an
- * open, a small look first decides where text may be, and only those regions are read; a photo
- * without any is not read, and the sidebar says so. Findings are then kept only when the photo
- * looks like a document (enough words read with good confidence), so the texture of an ordinary
- * photo never turns into boxes. Gives the number of findings added.
- */
-export async function readPhoto(
-  store: StudioStore,
-  doc: DocumentInfo,
-  photo: DecodedImage,
-  reader: TextReader,
-  always: boolean,
-): Promise<number> {
-  const width = photo.naturalWidth;
-  const height = photo.naturalHeight;
-  const unreadable = unreadableSize(width, height);
-  if (unreadable) {
-    store.setState((s) => addReadingNote(s, doc, photoNotReadNote(unreadable)));
-    return 0;
-  }
-  const controller = begin(store, doc);
-  const { signal } = controller;
-  const reading = (s: StudioState) => setPagesToCheck(setReadingStatus(s, doc, PHOTO_READING_TEXT, []), doc, [1]);
-  if (always) store.setState((s) => reading(removeReadingNote(s, doc, NO_TEXT_SEEN_NOTE)));
-  try {
-    // Asked for, the reading starts at once; after an open it waits its turn and the first paint.
-    await (always ? untilIdle(store, signal) : untilQuiet(store, signal));
-    if (signal.aborted) return 0;
-    let grey: GreyImage;
-    try {
-      if (!always) await nextPaint();
-      grey = always ? greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height)) : await lookAtPhoto(photo, width, height);
-    } catch (error) {
-      if (signal.aborted) return 0;
-      console.warn('Reading text in photo failed:', error);
-      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it could not be drawn')));
-      return 0;
-    }
-    if (looksLikeNoise(grey)) {
-      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it shows no print, only noise')));
-      return 0;
-    }
-    let read: ReadPage;
-    if (always) {
-      read = await readPhotoUpright(reader, grey, signal);
-    } else {
-      // A sheet of paper photographed slanted is drawn flat and read whole; any other photo only where text may be.
-      const outline = findPageOutline(grey);
-      const sheet = outline !== null && outlineIsSlanted(outline);
-      const regions = sheet ? [] : await timeStep('reading: photo regions', () => decideRegions(grey, store, signal));
-      if (!sheet && regions.length === 0) {
-        store.setState((s) => addReadingNote(s, doc, NO_TEXT_SEEN_NOTE));
-        return 0;
+  // The first page to be read has the readers to itself, so that its findings show soonest; the
+  // pages after it are drawn and prepared meanwhile, and read once it is done.
+  let firstPage: number | null = null;
+  let firstDone = () => {};
+  const firstRead = new Promise<void>((resolve) => (firstDone = resolve));
+  signal.addEventListener('abort', () => firstDone(), { once: true });
+  // Each read of a page (a sample, the page, a number again) waits while a burn runs.
+  const yielding = yieldingToBurns(reader, store, signal);
+  const afterFirst: TextReader & { readonly size: number } = {
+    size: lanes,
+    read: async (image, options) => {
+      await firstRead;
+      return yielding.read(image, options);
+    },
+  };
+  const readerFor = (pageNumber: number): TextReader => {
+    firstPage ??= pageNumber;
+    return firstPage === pageNumber || lanes === 1 ? yielding : afterFirst;
+  };
+
+  const readOne = async (page: PageModel): Promise<void> => {
+    await untilIdle(store, signal);
+    if (signal.aborted) return;
+    let plan: ReadingPlan | null = queue.includes(page.pageNumber) ? WHOLE_PAGE : null;
+    if (!plan) {
+      let suspect = false;
+      try {
+        ({ plan, suspect } = await timeStep('reading: ink check', () => planReading(page)));
+      } catch (error) {
+        if (signal.aborted) return;
+        console.warn('Page ink check failed:', error);
       }
-      store.setState(reading);
-      read = sheet
-        ? await readPhotoUpright(reader, greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height)), signal)
-        : await readPhotoRegions(reader, photo, grey, regions, store, signal);
+      if (signal.aborted) return;
+      if (plan?.whole !== true && suspect && layerChecks < LAYER_CHECK_PAGES) {
+        layerChecks += 1;
+        plan = (await checkedLayer(store, doc, page, reader, signal)) ?? plan;
+        if (signal.aborted) return;
+      }
+      if (plan) queue = [...queue, page.pageNumber].sort((a, b) => a - b);
     }
-    if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
-    const found = growBoxesToInk(
-      detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
-      grey,
-    );
-    const fresh = newFindings(found, store.getState().boxes);
-    store.setState((s) => addFindings(s, doc, fresh));
-    return store.getState().doc === doc ? fresh.length : 0;
-  } catch (error) {
-    if (!signal.aborted && !isAbort(error)) {
-      console.warn('Reading text in photo failed:', error);
-      store.setState((s) => addReadingNote(s, doc, photoNotReadNote('the reader failed on it')));
+    if (!plan) {
+      if (page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
+      if (signal.aborted) return;
+      checked(page.pageNumber);
+      return;
     }
-    return 0;
+    await untilIdle(store, signal);
+    if (signal.aborted) return;
+    underWay = [...underWay, page.pageNumber].sort((a, b) => a - b);
+    showProgress();
+    const started = now();
+    const pageReader = readerFor(page.pageNumber);
+    try {
+      await readPage(store, doc, page, pageReader, signal, plan, personal);
+      // Reading some regions does not read what annotations draw over the page's own text.
+      if (!plan.whole && page.appearancesToRead?.length) await readAppearances(store, doc, page, reader, signal, personal);
+      pageTimes.push(now() - started);
+    } catch (error) {
+      if (signal.aborted || isAbort(error)) return;
+      // The page stays without text, and the sidebar keeps saying that nothing on it was checked.
+      console.warn('Reading a scanned page failed:', error);
+      store.setState((s) => addReadingNote(s, doc, pageNotReadNote(page.pageNumber)));
+    } finally {
+      underWay = underWay.filter((n) => n !== page.pageNumber);
+      if (pageReader !== afterFirst) firstDone();
+    }
+    queue = queue.filter((n) => n !== page.pageNumber);
+    store.setState((s) => setReadingStatus(s, doc, s.readingText, queue));
+    showProgress();
+    checked(page.pageNumber);
+  };
+
+  try {
+    // The checks start once the workspace is painted: Burn and Export wait for them, so a grace
+    // period would only make the user wait longer; a burn pauses them between pages.
+    await nextPaint();
+    await untilIdle(store, signal);
+    // As many pages are read at once as the reader takes, each joining the studio as it finishes.
+    await mapWithLimit(pdf.pages.length, lanes, async (index) => {
+      const page = pdf.pages[index];
+      if (page && !signal.aborted) await readOne(page);
+    });
   } finally {
     finish(store, doc, controller);
   }

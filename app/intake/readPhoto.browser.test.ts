@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { TextReader } from '../detect/ocr';
-import { readPhoto } from './readPages';
+import { readPhoto } from './photoReading';
 import { NO_TEXT_SEEN_NOTE } from './readableImage';
 import { createStore } from './store';
 import { createInitialState, type DecodedImage, type DocumentInfo } from '../model/studioState';

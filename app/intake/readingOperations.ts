@@ -147,15 +147,29 @@ export function addFindings(state: StudioState, doc: DocumentInfo, boxes: readon
   return { ...state, ...withFindings(state, boxes) };
 }
 
+/**
+ * The list with the findings put in page order: each after the last box of its page or an earlier
+ * one. Pages read at once finish in any order; the list comes out the same whichever ends first.
+ */
+export function inPageOrder(list: readonly RedactionBox[], found: readonly RedactionBox[]): RedactionBox[] {
+  const out = [...list];
+  for (const box of found) {
+    let at = out.length;
+    while (at > 0 && (out[at - 1] as RedactionBox).page > box.page) at -= 1;
+    out.splice(at, 0, box);
+  }
+  return out;
+}
+
 function withFindings(state: StudioState, boxes: readonly RedactionBox[]): Partial<StudioState> {
   if (boxes.length === 0) return {};
-  const next = [...state.boxes, ...boxes];
+  const next = inPageOrder(state.boxes, boxes);
   return {
     boxes: next,
     // Findings are no work of the user's: boxes that were all kept stay so with the findings added.
     ...(state.savedBoxes === state.boxes ? { savedBoxes: next } : {}),
-    undoStack: state.undoStack.map((snapshot) => [...snapshot, ...boxes]),
-    redoStack: state.redoStack.map((snapshot) => [...snapshot, ...boxes]),
+    undoStack: state.undoStack.map((snapshot) => inPageOrder(snapshot, boxes)),
+    redoStack: state.redoStack.map((snapshot) => inPageOrder(snapshot, boxes)),
     isBurned: false,
   };
 }

@@ -2,7 +2,7 @@
 import type { ReaderMatch } from '../detect';
 import { burnRedactions } from '../export/burnRedactions';
 import { sharedTextReader } from '../detect/tesseractReader';
-import { readPhoto } from '../intake/readPages';
+import { readPhoto } from '../intake/photoReading';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
 import { redactAllMatches, searchTextAsRead } from '../workspace/searchOperations';
 import { growBoxesOnReadText, readTextGrowthSettled } from '../workspace/readTextGrowth';
