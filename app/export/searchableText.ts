@@ -4,7 +4,7 @@
  * The file is then opened as a reader would open it and its text checked against what was burnt.
  */
 import { PDFDocument } from 'pdf-lib';
-import type { GreyImage, TextReader } from '../detect/ocr';
+import type { TextReader } from '../detect/ocr';
 import type { LoadedPdf } from '../model/studioState';
 import type { RedactionBox } from '../model/redactionBox';
 import { type BurntValues, type CheckedPage, type PlacedWord, burntValueForms, leakedValue, textLayerProblems, wordTouchesBox } from './textLayerCheck';
@@ -13,6 +13,7 @@ import { type LayerLine, addTextLayer, layerFont, layerLines, lineText } from '.
 import { type WrittenPdf, openWrittenPdf } from './writtenPages';
 import { tagPages } from './taggedPages';
 import { timeStep } from '../intake/stepTimes';
+import { READING_WIDTH, blankBoxes, narrowed, widenedReading } from './searchableImage';
 
 export const searchableProgressText = (page: number, count: number) => `Making page ${page} of ${count} searchable`;
 export const TEXT_LAYER_METHOD = 'OCR of the burnt page images written in this file (Tesseract, English); never the original text';
@@ -34,32 +35,6 @@ export interface SearchablePdf {
   readonly pageTexts: readonly string[];
 }
 
-/**
- * A copy of the image with every burnt box (its bounds, for a turned one) painted white: a solid
- * bar in a line makes the reader give up on the whole line, and nothing in a box is text to keep.
- */
-export function blankBoxes(image: GreyImage, boxes: readonly Pick<RedactionBox, 'bbox'>[]): GreyImage {
-  if (boxes.length === 0) return image;
-  const pixels = image.pixels.slice();
-  const { width, height } = image;
-  for (const { bbox } of boxes) {
-    const angle = ((bbox.rotation ?? 0) * Math.PI) / 180;
-    const w = (bbox.w / 100) * width;
-    const h = (bbox.h / 100) * height;
-    const cx = ((bbox.x + bbox.w / 2) / 100) * width;
-    const cy = ((bbox.y + bbox.h / 2) / 100) * height;
-    const halfW = (Math.abs(w * Math.cos(angle)) + Math.abs(h * Math.sin(angle))) / 2;
-    const halfH = (Math.abs(w * Math.sin(angle)) + Math.abs(h * Math.cos(angle))) / 2;
-    // A pixel of margin: the edge of a box is drawn anti-aliased into its neighbours.
-    const x0 = Math.max(0, Math.floor(cx - halfW) - 1);
-    const x1 = Math.min(width, Math.ceil(cx + halfW) + 1);
-    const y0 = Math.max(0, Math.floor(cy - halfH) - 1);
-    const y1 = Math.min(height, Math.ceil(cy + halfH) + 1);
-    for (let y = y0; y < y1; y++) pixels.fill(255, y * width + x0, y * width + x1);
-  }
-  return { width, height, pixels };
-}
-
 /** The read lines without any word that touches a box burnt on the page. */
 export function linesClearOfBoxes(lines: readonly LayerLine[], boxes: readonly Pick<RedactionBox, 'bbox'>[], size: { width: number; height: number }): LayerLine[] {
   return lines
@@ -78,15 +53,20 @@ async function readPage(
   const page = await timeStep('searchable: decode page', () => written.page(index));
   const onPage = burnt.filter((box) => box.page === index + 1 && box.active);
   const dpi = (page.image.width / page.width) * 72;
-  const read = await timeStep('searchable: read page', () => reader.read(blankBoxes(page.image, onPage), { dpi, signal }));
-  return linesClearOfBoxes(layerLines(read), onPage, page);
+  const image = narrowed(blankBoxes(page.image, onPage), READING_WIDTH);
+  // The dpi is the glyphs' height, which narrowing keeps.
+  const read = await timeStep('searchable: read page', () => reader.read(image, { dpi, signal }));
+  return linesClearOfBoxes(layerLines(widenedReading(read, page.image.width)), onPage, page);
 }
+
+/** Pages handed to each reader ahead of the one it reads, so it goes straight on to the next. */
+const PAGES_QUEUED_PER_READER = 1;
 
 /**
  * Writes the searchable file from the image-only one; the burnt boxes keep their words out of the
- * layer even where the reader finds marks in them. With several readers, as many pages are read
- * at once, each reader taking one page at a time; pages are written in order. The result is not
- * yet checked.
+ * layer even where the reader finds marks in them. Pages go to the readers in turn, each reader
+ * holding the page it reads and the next one, already decoded and prepared, in its queue; pages
+ * are written in order. The result is not yet checked.
  */
 export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly RedactionBox[], options: SearchableOptions): Promise<SearchablePdf> {
   const { signal, progress } = options;
@@ -99,18 +79,19 @@ export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly 
   let words = 0;
   const reads: Promise<LayerLine[]>[] = [];
   const start = (index: number) => {
+    if (index >= written.count) return;
     const reading = readPage(written, index, burnt, readers[index % readers.length], signal);
     // Awaited in order below; a later page's failure must not go unheard meanwhile.
     reading.catch(() => undefined);
     reads[index] = reading;
   };
-  for (let index = 0; index < Math.min(readers.length, written.count); index++) start(index);
+  const ahead = readers.length * (1 + PAGES_QUEUED_PER_READER);
+  for (let index = 0; index < ahead; index++) start(index);
   for (let index = 0; index < written.count; index++) {
     signal?.throwIfAborted();
     progress?.(index + 1, written.count);
     const lines = await reads[index];
-    // The reader of this page takes the next page it is due.
-    if (index + readers.length < written.count) start(index + readers.length);
+    start(index + ahead);
     addTextLayer(doc, doc.getPage(index), font, lines);
     words += lines.reduce((n, line) => n + line.words.length, 0);
     pageTexts.push(lines.map(lineText).join('\n'));

@@ -1,0 +1,53 @@
+import { describe, expect, it } from 'vitest';
+import type { GreyImage, ReadPage } from '../detect/ocr';
+import { blankBoxes, narrowed, widenedReading } from './searchableImage';
+
+describe('blankBoxes', () => {
+  it('whitens the bounds of each box with a pixel of margin, a turned one by its turned bounds, and leaves the source as it was', () => {
+    const image: GreyImage = { width: 10, height: 10, pixels: new Uint8Array(100) };
+    const out = blankBoxes(image, [{ bbox: { x: 40, y: 40, w: 20, h: 20 } }]);
+    const white = (img: GreyImage) => [...img.pixels].flatMap((v, i) => (v === 255 ? [i] : []));
+    expect(white(out)).toEqual([33, 34, 35, 36, 43, 44, 45, 46, 53, 54, 55, 56, 63, 64, 65, 66]);
+    expect(white(image)).toEqual([]);
+    // A box 4 pixels by 1, turned a quarter, stands 1 wide and 4 tall about the same centre.
+    const turned = blankBoxes(image, [{ bbox: { x: 30, y: 45, w: 40, h: 10, rotation: 90 } }]);
+    const columns = new Set(white(turned).map((i) => i % 10));
+    const rows = new Set(white(turned).map((i) => Math.floor(i / 10)));
+    expect([...columns].sort()).toEqual([3, 4, 5, 6]);
+    expect([...rows].sort()).toEqual([2, 3, 4, 5, 6, 7]);
+  });
+});
+
+describe('narrowed', () => {
+  const row = (values: number[]): GreyImage => ({ width: values.length, height: 1, pixels: Uint8Array.from(values) });
+
+  it.each([
+    ['a stroke one pixel wide is kept as a fainter pixel, not lost', [255, 255, 0, 255, 255], 0.8, [255, 153, 153, 255]],
+    ['halving averages pairs', [0, 0, 255, 255, 100, 200], 0.5, [0, 255, 150]],
+    ['an image no wider is returned as it is', [10, 20, 30], 1, [10, 20, 30]],
+  ])('%s', (_name, values, share, expected) => {
+    expect([...narrowed(row(values), share).pixels]).toEqual(expected);
+  });
+
+  it('keeps every row and the ink of each row', () => {
+    const image: GreyImage = { width: 10, height: 3, pixels: Uint8Array.from({ length: 30 }, (_, i) => (i % 10 === 3 ? 0 : 255)) };
+    const out = narrowed(image, 0.8);
+    expect([out.width, out.height]).toEqual([8, 3]);
+    const ink = (img: GreyImage, y: number) => [...img.pixels.subarray(y * img.width, (y + 1) * img.width)].reduce((sum, v) => sum + (255 - v), 0);
+    for (let y = 0; y < 3; y++) expect(Math.abs(ink(out, y) * 1.25 - ink(image, y))).toBeLessThan(2);
+  });
+});
+
+describe('widenedReading', () => {
+  it('puts boxes read on the narrowed image back on the page, widening rather than shrinking them', () => {
+    const word = (text: string, x0: number, x1: number) => ({ text, confidence: 90, symbols: [], bbox: { x0, y0: 5, x1, y1: 15 } });
+    const read: ReadPage = { width: 80, height: 50, lines: [{ words: [word('Total', 10, 33), word('due', 39.5, 80)] }] };
+    const back = widenedReading(read, 100);
+    expect(back.width).toBe(100);
+    expect(back.height).toBe(50);
+    expect(back.lines[0].words.map((w) => [w.text, w.bbox.x0, w.bbox.x1, w.bbox.y0, w.bbox.y1])).toEqual([
+      ['Total', 12, 42, 5, 15],
+      ['due', 49, 100, 5, 15],
+    ]);
+  });
+});

@@ -1,0 +1,93 @@
+/**
+ * The page image as the searchable pass hands it to the text reader: the burnt boxes painted
+ * white and the page narrowed, and the reader's word boxes put back on the page as it is.
+ */
+import type { GreyImage, ReadPage } from '../detect/ocr';
+import type { RedactionBox } from '../model/redactionBox';
+
+/**
+ * How much narrower the page is read than it was burnt. The reader's time goes with the width of
+ * each line once it has scaled the line to its own glyph height, so a narrower line is read in
+ * less time; rendered print stays legible to it well below this, and a fifth off the width cuts
+ * about a fifth of the reading.
+ */
+export const READING_WIDTH = 0.8;
+
+/**
+ * A copy of the image with every burnt box (its bounds, for a turned one) painted white: a solid
+ * bar in a line makes the reader give up on the whole line, and nothing in a box is text to keep.
+ */
+export function blankBoxes(image: GreyImage, boxes: readonly Pick<RedactionBox, 'bbox'>[]): GreyImage {
+  if (boxes.length === 0) return image;
+  const pixels = image.pixels.slice();
+  const { width, height } = image;
+  for (const { bbox } of boxes) {
+    const angle = ((bbox.rotation ?? 0) * Math.PI) / 180;
+    const w = (bbox.w / 100) * width;
+    const h = (bbox.h / 100) * height;
+    const cx = ((bbox.x + bbox.w / 2) / 100) * width;
+    const cy = ((bbox.y + bbox.h / 2) / 100) * height;
+    const halfW = (Math.abs(w * Math.cos(angle)) + Math.abs(h * Math.sin(angle))) / 2;
+    const halfH = (Math.abs(w * Math.sin(angle)) + Math.abs(h * Math.cos(angle))) / 2;
+    // A pixel of margin: the edge of a box is drawn anti-aliased into its neighbours.
+    const x0 = Math.max(0, Math.floor(cx - halfW) - 1);
+    const x1 = Math.min(width, Math.ceil(cx + halfW) + 1);
+    const y0 = Math.max(0, Math.floor(cy - halfH) - 1);
+    const y1 = Math.min(height, Math.ceil(cy + halfH) + 1);
+    for (let y = y0; y < y1; y++) pixels.fill(255, y * width + x0, y * width + x1);
+  }
+  return { width, height, pixels };
+}
+
+/**
+ * The image narrowed to `share` of its width, each new pixel the mean of the old pixels it covers
+ * (by the part of each it covers), so thin strokes fade rather than vanish.
+ */
+export function narrowed(image: GreyImage, share: number): GreyImage {
+  const { width, height, pixels } = image;
+  const outWidth = Math.max(1, Math.round(width * share));
+  if (outWidth >= width) return image;
+  const step = width / outWidth;
+  // Each new column's first old column and the weights of the old columns it covers.
+  const firsts = new Int32Array(outWidth);
+  const spans: Float32Array[] = [];
+  for (let x = 0; x < outWidth; x++) {
+    const left = x * step;
+    const right = left + step;
+    const first = Math.floor(left);
+    const last = Math.min(width - 1, Math.ceil(right) - 1);
+    const weights = new Float32Array(last - first + 1);
+    for (let c = first; c <= last; c++) weights[c - first] = (Math.min(right, c + 1) - Math.max(left, c)) / step;
+    firsts[x] = first;
+    spans.push(weights);
+  }
+  const out = new Uint8Array(outWidth * height);
+  for (let y = 0; y < height; y++) {
+    const row = y * width;
+    const outRow = y * outWidth;
+    for (let x = 0; x < outWidth; x++) {
+      const weights = spans[x];
+      const from = row + firsts[x];
+      let sum = 0;
+      for (let i = 0; i < weights.length; i++) sum += pixels[from + i] * weights[i];
+      out[outRow + x] = Math.min(255, Math.round(sum));
+    }
+  }
+  return { width: outWidth, height, pixels: out };
+}
+
+/** A reading of a narrowed image placed on the image as it was: every box widened back. */
+export function widenedReading(read: ReadPage, width: number): ReadPage {
+  if (read.width === width || !(read.width > 0)) return { ...read, width };
+  const k = width / read.width;
+  // Outwards on both edges, so a word's box never shrinks off a burnt box it touches.
+  const left = (v: number) => Math.max(0, Math.floor(v * k));
+  const right = (v: number) => Math.min(width, Math.ceil(v * k));
+  return {
+    width,
+    height: read.height,
+    lines: read.lines.map((line) => ({
+      words: line.words.map((word) => ({ ...word, bbox: { x0: left(word.bbox.x0), y0: word.bbox.y0, x1: right(word.bbox.x1), y1: word.bbox.y1 } })),
+    })),
+  };
+}
