@@ -93,6 +93,12 @@ export function StudioController(props: StudioControllerProps) {
 
   const dark = state.theme === 'dark';
   const isImageDoc = state.doc?.type === 'image';
+  // The searchable export's readers start as soon as a PDF is open, so they are ready by the time it is exported.
+  const warmPages = searchableText && state.doc?.type === 'pdf' ? state.doc.totalPages : 0;
+  const warmKey = warmPages > 0 ? state.doc?.originalSha256 : undefined;
+  useEffect(() => {
+    if (warmKey !== undefined) commands.warmUpSearchable(warmPages);
+  }, [warmKey, warmPages, commands]);
   return (
     <div
       id="studio"

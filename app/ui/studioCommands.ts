@@ -48,6 +48,8 @@ export interface StudioServices<Match> {
   readonly windowWidth: () => number;
   /** Reads the open photo's text and boxes what it finds; absent where no text reader is offered. */
   readonly readPhotoText?: (store: StudioStore) => Promise<number>;
+  /** Starts the readers a searchable export of so many pages will use; absent where none is offered. */
+  readonly warmUpSearchable?: (pages: number) => void;
   /**
    * Asks whether to throw away the unexported work on the named document (when leaving it, the
    * answer may be to export first); absent, nothing is asked.
@@ -201,6 +203,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     closeSidebar: () => flags.setMobileSidebarOpen(() => false),
     closeExport: () => flags.setExportDialogOpen(false),
     toggleStripExifGps: () => update(services.toggleStripExifGps),
+    warmUpSearchable: (pages: number) => services.warmUpSearchable?.(pages),
     readTextInPhoto: () => {
       void services.readPhotoText?.(store);
     },

@@ -1,7 +1,8 @@
 /** The window's own studio services: the real load, burn, search and reset operations. */
 import type { ReaderMatch } from '../detect';
 import { burnRedactions } from '../export/burnRedactions';
-import { sharedTextReader } from '../detect/tesseractReader';
+import { sharedTextReader, sharedTextReaders } from '../detect/tesseractReader';
+import { warmUpReaders } from './readerWarmUp';
 import { readPhoto } from '../intake/readPages';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
 import { redactAllMatches, searchTextAsRead } from '../workspace/searchOperations';
@@ -38,6 +39,7 @@ export function createPageServices(storage: PreferenceStorage | null, questions?
     toggleStripExifGps,
     storage,
     windowWidth: () => window.innerWidth,
+    warmUpSearchable: (pages) => warmUpReaders(sharedTextReaders(pages)),
     readPhotoText: async (store) => {
       const { doc, sourcePhoto } = store.getState();
       if (!doc || doc.type !== 'image' || !sourcePhoto) return 0;
