@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { GreyImage, ReadPage } from '../detect/ocr';
-import { blankBoxes, narrowed, widenedReading } from './searchableImage';
+import { READING_WIDTH, blankBoxes, narrowed, widenedReading } from './searchableImage';
 
 describe('blankBoxes', () => {
   it('whitens the bounds of each box with a pixel of margin, a turned one by its turned bounds, and leaves the source as it was', () => {
@@ -22,19 +22,20 @@ describe('narrowed', () => {
   const row = (values: number[]): GreyImage => ({ width: values.length, height: 1, pixels: Uint8Array.from(values) });
 
   it.each([
-    ['a stroke one pixel wide is kept as a fainter pixel, not lost', [255, 255, 0, 255, 255], 0.8, [255, 153, 153, 255]],
+    ['a stroke one pixel wide is kept as fainter pixels, not lost', [255, 255, 0, 255, 255], 0.8, [255, 159, 159, 255]],
     ['halving averages pairs', [0, 0, 255, 255, 100, 200], 0.5, [0, 255, 150]],
     ['an image no wider is returned as it is', [10, 20, 30], 1, [10, 20, 30]],
   ])('%s', (_name, values, share, expected) => {
     expect([...narrowed(row(values), share).pixels]).toEqual(expected);
   });
 
-  it('keeps every row and the ink of each row', () => {
-    const image: GreyImage = { width: 10, height: 3, pixels: Uint8Array.from({ length: 30 }, (_, i) => (i % 10 === 3 ? 0 : 255)) };
-    const out = narrowed(image, 0.8);
-    expect([out.width, out.height]).toEqual([8, 3]);
-    const ink = (img: GreyImage, y: number) => [...img.pixels.subarray(y * img.width, (y + 1) * img.width)].reduce((sum, v) => sum + (255 - v), 0);
-    for (let y = 0; y < 3; y++) expect(Math.abs(ink(out, y) * 1.25 - ink(image, y))).toBeLessThan(2);
+  it('keeps a stroke one pixel wide at least three eighths dark wherever it falls, in every row', () => {
+    for (let at = 0; at < 20; at++) {
+      const image: GreyImage = { width: 20, height: 2, pixels: Uint8Array.from({ length: 40 }, (_, i) => (i % 20 === at ? 0 : 255)) };
+      const out = narrowed(image, READING_WIDTH);
+      expect([out.width, out.height]).toEqual([16, 2]);
+      for (let y = 0; y < 2; y++) expect(Math.min(...out.pixels.subarray(y * 16, (y + 1) * 16))).toBeLessThanOrEqual(Math.round(255 * (1 - 3 / 8)));
+    }
   });
 });
 

@@ -40,37 +40,31 @@ export function blankBoxes(image: GreyImage, boxes: readonly Pick<RedactionBox, 
 }
 
 /**
- * The image narrowed to `share` of its width, each new pixel the mean of the old pixels it covers
- * (by the part of each it covers), so thin strokes fade rather than vanish.
+ * The image narrowed to `share` of its width, each new pixel drawn between the two old pixels
+ * nearest its centre. Sampling keeps strokes sharper than averaging does, and the reader misreads
+ * fewer narrowed glyphs. Samples lie 1 / share old pixels apart, so a stroke one pixel wide keeps
+ * at least 1 - 1 / (2 share) of its darkness: three eighths at four fifths.
  */
 export function narrowed(image: GreyImage, share: number): GreyImage {
   const { width, height, pixels } = image;
   const outWidth = Math.max(1, Math.round(width * share));
   if (outWidth >= width) return image;
   const step = width / outWidth;
-  // Each new column's first old column and the weights of the old columns it covers.
-  const firsts = new Int32Array(outWidth);
-  const spans: Float32Array[] = [];
+  const lefts = new Int32Array(outWidth);
+  const weights = new Float32Array(outWidth);
   for (let x = 0; x < outWidth; x++) {
-    const left = x * step;
-    const right = left + step;
-    const first = Math.floor(left);
-    const last = Math.min(width - 1, Math.ceil(right) - 1);
-    const weights = new Float32Array(last - first + 1);
-    for (let c = first; c <= last; c++) weights[c - first] = (Math.min(right, c + 1) - Math.max(left, c)) / step;
-    firsts[x] = first;
-    spans.push(weights);
+    const at = Math.min(width - 1, Math.max(0, (x + 0.5) * step - 0.5));
+    lefts[x] = Math.min(width - 2, Math.floor(at));
+    weights[x] = at - lefts[x];
   }
   const out = new Uint8Array(outWidth * height);
   for (let y = 0; y < height; y++) {
     const row = y * width;
     const outRow = y * outWidth;
     for (let x = 0; x < outWidth; x++) {
-      const weights = spans[x];
-      const from = row + firsts[x];
-      let sum = 0;
-      for (let i = 0; i < weights.length; i++) sum += pixels[from + i] * weights[i];
-      out[outRow + x] = Math.min(255, Math.round(sum));
+      const i = row + lefts[x];
+      const t = weights[x];
+      out[outRow + x] = Math.round(pixels[i] * (1 - t) + pixels[i + 1] * t);
     }
   }
   return { width: outWidth, height, pixels: out };
