@@ -77,6 +77,7 @@ export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly 
   const font = await layerFont(doc);
   const pageTexts: string[] = [];
   let words = 0;
+  let leftOut = 0;
   const reads: Promise<LayerLine[]>[] = [];
   const start = (index: number) => {
     if (index >= written.count) return;
@@ -92,10 +93,12 @@ export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly 
     progress?.(index + 1, written.count);
     const lines = await reads[index];
     start(index + ahead);
-    addTextLayer(doc, doc.getPage(index), font, lines);
+    leftOut += addTextLayer(doc, doc.getPage(index), font, lines);
     words += lines.reduce((n, line) => n + line.words.length, 0);
     pageTexts.push(lines.map(lineText).join('\n'));
   }
+  // The pages' alternative texts keep these characters; only the invisible layer lacks them.
+  if (leftOut > 0) console.warn('Searchable text: characters the layer font cannot hold were left out of the layer', leftOut);
   signal?.throwIfAborted();
   if (options.title !== undefined) tagPages(doc, pageTexts, options.title);
   return { bytes: await timeStep('searchable: save', () => doc.save()), words, pageTexts };
