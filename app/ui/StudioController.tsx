@@ -19,6 +19,7 @@ import { useStudioState } from './useStudio';
 import { LiveRegion } from './LiveRegion';
 import { useStudioAnnouncements } from './useStudioAnnouncements';
 import { useStudioMenu } from './useStudioMenu';
+import { isStillReading } from '../intake/readingOperations';
 import { VerifyAction } from './VerifyAction';
 
 export interface StudioControllerProps {
@@ -93,8 +94,9 @@ export function StudioController(props: StudioControllerProps) {
 
   const dark = state.theme === 'dark';
   const isImageDoc = state.doc?.type === 'image';
-  // The searchable export's readers start as soon as a PDF is open, so they are ready by the time it is exported.
-  const warmPages = searchableText && state.doc?.type === 'pdf' ? state.doc.totalPages : 0;
+  // The searchable export's readers start once a PDF is open and its pages are checked: ready by
+  // the time it is exported, and never in the way of reading a scan's pages.
+  const warmPages = searchableText && state.doc?.type === 'pdf' && !isStillReading(state) ? state.doc.totalPages : 0;
   const warmKey = warmPages > 0 ? state.doc?.originalSha256 : undefined;
   useEffect(() => {
     if (warmKey !== undefined) commands.warmUpSearchable(warmPages);

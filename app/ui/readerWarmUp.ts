@@ -1,8 +1,8 @@
 /**
  * Starts text readers ahead of the work that needs them. A reader's first page is slow: its
- * engine and model load, and the window compiles the engine's hot code only once it has run for
- * a while, so a first page takes about twice as long as the next. Reading a few lines of print
- * while the user reviews pays that before the export, which then reads at full speed.
+ * engine and model load, its memory grows to a page's size, and the window compiles the engine's
+ * hot code only once it has run for a while, so a first page takes about twice as long as the
+ * next. Reading a page with some print on it while the user reviews pays that before the export.
  */
 import type { GreyImage, TextReader } from '../detect/ocr';
 
@@ -15,7 +15,7 @@ const WARM_UP_LINES = [
   'Questions about this statement? Write to us at the address above.',
 ];
 
-/** A few lines of print at the size of a rendered page's text, as grey pixels; a blank image where there is no canvas. */
+/** A page with some lines of print at the size of a rendered page's text, as grey pixels; blank where there is no canvas. */
 export function warmUpImage(): GreyImage {
   // A Letter page as the export renders it, so the engine's memory grows to a page's size now.
   const width = 1224;
@@ -41,9 +41,19 @@ export function warmUpImage(): GreyImage {
   return { width, height, pixels };
 }
 
-/** Has each reader read the warm-up lines; a failure is left for the real read to meet and report. */
+/** Readers that have read the warm-up page: once is enough for as long as the window lives. */
+const warmed = new WeakSet<TextReader>();
+
+/**
+ * Has each reader not yet warmed read the warm-up page; a failure is left for the real read to
+ * meet and report.
+ */
 export function warmUpReaders(readers: readonly TextReader[]): void {
-  if (readers.length === 0) return;
+  const cold = readers.filter((reader) => !warmed.has(reader));
+  if (cold.length === 0) return;
   const image = warmUpImage();
-  for (const reader of readers) reader.read(image, { dpi: 144 }).catch(() => undefined);
+  for (const reader of cold) {
+    warmed.add(reader);
+    reader.read(image, { dpi: 144 }).catch(() => undefined);
+  }
 }
