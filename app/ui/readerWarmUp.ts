@@ -32,7 +32,7 @@ export function warmUpImage(): GreyImage {
   context.fillRect(0, 0, width, height);
   context.fillStyle = '#000';
   context.font = '18px sans-serif';
-  for (let i = 0; i < 4 * WARM_UP_LINES.length; i++) context.fillText(WARM_UP_LINES[i % WARM_UP_LINES.length], 100, 100 + lineHeight * i);
+  for (let i = 0; i < 2 * WARM_UP_LINES.length; i++) context.fillText(WARM_UP_LINES[i % WARM_UP_LINES.length], 100, 100 + lineHeight * i);
   const rgba = context.getImageData(0, 0, width, height).data;
   const pixels = new Uint8Array(width * height);
   for (let p = 0; p < pixels.length; p++) pixels[p] = rgba[p * 4];
@@ -41,19 +41,12 @@ export function warmUpImage(): GreyImage {
   return { width, height, pixels };
 }
 
-/** Readers that have read the warm-up page: once is enough for as long as the window lives. */
-const warmed = new WeakSet<TextReader>();
-
 /**
- * Has each reader not yet warmed read the warm-up page; a failure is left for the real read to
- * meet and report.
+ * Has each reader read the warm-up page; a failure is left for the real read to meet and report.
+ * Asked again for every document: a cancelled read ends a reader's engine, and the next starts cold.
  */
 export function warmUpReaders(readers: readonly TextReader[]): void {
-  const cold = readers.filter((reader) => !warmed.has(reader));
-  if (cold.length === 0) return;
+  if (readers.length === 0) return;
   const image = warmUpImage();
-  for (const reader of cold) {
-    warmed.add(reader);
-    reader.read(image, { dpi: 144 }).catch(() => undefined);
-  }
+  for (const reader of readers) reader.read(image, { dpi: 144 }).catch(() => undefined);
 }
