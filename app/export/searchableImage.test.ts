@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { GreyImage, ReadPage } from '../detect/ocr';
-import { READING_WIDTH, blankBoxes, narrowed, widenedReading } from './searchableImage';
+import { READING_WIDTH, blankBoxes, inkBounds, narrowed, widenedReading } from './searchableImage';
 
 describe('blankBoxes', () => {
   it('whitens the bounds of each box with a pixel of margin, a turned one by its turned bounds, and leaves the source as it was', () => {
@@ -50,5 +50,22 @@ describe('widenedReading', () => {
       ['Total', 12, 42, 5, 15],
       ['due', 49, 100, 5, 15],
     ]);
+  });
+});
+
+describe('inkBounds', () => {
+  const image = (marks: [number, number, number][]): GreyImage => {
+    const pixels = new Uint8Array(20 * 10).fill(255);
+    for (const [x, y, v] of marks) pixels[y * 20 + x] = v;
+    return { width: 20, height: 10, pixels };
+  };
+  it.each([
+    ['a blank page has nothing to read', [], null],
+    ['near-white paper is paper', [[5, 5, 250]], null],
+    ['the faintest print counts, with the margin around it', [[5, 4, 249]], { x0: 3, y0: 2, x1: 8, y1: 7 }],
+    ['marks far apart are held together, the margin clamped to the image', [[0, 0, 0], [19, 9, 0], [10, 3, 100]], { x0: 0, y0: 0, x1: 20, y1: 10 }],
+    ['print on one row', [[4, 6, 0], [12, 6, 0]], { x0: 2, y0: 4, x1: 15, y1: 9 }],
+  ] as [string, [number, number, number][], object | null][])('%s', (_case, marks, bounds) => {
+    expect(inkBounds(image(marks), 2)).toEqual(bounds);
   });
 });

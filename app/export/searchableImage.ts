@@ -2,7 +2,7 @@
  * The page image as the searchable pass hands it to the text reader: the burnt boxes painted
  * white and the page narrowed, and the reader's word boxes put back on the page as it is.
  */
-import type { GreyImage, ReadPage } from '../detect/ocr';
+import type { GreyImage, PixelBox, ReadPage } from '../detect/ocr';
 import type { RedactionBox } from '../model/redactionBox';
 
 /**
@@ -37,6 +37,42 @@ export function blankBoxes(image: GreyImage, boxes: readonly Pick<RedactionBox, 
     for (let y = y0; y < y1; y++) pixels.fill(255, y * width + x0, y * width + x1);
   }
   return { width, height, pixels };
+}
+
+/** Paper is at least this light; anything darker may be print, however faint. */
+const PAPER = 250;
+/** Pixels kept around the print, so the reader sees the edges of the outermost glyphs whole. */
+const INK_MARGIN = 16;
+
+/**
+ * The rectangle that holds everything on the image darker than paper, with a margin; null for
+ * a blank image. Read alone, it spares the reader the margins and a blank page altogether.
+ */
+export function inkBounds(image: GreyImage, margin = INK_MARGIN): PixelBox | null {
+  const { width, height, pixels } = image;
+  let x0 = width;
+  let x1 = -1;
+  let y0 = -1;
+  let y1 = -1;
+  for (let y = 0; y < height; y++) {
+    const row = y * width;
+    let first = -1;
+    for (let x = 0; x < width; x++) {
+      if (pixels[row + x] < PAPER) {
+        first = x;
+        break;
+      }
+    }
+    if (first < 0) continue;
+    let last = width - 1;
+    while (pixels[row + last] >= PAPER) last--;
+    if (y0 < 0) y0 = y;
+    y1 = y;
+    x0 = Math.min(x0, first);
+    x1 = Math.max(x1, last);
+  }
+  if (y0 < 0) return null;
+  return { x0: Math.max(0, x0 - margin), y0: Math.max(0, y0 - margin), x1: Math.min(width, x1 + 1 + margin), y1: Math.min(height, y1 + 1 + margin) };
 }
 
 /**

@@ -13,7 +13,8 @@ import { type LayerLine, addTextLayer, layerFont, layerLines, lineText } from '.
 import { type WrittenPdf, openWrittenPdf } from './writtenPages';
 import { tagPages } from './taggedPages';
 import { timeStep } from '../intake/stepTimes';
-import { READING_WIDTH, blankBoxes, narrowed, widenedReading } from './searchableImage';
+import { READING_WIDTH, blankBoxes, inkBounds, narrowed, widenedReading } from './searchableImage';
+import { cropGrey, placeReading } from '../detect/imagePrep';
 
 export const searchableProgressText = (page: number, count: number) => `Making page ${page} of ${count} searchable`;
 export const TEXT_LAYER_METHOD = 'OCR of the burnt page images written in this file (Tesseract, English); never the original text';
@@ -53,10 +54,15 @@ async function readPage(
   const page = await timeStep('searchable: decode page', () => written.page(index));
   const onPage = burnt.filter((box) => box.page === index + 1 && box.active);
   const dpi = (page.image.width / page.width) * 72;
-  const image = narrowed(blankBoxes(page.image, onPage), READING_WIDTH);
+  const clear = blankBoxes(page.image, onPage);
+  const ink = inkBounds(clear);
+  // A page with nothing on it but what was burnt has nothing to read.
+  if (!ink) return [];
+  const part = cropGrey(clear, ink);
   // The dpi is the glyphs' height, which narrowing keeps.
-  const read = await timeStep('searchable: read page', () => reader.read(image, { dpi, signal }));
-  return linesClearOfBoxes(layerLines(widenedReading(read, page.image.width)), onPage, page);
+  const read = await timeStep('searchable: read page', () => reader.read(narrowed(part, READING_WIDTH), { dpi, signal }));
+  const placed = placeReading(widenedReading(read, part.width), page.image, { x: ink.x0, y: ink.y0 });
+  return linesClearOfBoxes(layerLines(placed), onPage, page);
 }
 
 /** Pages handed to each reader ahead of the one it reads, so it goes straight on to the next. */
