@@ -63,16 +63,18 @@ it('searchable text in the desktop window', async () => {
       await session.sendKeys(await session.findElement('#file-input'), input);
       await waitFor('every page checked', async () => (await session.execute<boolean>("return !!document.querySelector('#workspace') && !document.querySelector('#reading-status');")) || undefined, 600_000);
       await session.execute(WATCH_STATUS);
+      await session.execute('window.__searchable.clicked = performance.now(); return true;');
       await session.click(await button(session, 'Export'));
       const times = await waitFor(
         'the searchable file',
-        () => session.execute<{ started?: number; ended?: number; state?: string }>('return window.__searchable;').then((t) => (t.ended !== undefined ? t : undefined)),
+        () => session.execute<{ clicked?: number; started?: number; ended?: number; state?: string }>('return window.__searchable;').then((t) => (t.ended !== undefined ? t : undefined)),
         900_000,
       );
       if (times.state !== 'ready') throw new Error(`searchable text ended as ${times.state}`);
       const ms = (times.ended ?? NaN) - (times.started ?? NaN);
       perPage.push(ms / PAGES);
-      console.info(`searchable run ${run + 1}: ${PAGES} pages in ${ms.toFixed(0)} ms, ${(ms / PAGES).toFixed(0)} ms a page`);
+      const burnMs = (times.started ?? NaN) - (times.clicked ?? NaN);
+      console.info(`searchable run ${run + 1}: ${PAGES} pages in ${ms.toFixed(0)} ms, ${(ms / PAGES).toFixed(0)} ms a page (the burn before it: ${burnMs.toFixed(0)} ms)`);
       const steps = await session.execute<StepTotals>(STEP_TOTALS);
       console.info(`searchable steps: ${Object.entries(steps).filter(([name]) => name.startsWith('searchable')).sort((a, b) => b[1].ms - a[1].ms).map(([name, t]) => `${name} ${t.ms.toFixed(0)} ms${t.n > 1 ? ` (${t.n}x)` : ''}`).join('; ')}`);
       if (run === 0) {

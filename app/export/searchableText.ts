@@ -4,7 +4,7 @@
  * The file is then opened as a reader would open it and its text checked against what was burnt.
  */
 import { PDFDocument } from 'pdf-lib';
-import type { GreyImage, TextReader } from '../detect/ocr';
+import type { TextReader } from '../detect/ocr';
 import type { LoadedPdf } from '../model/studioState';
 import type { RedactionBox } from '../model/redactionBox';
 import { type BurntValues, type CheckedPage, type PlacedWord, burntValueForms, leakedValue, textLayerProblems, wordTouchesBox } from './textLayerCheck';
@@ -13,6 +13,8 @@ import { type LayerLine, addTextLayer, layerFont, layerLines, lineText } from '.
 import { type WrittenPdf, openWrittenPdf } from './writtenPages';
 import { tagPages } from './taggedPages';
 import { timeStep } from '../intake/stepTimes';
+import { READING_WIDTH, blankBoxes, inkBounds, narrowed, widenedReading } from './searchableImage';
+import { cropGrey, placeReading } from '../detect/imagePrep';
 
 export const searchableProgressText = (page: number, count: number) => `Making page ${page} of ${count} searchable`;
 export const TEXT_LAYER_METHOD = 'OCR of the burnt page images written in this file (Tesseract, English); never the original text';
@@ -34,32 +36,6 @@ export interface SearchablePdf {
   readonly pageTexts: readonly string[];
 }
 
-/**
- * A copy of the image with every burnt box (its bounds, for a turned one) painted white: a solid
- * bar in a line makes the reader give up on the whole line, and nothing in a box is text to keep.
- */
-export function blankBoxes(image: GreyImage, boxes: readonly Pick<RedactionBox, 'bbox'>[]): GreyImage {
-  if (boxes.length === 0) return image;
-  const pixels = image.pixels.slice();
-  const { width, height } = image;
-  for (const { bbox } of boxes) {
-    const angle = ((bbox.rotation ?? 0) * Math.PI) / 180;
-    const w = (bbox.w / 100) * width;
-    const h = (bbox.h / 100) * height;
-    const cx = ((bbox.x + bbox.w / 2) / 100) * width;
-    const cy = ((bbox.y + bbox.h / 2) / 100) * height;
-    const halfW = (Math.abs(w * Math.cos(angle)) + Math.abs(h * Math.sin(angle))) / 2;
-    const halfH = (Math.abs(w * Math.sin(angle)) + Math.abs(h * Math.cos(angle))) / 2;
-    // A pixel of margin: the edge of a box is drawn anti-aliased into its neighbours.
-    const x0 = Math.max(0, Math.floor(cx - halfW) - 1);
-    const x1 = Math.min(width, Math.ceil(cx + halfW) + 1);
-    const y0 = Math.max(0, Math.floor(cy - halfH) - 1);
-    const y1 = Math.min(height, Math.ceil(cy + halfH) + 1);
-    for (let y = y0; y < y1; y++) pixels.fill(255, y * width + x0, y * width + x1);
-  }
-  return { width, height, pixels };
-}
-
 /** The read lines without any word that touches a box burnt on the page. */
 export function linesClearOfBoxes(lines: readonly LayerLine[], boxes: readonly Pick<RedactionBox, 'bbox'>[], size: { width: number; height: number }): LayerLine[] {
   return lines
@@ -78,15 +54,25 @@ async function readPage(
   const page = await timeStep('searchable: decode page', () => written.page(index));
   const onPage = burnt.filter((box) => box.page === index + 1 && box.active);
   const dpi = (page.image.width / page.width) * 72;
-  const read = await timeStep('searchable: read page', () => reader.read(blankBoxes(page.image, onPage), { dpi, signal }));
-  return linesClearOfBoxes(layerLines(read), onPage, page);
+  const clear = blankBoxes(page.image, onPage);
+  const ink = inkBounds(clear);
+  // A page with nothing on it but what was burnt has nothing to read.
+  if (!ink) return [];
+  const part = cropGrey(clear, ink);
+  // The dpi is the glyphs' height, which narrowing keeps.
+  const read = await timeStep('searchable: read page', () => reader.read(narrowed(part, READING_WIDTH), { dpi, signal }));
+  const placed = placeReading(widenedReading(read, part.width), page.image, { x: ink.x0, y: ink.y0 });
+  return linesClearOfBoxes(layerLines(placed), onPage, page);
 }
+
+/** Pages handed to each reader ahead of the one it reads, so it goes straight on to the next. */
+const PAGES_QUEUED_PER_READER = 1;
 
 /**
  * Writes the searchable file from the image-only one; the burnt boxes keep their words out of the
- * layer even where the reader finds marks in them. With several readers, as many pages are read
- * at once, each reader taking one page at a time; pages are written in order. The result is not
- * yet checked.
+ * layer even where the reader finds marks in them. Pages go to the readers in turn, each reader
+ * holding the page it reads and the next one, already decoded and prepared, in its queue; pages
+ * are written in order. The result is not yet checked.
  */
 export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly RedactionBox[], options: SearchableOptions): Promise<SearchablePdf> {
   const { signal, progress } = options;
@@ -97,24 +83,28 @@ export async function writeSearchablePdf(imageOnly: Uint8Array, burnt: readonly 
   const font = await layerFont(doc);
   const pageTexts: string[] = [];
   let words = 0;
+  let leftOut = 0;
   const reads: Promise<LayerLine[]>[] = [];
   const start = (index: number) => {
+    if (index >= written.count) return;
     const reading = readPage(written, index, burnt, readers[index % readers.length], signal);
     // Awaited in order below; a later page's failure must not go unheard meanwhile.
     reading.catch(() => undefined);
     reads[index] = reading;
   };
-  for (let index = 0; index < Math.min(readers.length, written.count); index++) start(index);
+  const ahead = readers.length * (1 + PAGES_QUEUED_PER_READER);
+  for (let index = 0; index < ahead; index++) start(index);
   for (let index = 0; index < written.count; index++) {
     signal?.throwIfAborted();
     progress?.(index + 1, written.count);
     const lines = await reads[index];
-    // The reader of this page takes the next page it is due.
-    if (index + readers.length < written.count) start(index + readers.length);
-    addTextLayer(doc, doc.getPage(index), font, lines);
+    start(index + ahead);
+    leftOut += addTextLayer(doc, doc.getPage(index), font, lines);
     words += lines.reduce((n, line) => n + line.words.length, 0);
     pageTexts.push(lines.map(lineText).join('\n'));
   }
+  // The pages' alternative texts keep these characters; only the invisible layer lacks them.
+  if (leftOut > 0) console.warn('Searchable text: characters the layer font cannot hold were left out of the layer', leftOut);
   signal?.throwIfAborted();
   if (options.title !== undefined) tagPages(doc, pageTexts, options.title);
   return { bytes: await timeStep('searchable: save', () => doc.save()), words, pageTexts };

@@ -21,12 +21,18 @@ function line(texts: readonly string[], y: number) {
 }
 
 describe('addTextLayer', () => {
-  it('writes text that pdftotext and pdf.js extract with the same Unicode, escapes included; what the font cannot encode is left out', async () => {
+  it('writes text that pdftotext and pdf.js extract with the same Unicode, escapes included; typographic forms the font lacks as the ones it has; the rest left out and counted', async () => {
     const doc = await PDFDocument.create();
     const page = doc.addPage([612, 792]);
-    addTextLayer(doc, page, await layerFont(doc), [line(['(note)', 'back\\slash', '£12.50'], 10), line(['café', '€5', 'naïve', '“quoted”', 'Ω'], 14)]);
+    const leftOut = addTextLayer(doc, page, await layerFont(doc), [
+      line(['(note)', 'back\\slash', '£12.50'], 10),
+      line(['café', '€5', 'naïve', '“quoted”', 'Ω'], 14),
+      line(['\uFB01nal', 'cafe\u0301', 'don\u02BCt', '\u201Bx\u2019', '\u22125.00'], 18),
+      line(['6\u2032', 'at', '1\u20442', 'or', '12\u2009500', 'to', '20\u201100\u201000'], 22),
+    ]);
     const bytes = await doc.save();
-    const lines = ['(note) back\\slash £12.50', 'café €5 naïve “quoted”'];
+    expect(leftOut).toBe(1);
+    const lines = ['(note) back\\slash £12.50', 'café €5 naïve “quoted”', 'final café don’t ‘x’ -5.00', "6' at 1/2 or 12 500 to 20-00-00"];
 
     const text = (await runTool('pdftotext', ['-enc', 'UTF-8', '{in}', '-'], bytes)).stdout;
     expect(text.split('\n').filter((l) => l.trim()).map((l) => l.replace(/\s+/g, ' ').trim())).toEqual(lines);

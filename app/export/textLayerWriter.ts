@@ -7,6 +7,7 @@
 import { PDFArray, PDFDocument, PDFName, type PDFFont, type PDFPage, StandardFonts } from 'pdf-lib';
 import type { ReadPage } from '../detect/ocr';
 import type { PlacedWord } from './textLayerCheck';
+import { winAnsiForm } from './winAnsiText';
 
 /** The marked-content tag around the studio's own text: the inspector tells the layer from a source's hidden text by it. */
 export const TEXT_LAYER_TAG = 'MurkelSearchText';
@@ -41,10 +42,17 @@ export function lineText(line: LayerLine): string {
   return line.words.map((word) => word.text).join(' ');
 }
 
-/** The characters the font can encode; anything else would make the font refuse the whole word. */
-function encodable(font: PDFFont, text: string): string {
-  const set = new Set(font.getCharacterSet());
-  return [...text].filter((c) => set.has(c.codePointAt(0) ?? -1)).join('');
+const fontCharacters = new WeakMap<PDFFont, (char: string) => boolean>();
+
+/** Whether the font can encode a character; anything it cannot would make it refuse the whole word. */
+function holdsOf(font: PDFFont): (char: string) => boolean {
+  let holds = fontCharacters.get(font);
+  if (!holds) {
+    const set = new Set(font.getCharacterSet());
+    holds = (char: string) => set.has(char.codePointAt(0) ?? -1);
+    fontCharacters.set(font, holds);
+  }
+  return holds;
 }
 
 /** Helvetica's cap height, x-height and descent, as shares of the font size. */
@@ -87,9 +95,11 @@ export function literalString(bytes: Uint8Array): string {
  * word moved to where it starts, and a space after every word but the last so copied text keeps
  * its word breaks in any reader.
  */
-function lineContent(font: PDFFont, line: LayerLine, pageWidth: number, pageHeight: number): string {
-  const words = line.words.map((word) => ({ word, text: encodable(font, word.text) })).filter((w) => w.text.length > 0);
-  if (words.length === 0) return '';
+function lineContent(font: PDFFont, line: LayerLine, pageWidth: number, pageHeight: number): { content: string; leftOut: number } {
+  const forms = line.words.map((word) => ({ word, form: winAnsiForm(word.text, holdsOf(font)) }));
+  const leftOut = forms.reduce((n, w) => n + w.form.leftOut, 0);
+  const words = forms.map(({ word, form }) => ({ word, text: form.text.trim() })).filter((w) => w.text.length > 0);
+  if (words.length === 0) return { content: '', leftOut };
   const top = (Math.min(...words.map((w) => w.word.y)) / 100) * pageHeight;
   const bottom = (Math.max(...words.map((w) => w.word.y + w.word.h)) / 100) * pageHeight;
   const { size, baselineDrop } = lineMetrics(words.map((w) => w.text).join(' '), top, bottom);
@@ -110,15 +120,19 @@ function lineContent(font: PDFFont, line: LayerLine, pageWidth: number, pageHeig
     parts.push(literalString(font.encodeText(shown).asBytes()));
     cursor += font.widthOfTextAtSize(shown, size) * scale;
   });
-  return `/${TEXT_LAYER_FONT} ${num(size)} Tf ${num(scale * 100, 1)} Tz 1 0 0 1 ${num(x(words[0].word))} ${num(baseline)} Tm [${parts.join(' ')}] TJ`;
+  return { content: `/${TEXT_LAYER_FONT} ${num(size)} Tf ${num(scale * 100, 1)} Tz 1 0 0 1 ${num(x(words[0].word))} ${num(baseline)} Tm [${parts.join(' ')}] TJ`, leftOut };
 }
 
-/** Adds the lines to the page as one invisible text block after its image, inside the studio's tag. */
-export function addTextLayer(doc: PDFDocument, page: PDFPage, font: PDFFont, lines: readonly LayerLine[]): void {
-  if (lines.length === 0) return;
+/**
+ * Adds the lines to the page as one invisible text block after its image, inside the studio's tag;
+ * gives the number of read characters the font has no form for, which are left out.
+ */
+export function addTextLayer(doc: PDFDocument, page: PDFPage, font: PDFFont, lines: readonly LayerLine[]): number {
+  if (lines.length === 0) return 0;
   const { width, height } = page.getSize();
+  const written = lines.map((line) => lineContent(font, line, width, height));
   // An artifact to screen readers, which read the page figure's alternative text instead.
-  const body = lines.map((line) => lineContent(font, line, width, height)).filter((text) => text.length > 0);
+  const body = written.map((line) => line.content).filter((text) => text.length > 0);
   const content = ['/Artifact BMC', `/${TEXT_LAYER_TAG} BMC`, 'BT', '3 Tr', ...body, 'ET', 'EMC', 'EMC'].join('\n');
   const context = doc.context;
   const layer = context.register(context.flateStream(content));
@@ -128,6 +142,7 @@ export function addTextLayer(doc: PDFDocument, page: PDFPage, font: PDFFont, lin
   const resources = page.node.Resources() ?? context.obj({});
   resources.set(PDFName.of('Font'), context.obj({ [TEXT_LAYER_FONT]: font.ref }));
   page.node.set(PDFName.of('Resources'), resources);
+  return written.reduce((n, line) => n + line.leftOut, 0);
 }
 
 /** The layer's font, embedded once per document. */
