@@ -12,6 +12,7 @@ import { it } from 'vitest';
 import { textPdf } from './burn.commands';
 import { DISCARD_AND_CHECK, STEP_TOTALS, type StepTotals } from './pageScripts';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
+import { tellPinnedCores } from './desktopScans';
 import type { ElementRef, WebDriverSession } from '../e2e/shell/support/webDriver';
 
 const PAGES = Number(process.env.SEARCHABLE_BENCH_PAGES ?? 10);
@@ -58,6 +59,8 @@ it('searchable text in the desktop window', async () => {
   const perPage: number[] = [];
   try {
     await waitForApp(session);
+    // The window's pool of readers is sized as on a machine of the cores this process may use.
+    console.log(`searchable: the page is told of ${await tellPinnedCores(session)} cores`);
     for (let run = 0; run < RUNS; run++) {
       await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
       await session.sendKeys(await session.findElement('#file-input'), input);
