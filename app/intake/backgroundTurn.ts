@@ -7,7 +7,12 @@ import type { StudioStore } from './store';
  * engine with every ink check and scanned page.
  */
 export function untilIdle(store: StudioStore, signal: AbortSignal): Promise<void> {
-  if (!store.getState().isProcessing || signal.aborted) return Promise.resolve();
+  return until(store, signal, () => !store.getState().isProcessing);
+}
+
+/** Resolves once `holds` says so of the store, or the work is cancelled. */
+function until(store: StudioStore, signal: AbortSignal, holds: () => boolean): Promise<void> {
+  if (holds() || signal.aborted) return Promise.resolve();
   return new Promise((resolve) => {
     const done = () => {
       unsubscribe();
@@ -15,7 +20,7 @@ export function untilIdle(store: StudioStore, signal: AbortSignal): Promise<void
       resolve();
     };
     const unsubscribe = store.subscribe(() => {
-      if (!store.getState().isProcessing) done();
+      if (holds()) done();
     });
     signal.addEventListener('abort', done, { once: true });
   });
@@ -55,16 +60,5 @@ function checksDone(store: StudioStore): boolean {
  * Burn and Export wait for.
  */
 export function untilChecked(store: StudioStore, signal: AbortSignal): Promise<void> {
-  if (checksDone(store) || signal.aborted) return Promise.resolve();
-  return new Promise((resolve) => {
-    const done = () => {
-      unsubscribe();
-      signal.removeEventListener('abort', done);
-      resolve();
-    };
-    const unsubscribe = store.subscribe(() => {
-      if (checksDone(store)) done();
-    });
-    signal.addEventListener('abort', done, { once: true });
-  });
+  return until(store, signal, () => checksDone(store));
 }
