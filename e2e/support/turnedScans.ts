@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { homography, mapPoint } from '../../app/detect/pageOutline';
-import { type PlantedValue, type ScanFixture, typedStatement } from './scanFixtures';
+import { NOISE_SEED, type PlantedValue, type ScanFixture, typedStatement } from './scanFixtures';
 
 const DPI = 200;
 const PAGE_W = 612;
@@ -28,9 +28,9 @@ function printed(dir: string, bytes: Uint8Array, name: string): string {
 }
 
 /** The printed page turned, given scanner noise, saved as JPEG 75 and wrapped as a PDF page of the turned size. */
-function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180 | 270): string {
+function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180 | 270, seed: number): string {
   const image = join(dir, `${name}.jpg`);
-  execFileSync('convert', [png, '-rotate', String(degrees), '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '75', image]);
+  execFileSync('convert', [png, '-rotate', String(degrees), '-seed', String(seed), '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '75', image]);
   const out = join(dir, `${name}.pdf`);
   execFileSync('img2pdf', ['--pagesize', degrees === 180 ? 'Letter' : 'Letter^T', '-o', out, image]);
   return out;
@@ -46,7 +46,7 @@ const SHEET_CORNERS = [
 ] as const;
 
 /** The printed page photographed on a desk: perspective, light falling off to one corner, JPEG 70. */
-function phonePhoto(dir: string, png: string, values: readonly PlantedValue[]): ScanFixture {
+function phonePhoto(dir: string, png: string, values: readonly PlantedValue[], seed: number): ScanFixture {
   const pageW = (PAGE_W / 72) * DPI;
   const pageH = (PAGE_H / 72) * DPI;
   const sheet = [
@@ -62,8 +62,7 @@ function phonePhoto(dir: string, png: string, values: readonly PlantedValue[]): 
     '-virtual-pixel', 'background', '-distort', 'Perspective', pairs,
     '(', '-size', `${PHOTO.height}x${PHOTO.width}`, 'gradient:#ffffff-#7a7a7a', '-rotate', '90', ')',
     '-compose', 'multiply', '-composite',
-    // A fixed seed: each run reads the same photo, so a failure can be looked at again.
-    '-seed', '7', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
+    '-seed', String(seed), '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
   ]);
   const toPhoto = homography(
     sheet.map(([x, y]) => ({ x, y })),
@@ -101,7 +100,7 @@ function textWidth(text: string): number {
  * The statement's scan with a note of two lines turned a quarter clockwise (read from the top
  * down) pasted into its lower half before scanning.
  */
-function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedValue[]): ScanFixture {
+function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedValue[], seed: number): ScanFixture {
   const block = join(dir, 'turned-block.png');
   const draws = BLOCK_LINES.flatMap(([label, value], i) => [
     '-draw', `text 20,${BLOCK.baselines[i]} '${label}'`,
@@ -109,7 +108,7 @@ function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedV
   ]);
   execFileSync('convert', ['-size', `${BLOCK.width}x${BLOCK.height}`, 'xc:white', '-font', 'DejaVu-Sans', '-pointsize', String(BLOCK.size), '-fill', '#141418', ...draws, '-rotate', '90', block]);
   const image = join(dir, 'turned-block-scan.jpg');
-  execFileSync('convert', [png, block, '-geometry', `+${BLOCK.left}+${BLOCK.top}`, '-composite', '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '80', image]);
+  execFileSync('convert', [png, block, '-geometry', `+${BLOCK.left}+${BLOCK.top}`, '-composite', '-seed', String(seed), '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '80', image]);
   const path = join(dir, 'turned-block-scan.pdf');
   execFileSync('img2pdf', ['--pagesize', 'Letter', '-o', path, image]);
   const pageW = (PAGE_W / 72) * DPI;
@@ -125,15 +124,15 @@ function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedV
   return { name: 'a scanned page with a block turned a quarter', path, values: [...values, ...blockValues] };
 }
 
-/** Makes the turned scans and the phone photo in the folder. */
-export async function makeTurnedScans(dir: string): Promise<ScanFixture[]> {
+/** Makes the turned scans and the phone photo in the folder, their noise drawn from `seed`. */
+export async function makeTurnedScans(dir: string, seed = NOISE_SEED): Promise<ScanFixture[]> {
   const typed = await typedStatement();
   const png = printed(dir, typed.bytes, 'turned-typed');
   return [
-    { name: 'the statement scanned and stored a quarter turn clockwise', path: turnedScan(dir, png, 'scan-quarter', 90), values: typed.values.map(quarterTurned) },
-    { name: 'the statement scanned and stored a quarter turn counter-clockwise', path: turnedScan(dir, png, 'scan-quarter-back', 270), values: typed.values.map(quarterTurnedBack) },
-    { name: 'the statement scanned upside down', path: turnedScan(dir, png, 'scan-upside-down', 180), values: typed.values.map(halfTurned) },
-    phonePhoto(dir, png, typed.values),
-    scanWithTurnedBlock(dir, png, typed.values),
+    { name: 'the statement scanned and stored a quarter turn clockwise', path: turnedScan(dir, png, 'scan-quarter', 90, seed), values: typed.values.map(quarterTurned) },
+    { name: 'the statement scanned and stored a quarter turn counter-clockwise', path: turnedScan(dir, png, 'scan-quarter-back', 270, seed), values: typed.values.map(quarterTurnedBack) },
+    { name: 'the statement scanned upside down', path: turnedScan(dir, png, 'scan-upside-down', 180, seed), values: typed.values.map(halfTurned) },
+    phonePhoto(dir, png, typed.values, seed),
+    scanWithTurnedBlock(dir, png, typed.values, seed),
   ];
 }
