@@ -1,8 +1,9 @@
 /**
  * Print turned every way (scans stored a quarter turn either way and upside down, a phone photo of
- * the statement in perspective under uneven light, a scan with a block turned a quarter): every
- * planted value is found, and the burn leaves none of its strokes in the clear, pixel for pixel
- * against the value's ink in the source, nor anything Debian's tesseract reads back.
+ * the statement in perspective under uneven light and one of it lying turned 45°, a scan with a
+ * block turned a quarter): every planted value is found, and the burn leaves none of its strokes in
+ * the clear, pixel for pixel against the value's ink in the source, nor anything Debian's tesseract
+ * reads back.
  */
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
@@ -54,6 +55,7 @@ describe('print turned every way', () => {
     [2, 'pdf', 180],
     [3, 'photo', 0],
     [4, 'pdf', 0],
+    [5, 'photo', -45],
   ] as const)('case %i: every value found, and the burn leaves none of its strokes', async (index, kind, upright) => {
     const scan = fixtures[index];
     const page = browser.page;

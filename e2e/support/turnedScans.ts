@@ -1,9 +1,9 @@
 /**
  * Print turned every way, made at test time: the typed statement scanned at 200 dpi and stored a
  * quarter turn either way and upside down (the page itself shows it so); the statement photographed
- * by a phone (on a dark desk, in perspective, under light falling off across it, JPEG 70); and a
- * scanned page with a block of print turned a quarter in its lower half. Each planted value comes
- * with where it lies on the page or photo as shown, in percent.
+ * by a phone (on a dark desk, in perspective, under light falling off across it, JPEG 70), and
+ * lying turned 45° on the desk; and a scanned page with a block of print turned a quarter in its
+ * lower half. Each planted value comes with where it lies on the page or photo as shown, in percent.
  */
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
@@ -36,17 +36,42 @@ function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180 | 
   return out;
 }
 
-/** The photo's size, and where the sheet's corners land in it. */
-const PHOTO = { width: 1800, height: 2200 };
-const SHEET_CORNERS = [
-  [250, 180],
-  [1610, 300],
-  [1700, 2050],
-  [120, 1930],
-] as const;
+interface PhotoShot {
+  readonly file: string;
+  readonly name: string;
+  readonly width: number;
+  readonly height: number;
+  /** Where the sheet's corners land in the photo: top left, top right, bottom right, bottom left of the page. */
+  readonly corners: readonly (readonly [number, number])[];
+}
+
+/** The sheet squarely in front of the phone, seen in perspective. */
+const IN_PERSPECTIVE: PhotoShot = {
+  file: 'phone-photo.jpg',
+  name: 'the statement photographed in perspective under uneven light, JPEG 70',
+  width: 1800,
+  height: 2200,
+  corners: [
+    [250, 180],
+    [1610, 300],
+    [1700, 2050],
+    [120, 1930],
+  ],
+};
+
+/** The sheet lying turned 45° on the desk, its far end a little smaller: the page's corners about the photo's middle. */
+const TURNED_45: PhotoShot = (() => {
+  const [w, h] = [2000, 2000];
+  const a = Math.PI / 4;
+  // Half the page's sides as the photo shows them; the far (top) edge is drawn 6 % narrower.
+  const [hw, hh] = [560, 720];
+  const page = [[-hw * 0.94, -hh], [hw * 0.94, -hh], [hw, hh], [-hw, hh]];
+  const corners = page.map(([x, y]) => [Math.round(w / 2 + x * Math.cos(a) - y * Math.sin(a)), Math.round(h / 2 + x * Math.sin(a) + y * Math.cos(a))] as const);
+  return { file: 'phone-photo-45.jpg', name: 'the statement photographed turned 45° on the desk, JPEG 70', width: w, height: h, corners };
+})();
 
 /** The printed page photographed on a desk: perspective, light falling off to one corner, JPEG 70. */
-function phonePhoto(dir: string, png: string, values: readonly PlantedValue[], seed: number): ScanFixture {
+function phonePhoto(dir: string, png: string, values: readonly PlantedValue[], seed: number, shot: PhotoShot): ScanFixture {
   const pageW = (PAGE_W / 72) * DPI;
   const pageH = (PAGE_H / 72) * DPI;
   const sheet = [
@@ -55,18 +80,18 @@ function phonePhoto(dir: string, png: string, values: readonly PlantedValue[], s
     [pageW, pageH],
     [0, pageH],
   ];
-  const pairs = sheet.flatMap((p, i) => [`${p[0]},${p[1]}`, `${SHEET_CORNERS[i][0]},${SHEET_CORNERS[i][1]}`]).join(' ');
-  const path = join(dir, 'phone-photo.jpg');
+  const pairs = sheet.flatMap((p, i) => [`${p[0]},${p[1]}`, `${shot.corners[i][0]},${shot.corners[i][1]}`]).join(' ');
+  const path = join(dir, shot.file);
   execFileSync('convert', [
-    png, '-colorspace', 'sRGB', '-background', '#4d4136', '-extent', `${PHOTO.width}x${PHOTO.height}`,
+    png, '-colorspace', 'sRGB', '-background', '#4d4136', '-extent', `${shot.width}x${shot.height}`,
     '-virtual-pixel', 'background', '-distort', 'Perspective', pairs,
-    '(', '-size', `${PHOTO.height}x${PHOTO.width}`, 'gradient:#ffffff-#7a7a7a', '-rotate', '90', ')',
+    '(', '-size', `${shot.height}x${shot.width}`, 'gradient:#ffffff-#7a7a7a', '-rotate', '90', ')',
     '-compose', 'multiply', '-composite',
     '-seed', String(seed), '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
   ]);
   const toPhoto = homography(
     sheet.map(([x, y]) => ({ x, y })),
-    SHEET_CORNERS.map(([x, y]) => ({ x, y })),
+    shot.corners.map(([x, y]) => ({ x, y })),
   );
   if (!toPhoto) throw new Error('the photo fixture has degenerate corners');
   const inPhoto = (v: PlantedValue): PlantedValue => {
@@ -80,9 +105,9 @@ function phonePhoto(dir: string, png: string, values: readonly PlantedValue[], s
     const ys = corners.map((c) => c.y);
     const x = Math.min(...xs);
     const y = Math.min(...ys);
-    return { ...v, x: (x / PHOTO.width) * 100, y: (y / PHOTO.height) * 100, w: ((Math.max(...xs) - x) / PHOTO.width) * 100, h: ((Math.max(...ys) - y) / PHOTO.height) * 100 };
+    return { ...v, x: (x / shot.width) * 100, y: (y / shot.height) * 100, w: ((Math.max(...xs) - x) / shot.width) * 100, h: ((Math.max(...ys) - y) / shot.height) * 100 };
   };
-  return { name: 'the statement photographed in perspective under uneven light, JPEG 70', path, values: values.map(inPhoto) };
+  return { name: shot.name, path, values: values.map(inPhoto) };
 }
 
 /** The block's lines: label, then value at a fixed place, so each value's box is known. */
@@ -132,7 +157,8 @@ export async function makeTurnedScans(dir: string, seed = NOISE_SEED): Promise<S
     { name: 'the statement scanned and stored a quarter turn clockwise', path: turnedScan(dir, png, 'scan-quarter', 90, seed), values: typed.values.map(quarterTurned) },
     { name: 'the statement scanned and stored a quarter turn counter-clockwise', path: turnedScan(dir, png, 'scan-quarter-back', 270, seed), values: typed.values.map(quarterTurnedBack) },
     { name: 'the statement scanned upside down', path: turnedScan(dir, png, 'scan-upside-down', 180, seed), values: typed.values.map(halfTurned) },
-    phonePhoto(dir, png, typed.values, seed),
+    phonePhoto(dir, png, typed.values, seed, IN_PERSPECTIVE),
     scanWithTurnedBlock(dir, png, typed.values, seed),
+    phonePhoto(dir, png, typed.values, seed, TURNED_45),
   ];
 }
