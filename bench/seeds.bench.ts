@@ -48,6 +48,8 @@ async function burntClean(page: Page, scan: ScanFixture, values: readonly Plante
   } else {
     burnt = burntPageImage(saved.path);
     source = sourcePage(scan.path, burnt.width, burnt.height);
+    // Poppler sizes a page stored turned (a sideways scan shown upright) before its turn.
+    if (source.width !== burnt.width) source = sourcePage(scan.path, burnt.height, burnt.width);
     size = burnt.width > burnt.height ? { width: 792, height: 612 } : { width: 612, height: 792 };
   }
   return values.filter((v) => strokesLeft(source, burnt, v, size).left === 0);
