@@ -71,8 +71,12 @@ it('measures recall over noise seeds', async () => {
         const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#browse-files')]);
         await chooser.setFiles(scan.path);
         // Polled from here: the page's policy forbids the string evaluation a page-side wait would use.
+        // A photo the studio decides not to read never shows the reading status: after a minute it counts as unread.
+        await page.waitForSelector('#workspace', { timeout: 90_000 });
         let t: Times = {};
+        const unstarted = Date.now() + 60_000;
         for (const until = Date.now() + 600_000; t.ended === undefined && Date.now() < until; ) {
+          if (t.started === undefined && Date.now() > unstarted) break;
           await new Promise((resolve) => setTimeout(resolve, 250));
           t = ((await page.evaluate('window.__readingTimes')) as Times | undefined) ?? {};
         }
