@@ -68,6 +68,8 @@ describe('the outline of a photographed sheet', () => {
     // Which corner comes first is for the upright reading to settle; the order round the sheet is not.
     const start = outline.findIndex((c) => Math.hypot(c.x - corners[0].x, c.y - corners[0].y) <= 5);
     expect(start, 'the first corner found').toBeGreaterThanOrEqual(0);
+    // Turned 45°, the sheet is taken as standing: its top left comes first, so it is drawn flat upright.
+    if (degrees === 45) expect(start).toBe(0);
     corners.forEach((c, i) => {
       const f = outline[(start + i) % 4];
       expect(Math.hypot(f.x - c.x, f.y - c.y), `corner ${i}`).toBeLessThanOrEqual(5);

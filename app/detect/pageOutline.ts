@@ -139,9 +139,18 @@ function sheetCorners(label: Int32Array, wanted: number, width: number, height: 
     }
   }
   // The directions turn from +x towards +y, clockwise on the screen; start at the top-left-most corner.
-  const first = chosen.reduce((f, p, i) => (p.x + p.y < chosen[f].x + chosen[f].y ? i : f), 0);
+  let first = chosen.reduce((f, p, i) => (p.x + p.y < chosen[f].x + chosen[f].y ? i : f), 0);
+  // A sheet turned near 45° has no top left to go by: it is taken as standing, as most pages do, its
+  // top the higher of its shorter edges, so that it is drawn flat upright rather than sideways.
+  const at = (i: number) => chosen[(first + i) % 4];
+  const slant = Math.abs((Math.atan2(at(1).y - at(0).y, at(1).x - at(0).x) * 180) / Math.PI);
+  const long = Math.hypot(at(1).x - at(0).x, at(1).y - at(0).y) > Math.hypot(at(2).x - at(1).x, at(2).y - at(1).y);
+  if (slant > DIAGONAL_FROM && slant < 180 - DIAGONAL_FROM && long) first += at(3).y + at(0).y < at(1).y + at(2).y ? 3 : 1;
   return [0, 1, 2, 3].map((i) => chosen[(first + i) % 4]);
 }
+
+/** A top edge turned more than this many degrees from across is no guide to which edge is the top. */
+const DIAGONAL_FROM = 30;
 
 /**
  * The sheet's outline in the photo: the largest connected region brighter than Otsu's level, when
