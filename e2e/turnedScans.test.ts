@@ -1,8 +1,9 @@
 /**
  * Print turned every way (scans stored a quarter turn either way and upside down, a phone photo of
- * the statement in perspective under uneven light, a scan with a block turned a quarter): every
- * planted value is found, and the burn leaves none of its strokes in the clear, pixel for pixel
- * against the value's ink in the source, nor anything Debian's tesseract reads back.
+ * the statement in perspective under uneven light and one of it lying turned 45°, a scan with a
+ * block turned a quarter): every planted value is found, and the burn leaves none of its strokes in
+ * the clear, pixel for pixel against the value's ink in the source, nor anything Debian's tesseract
+ * reads back.
  */
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
@@ -49,12 +50,14 @@ function readBack(path: string, photo: boolean, degrees: number): string {
 
 describe('print turned every way', () => {
   it.each([
-    [0, 'pdf', -90],
-    [1, 'pdf', 90],
-    [2, 'pdf', 180],
-    [3, 'photo', 0],
-    [4, 'pdf', 0],
-  ] as const)('case %i: every value found, and the burn leaves none of its strokes', async (index, kind, upright) => {
+    [0, 'pdf', -90, /Statement period/i],
+    [1, 'pdf', 90, /Statement period/i],
+    [2, 'pdf', 180, /Statement period/i],
+    [3, 'photo', 0, /Statement period/i],
+    [4, 'pdf', 0, /Statement period/i],
+    // Upright boxes round lines turned 45° reach over their neighbours: only the last line stays legible.
+    [5, 'photo', -45, /closing balance/i],
+  ] as const)('case %i: every value found, and the burn leaves none of its strokes', async (index, kind, upright, unplanted) => {
     const scan = fixtures[index];
     const page = browser.page;
     await page.goto(server.url);
@@ -93,7 +96,7 @@ describe('print turned every way', () => {
       expect(left, `${value.kind}: ${left} of ${ink} ink pixels left in the clear`).toBe(0);
     }
     const text = readBack(saved.path, kind === 'photo', upright);
-    expect(text).toMatch(/Statement period/i);
+    expect(text).toMatch(unplanted);
     for (const v of scan.values) expect(text.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));
   }, 2 * READING_TIMEOUT);
 });

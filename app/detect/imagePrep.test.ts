@@ -3,6 +3,7 @@ import type { GreyImage } from './ocr';
 import {
   adaptiveBinarise,
   cropGrey,
+  levelLight,
   lightGround,
   placeReading,
   prepareForReading,
@@ -61,6 +62,25 @@ describe('image preparation', () => {
     expect(wrong / (400 * 120)).toBeLessThan(0.02);
     // The right-hand paper is darker than the left-hand print: no global level separates them.
     expect(paper(399)).toBeLessThan(paper(0) - 60);
+  });
+
+  it('levels light that falls off across the page: shaded paper turns white, print stays dark against it', () => {
+    // Paper from 250 on the left to 100 on the right; print at 40 % of its paper, a line every 20 px.
+    const paper = (x: number) => 250 - Math.round((150 * x) / 399);
+    const isInk = (x: number, y: number) => y % 20 < 4 && x % 10 < 6;
+    const img = image(400, 120, (x, y) => (isInk(x, y) ? Math.round(paper(x) * 0.4) : paper(x)));
+    const out = levelLight(img, 40);
+    let [paperMin, inkMax] = [255, 0];
+    for (let y = 0; y < 120; y += 1) {
+      for (let x = 0; x < 400; x += 1) {
+        if (isInk(x, y)) inkMax = Math.max(inkMax, px(out, x, y));
+        else paperMin = Math.min(paperMin, px(out, x, y));
+      }
+    }
+    expect(paperMin).toBeGreaterThan(220);
+    expect(inkMax).toBeLessThan(120);
+    // Before, the shaded paper was darker than a fixed ink level of 150.
+    expect(paper(399)).toBeLessThan(150);
   });
 
   it.each([0, 1.5, -2, 3])('finds text lines turned %s°', (degrees) => {

@@ -49,6 +49,52 @@ export function lightGround(image: GreyImage): GreyImage {
   return { ...image, pixels };
 }
 
+/** Within a block of the image, print darkens fewer than this share of the pixels: the rest is its paper. */
+const PAPER_SHARE = 0.9;
+
+/**
+ * Light levelled across the image: each pixel divided by the brightness of the paper around it
+ * (the bright end of each block of side `block`, taken between the blocks' middles), so that paper
+ * in shade turns white and print stays as dark against it as it was. A fixed ink level then finds
+ * print, not the shadow of a photographed sheet.
+ */
+export function levelLight(image: GreyImage, block: number): GreyImage {
+  const { width, height, pixels } = image;
+  const cols = Math.max(1, Math.ceil(width / block));
+  const rows = Math.max(1, Math.ceil(height / block));
+  const paper = new Float64Array(cols * rows);
+  for (let r = 0; r < rows; r += 1) {
+    for (let c = 0; c < cols; c += 1) {
+      const histogram = new Uint32Array(256);
+      let n = 0;
+      for (let y = r * block; y < Math.min(height, (r + 1) * block); y += 1) {
+        for (let x = c * block; x < Math.min(width, (c + 1) * block); x += 1) {
+          histogram[pixels[y * width + x]] += 1;
+          n += 1;
+        }
+      }
+      paper[r * cols + c] = Math.max(1, percentile(histogram, n, PAPER_SHARE));
+    }
+  }
+  const between = (v: number, last: number): [number, number, number] => {
+    const f = Math.min(Math.max(v / block - 0.5, 0), last);
+    const i = Math.min(Math.floor(f), Math.max(0, last - 1));
+    return [i, Math.min(i + 1, last), f - i];
+  };
+  const out = new Uint8Array(pixels.length);
+  for (let y = 0; y < height; y += 1) {
+    const [r0, r1, ty] = between(y + 0.5, rows - 1);
+    for (let x = 0; x < width; x += 1) {
+      const [c0, c1, tx] = between(x + 0.5, cols - 1);
+      const top = paper[r0 * cols + c0] * (1 - tx) + paper[r0 * cols + c1] * tx;
+      const bottom = paper[r1 * cols + c0] * (1 - tx) + paper[r1 * cols + c1] * tx;
+      const level = top * (1 - ty) + bottom * ty;
+      out[y * width + x] = Math.min(255, Math.round((pixels[y * width + x] * 255) / level));
+    }
+  }
+  return { width, height, pixels: out };
+}
+
 /** Contrast stretched so that the darkest and lightest percent of the pixels reach black and white. */
 export function stretchContrast(image: GreyImage): GreyImage {
   const histogram = histogramOf(image);

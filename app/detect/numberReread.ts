@@ -1,11 +1,17 @@
 /**
  * A number read with low confidence is read again, digits only, from its own line: a reader that
  * took a 5 for an S or dropped a digit often gets it right when told only digits can be there.
- * The second reading is kept only when it validates and the first does not. Pure.
+ * The second reading is kept only when it validates and the first does not: a card number by its
+ * Luhn digit, or, read with the rest of its line, a number whose check or label the studio knows (an
+ * IBAN, a routing number, an NHS number, an SSN, a sort code or account number after its label). Pure.
  */
+import type { FindingKind } from './findingKinds';
 import type { ReadLine, ReadPage, ReadWord } from './ocr';
 import { UNSURE_CONFIDENCE } from './uncertainReads';
 import { isValidCardNumber } from './validators';
+import { findValues } from './valueFinders';
+import { findLabelledValues } from './valueLabels';
+import type { ValueMatch } from './valueMatch';
 
 /** What a digits-only reading may give. */
 export const NUMBER_CHARACTERS = '0123456789';
@@ -45,18 +51,32 @@ export function unsureNumberRuns(page: ReadPage): WordRun[] {
   return runs;
 }
 
-const digitsOf = (words: readonly ReadWord[]) => words.map((w) => w.text).join('').replace(/\D/g, '');
+/**
+ * Kinds of the general pass whose finders accept a number only when it passes a check (Luhn, MOD 97,
+ * the NHS digit, the SSA's rules): a misread number rarely passes them by chance. Its bank numbers
+ * (any digits after a bank word), phones and NI numbers are left out, since nearly any digits fit those.
+ */
+const CHECKED_KINDS: ReadonlySet<FindingKind> = new Set(['card', 'iban', 'ssn', 'itin', 'nhs']);
 
-/** Whether the words' digits make a number that passes its check. */
-function validates(words: readonly ReadWord[]): boolean {
-  const digits = digitsOf(words);
-  return digits.length >= 13 && digits.length <= 19 && isValidCardNumber(digits);
+/** Whether the run's words, read in their line with `before` and `after`, make a number that passes its check. */
+export function validates(before: readonly ReadWord[], words: readonly ReadWord[], after: readonly ReadWord[]): boolean {
+  // A letter read among the digits is no digit: dropping it could make a number that passes by chance.
+  const compact = words.map((w) => w.text).join('').replace(/[-./]/g, '');
+  if (/^\d{13,19}$/.test(compact) && isValidCardNumber(compact)) return true;
+  const head = before.map((w) => `${w.text} `).join('');
+  const run = words.map((w) => w.text).join(' ');
+  const text = head + run + after.map((w) => ` ${w.text}`).join('');
+  const [start, end] = [head.length, head.length + run.length];
+  const over = (m: ValueMatch) => m.start < end && start < m.end;
+  // After a label, the label's own finder reads the value with its kind's shape and check (a routing number's digit).
+  return findValues(text).some((m) => CHECKED_KINDS.has(m.kind) && over(m)) || findLabelledValues(text).some(over);
 }
 
 /** The run's words replaced by the second reading when that validates and the first does not. */
 export function keepValidReading(page: ReadPage, run: WordRun, reread: readonly ReadWord[]): ReadPage {
-  const first = page.lines[run.line].words.slice(run.start, run.end);
-  if (reread.length === 0 || validates(first) || !validates(reread)) return page;
+  const words = page.lines[run.line].words;
+  const [before, first, after] = [words.slice(0, run.start), words.slice(run.start, run.end), words.slice(run.end)];
+  if (reread.length === 0 || validates(before, first, after) || !validates(before, reread, after)) return page;
   const lines: ReadLine[] = page.lines.map((line, index) =>
     index !== run.line ? line : { words: [...line.words.slice(0, run.start), ...reread, ...line.words.slice(run.end)] },
   );

@@ -54,6 +54,29 @@ describe('the outline of a photographed sheet', () => {
   });
 
   it.each([
+    ['turned 45°', 45],
+    ['turned 30°', 30],
+    ['turned 60° the other way', -60],
+  ])('finds the corners of a sheet %s, in order round it from wherever it starts', (_, degrees) => {
+    // A sheet of 170 × 220 pixels turned about the photo's middle.
+    const a = (degrees * Math.PI) / 180;
+    const turnedCorner = ([x, y]: readonly [number, number]): Point => ({ x: 200 + x * Math.cos(a) - y * Math.sin(a), y: 180 + x * Math.sin(a) + y * Math.cos(a) });
+    const corners = ([[-85, -110], [85, -110], [85, 110], [-85, 110]] as const).map(turnedCorner);
+    const outline = findPageOutline(photoOf([corners[0], corners[1], corners[2], corners[3]]));
+    expect(outline).not.toBeNull();
+    if (!outline) return;
+    // Which corner comes first is for the upright reading to settle; the order round the sheet is not.
+    const start = outline.findIndex((c) => Math.hypot(c.x - corners[0].x, c.y - corners[0].y) <= 5);
+    expect(start, 'the first corner found').toBeGreaterThanOrEqual(0);
+    // Turned 45°, the sheet is taken as standing: its top left comes first, so it is drawn flat upright.
+    if (degrees === 45) expect(start).toBe(0);
+    corners.forEach((c, i) => {
+      const f = outline[(start + i) % 4];
+      expect(Math.hypot(f.x - c.x, f.y - c.y), `corner ${i}`).toBeLessThanOrEqual(5);
+    });
+  });
+
+  it.each([
     ['a sheet in perspective', tilted, true],
     ['a sheet turned 2 degrees', [{ x: 100, y: 50 }, { x: 300, y: 57 }, { x: 291, y: 307 }, { x: 91, y: 300 }] as Quad, true],
     ['a sheet square to the photo, its corners found a pixel off', [{ x: 100, y: 50 }, { x: 301, y: 51 }, { x: 300, y: 300 }, { x: 101, y: 299 }] as Quad, false],

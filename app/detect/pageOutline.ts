@@ -96,6 +96,62 @@ const area = (q: readonly Point[]): number => {
   return Math.abs(s) / 2;
 };
 
+/** Directions in which the region's extreme pixels are looked for: every corner of a sheet, turned any way, is extreme in one. */
+const DIRECTIONS = Array.from({ length: 16 }, (_, k) => {
+  const a = (k * Math.PI) / 8;
+  const round = (v: number) => (Math.abs(v) < 1e-9 ? 0 : v);
+  return { dx: round(Math.cos(a)), dy: round(Math.sin(a)) };
+});
+
+/**
+ * The four corners of the labelled region: of its extreme points in every direction, the four that
+ * span the largest quadrilateral, clockwise from the one nearest the photo's top left. The two
+ * diagonals alone miss a sheet turned near 45°, whose edges, not its corners, are extreme along them.
+ */
+function sheetCorners(label: Int32Array, wanted: number, width: number, height: number): Point[] {
+  const best = DIRECTIONS.map(() => ({ x: 0, y: 0, s: -Infinity }));
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      if (label[y * width + x] !== wanted) continue;
+      DIRECTIONS.forEach(({ dx, dy }, k) => {
+        // The pixel's corner furthest along the direction (its middle along an axis the direction does not lean on).
+        const px = x + (dx > 0 ? 1 : dx < 0 ? 0 : 0.5);
+        const py = y + (dy > 0 ? 1 : dy < 0 ? 0 : 0.5);
+        const s = px * dx + py * dy;
+        if (s > best[k].s) best[k] = { x: px, y: py, s };
+      });
+    }
+  }
+  // In the order of their directions the extremes run round the region, so any four taken in that order make a simple quadrilateral.
+  const points = best.map(({ x, y }) => ({ x, y }));
+  let chosen = [points[0], points[4], points[8], points[12]];
+  let largest = area(chosen);
+  const n = points.length;
+  for (let a = 0; a < n; a += 1) {
+    for (let b = a + 1; b < n; b += 1) {
+      for (let c = b + 1; c < n; c += 1) {
+        for (let d = c + 1; d < n; d += 1) {
+          const q = [points[a], points[b], points[c], points[d]];
+          const qa = area(q);
+          if (qa > largest + 1e-9) [chosen, largest] = [q, qa];
+        }
+      }
+    }
+  }
+  // The directions turn from +x towards +y, clockwise on the screen; start at the top-left-most corner.
+  let first = chosen.reduce((f, p, i) => (p.x + p.y < chosen[f].x + chosen[f].y ? i : f), 0);
+  // A sheet turned near 45° has no top left to go by: it is taken as standing, as most pages do, its
+  // top the higher of its shorter edges, so that it is drawn flat upright rather than sideways.
+  const at = (i: number) => chosen[(first + i) % 4];
+  const slant = Math.abs((Math.atan2(at(1).y - at(0).y, at(1).x - at(0).x) * 180) / Math.PI);
+  const long = Math.hypot(at(1).x - at(0).x, at(1).y - at(0).y) > Math.hypot(at(2).x - at(1).x, at(2).y - at(1).y);
+  if (slant > DIAGONAL_FROM && slant < 180 - DIAGONAL_FROM && long) first += at(3).y + at(0).y < at(1).y + at(2).y ? 3 : 1;
+  return [0, 1, 2, 3].map((i) => chosen[(first + i) % 4]);
+}
+
+/** A top edge turned more than this many degrees from across is no guide to which edge is the top. */
+const DIAGONAL_FROM = 30;
+
 /**
  * The sheet's outline in the photo: the largest connected region brighter than Otsu's level, when
  * it is a quadrilateral (its pixels fill the quadrilateral of its four extreme corners) that does
@@ -135,18 +191,7 @@ export function findPageOutline(image: GreyImage): Quad | null {
     next += 1;
   }
   if (bestSize < width * height * MIN_SHARE) return null;
-  // The corners are the region's extreme points along the two diagonals.
-  let [tl, tr, br, bl] = [{ x: 0, y: 0, s: Infinity }, { x: 0, y: 0, s: -Infinity }, { x: 0, y: 0, s: -Infinity }, { x: 0, y: 0, s: Infinity }];
-  for (let y = 0; y < height; y += 1) {
-    for (let x = 0; x < width; x += 1) {
-      if (label[y * width + x] !== bestLabel) continue;
-      if (x + y < tl.s) tl = { x, y, s: x + y };
-      if (x + y > br.s) br = { x: x + 1, y: y + 1, s: x + y };
-      if (x - y > tr.s) tr = { x: x + 1, y, s: x - y };
-      if (x - y < bl.s) bl = { x, y: y + 1, s: x - y };
-    }
-  }
-  const corners = [tl, tr, br, bl].map((c) => ({ x: c.x, y: c.y }));
+  const corners = sheetCorners(label, bestLabel, width, height);
   const quadArea = area(corners);
   if (quadArea <= 0 || bestSize < quadArea * MIN_FILL || bestSize > quadArea / MIN_FILL) return null;
   const frame = [{ x: 0, y: 0 }, { x: width, y: 0 }, { x: width, y: height }, { x: 0, y: height }];

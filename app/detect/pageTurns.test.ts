@@ -3,12 +3,12 @@ import { turnGrey } from './imagePrep';
 import type { GreyImage, PixelBox } from './ocr';
 import { type Quarters, inkiestBand, lineDirection, placeQuarterReading, quarterTurn, unturnBox } from './pageTurns';
 
-/** A page of paper with lines of dark "words" across it, starting `top` pixels down. */
-function linesPage(width: number, height: number, lines: number, top = 40): GreyImage {
+/** A page of paper with lines of dark "words" across it, starting `top` pixels down and ending `right` pixels short of its edge. */
+function linesPage(width: number, height: number, lines: number, top = 40, right = 60): GreyImage {
   const pixels = new Uint8Array(width * height).fill(235);
   for (let l = 0; l < lines; l += 1) {
     const y0 = top + l * 30;
-    for (let x0 = 30, w = 0; x0 < width - 60; x0 += w + 12) {
+    for (let x0 = 30, w = 0; x0 < width - right; x0 += w + 12) {
       w = 20 + ((l * 7 + x0) % 37);
       for (let y = y0; y < y0 + 14 && y < height; y += 1) for (let x = x0; x < Math.min(width - 30, x0 + w); x += 1) pixels[y * width + x] = 40;
     }
@@ -60,6 +60,9 @@ describe('quarter turns', () => {
 describe('which way lines run', () => {
   const page = linesPage(500, 650, 18);
   const blank = { width: 300, height: 300, pixels: new Uint8Array(300 * 300).fill(240) };
+  // A photographed sheet whose light falls off across it, its print in the left half: there the paper is darker than the print's drop.
+  const left = linesPage(500, 650, 9, 40, 250);
+  const shaded = { ...left, pixels: left.pixels.map((v, i) => Math.round(v * (0.3 + (0.7 * (i % left.width)) / left.width))) };
   let seed = 7;
   const noise = { width: 300, height: 300, pixels: new Uint8Array(300 * 300).map(() => ((seed = (seed * 1103515245 + 12345) & 0x7fffffff) % 256)) };
   it.each([
@@ -70,6 +73,8 @@ describe('which way lines run', () => {
     ['the page turned 2 degrees', turnGrey(page, 2), 'across'],
     ['the page turned a quarter and 2 degrees', turnGrey(quarterTurn(page, 1), -2), 'down'],
     ['a block of three lines turned a quarter', quarterTurn(linesPage(300, 120, 3, 15), 1), 'down'],
+    ['an upright page in shade on one side', shaded, 'across'],
+    ['the shaded page turned a quarter', quarterTurn(shaded, 1), 'down'],
     ['blank paper', blank, 'unknown'],
     ['noise', noise, 'unknown'],
   ] as const)('%s: %s', (_, image, direction) => {

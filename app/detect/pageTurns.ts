@@ -3,6 +3,7 @@
  * turned by whole quarters, and a reading of the turned image placed back on the image as it was.
  * Pure pixel code on grey images.
  */
+import { levelLight } from './imagePrep';
 import type { GreyImage, PixelBox, ReadPage } from './ocr';
 
 /** Quarter turns clockwise: 1 is 90°, 2 is 180°, 3 is 270°. */
@@ -59,6 +60,8 @@ export type LineDirection = 'across' | 'down' | 'unknown';
 
 /** Sampled at most this many pixels on the long side: enough to see the gaps between lines. */
 const LOOK_SIDE = 1000;
+/** The paper's light is levelled over blocks of the image's long side divided by this: several lines of print each. */
+const PAPER_BLOCKS = 12;
 /** A pixel this much darker than the paper is ink. */
 const INK_DROP = 70;
 /** The image is cut into this many strips each way: within a strip a line turned a degree or two still leaves its gaps. */
@@ -68,15 +71,20 @@ const CLEARER = 1.25;
 
 /**
  * Ink sampled on a grid: 1 where the pixel is well below the paper's level (the bright end of the
- * image's histogram), so the light of a photographed sheet does not count as ink.
+ * image's histogram), so the light of a photographed sheet does not count as ink. The grid's light
+ * is levelled first: paper in shade on one side would otherwise be ink from top to bottom, and
+ * read as lines running down.
  */
 function inkGrid(image: GreyImage): { ink: Uint8Array; cols: number; rows: number } {
-  const { width, height, pixels } = image;
+  const { width, height } = image;
   const step = Math.max(1, Math.floor(Math.max(width, height) / LOOK_SIDE));
   const cols = Math.floor(width / step);
   const rows = Math.floor(height / step);
+  const sampled = new Uint8Array(cols * rows);
+  for (let y = 0; y < rows; y += 1) for (let x = 0; x < cols; x += 1) sampled[y * cols + x] = image.pixels[y * step * width + x * step];
+  const { pixels } = levelLight({ width: cols, height: rows, pixels: sampled }, Math.max(8, Math.round(Math.max(cols, rows) / PAPER_BLOCKS)));
   const histogram = new Uint32Array(256);
-  for (let y = 0; y < rows; y += 1) for (let x = 0; x < cols; x += 1) histogram[pixels[y * step * width + x * step]] += 1;
+  for (let i = 0; i < pixels.length; i += 1) histogram[pixels[i]] += 1;
   let count = 0;
   let paper = 255;
   for (let v = 0; v < 256; v += 1) {
@@ -88,9 +96,7 @@ function inkGrid(image: GreyImage): { ink: Uint8Array; cols: number; rows: numbe
   }
   const level = paper - INK_DROP;
   const ink = new Uint8Array(cols * rows);
-  for (let y = 0; y < rows; y += 1) {
-    for (let x = 0; x < cols; x += 1) if (pixels[y * step * width + x * step] < level) ink[y * cols + x] = 1;
-  }
+  for (let i = 0; i < ink.length; i += 1) if (pixels[i] < level) ink[i] = 1;
   return { ink, cols, rows };
 }
 

@@ -28,17 +28,35 @@ const texts = (page: ReadPage) => page.lines.flatMap((l) => l.words.map((w) => w
 describe('rereadNumbers', () => {
   const first = line([['Card', 95], ['4929', 90], ['1234', 60], ['5678', 91], ['9O1S', 40]]);
 
+  const digitsOnly = { dpi: 300, signal, characters: '0123456789', singleLine: true };
+  const anyCharacters = { dpi: 300, signal, singleLine: true };
+
   it.each([
-    ['a second reading that validates replaces the unsure number', ['4929', '1234', '5678', '9015'], ['Card', '4929', '1234', '5678', '9015']],
-    ['one that does not validate leaves the first', ['4929', '1234', '5678', '9016'], ['Card', '4929', '1234', '5678', '9O1S']],
-  ])('%s', async (_, again, expected) => {
-    const { reader, calls } = scripted([(image) => ({ width: image.width, height: image.height, lines: [{ words: again.map((t, k) => word(t, 15 + k * 90)) }] })]);
+    ['a digits-only reading that validates replaces the unsure number', [['4929', '1234', '5678', '9015']], ['Card', '4929', '1234', '5678', '9015'], [digitsOnly]],
+    [
+      'one that does not validate is followed by a reading of any characters, kept when it validates',
+      [['4929', '1234', '5678', '9016'], ['4929', '1234', '5678', '9015']],
+      ['Card', '4929', '1234', '5678', '9015'],
+      [digitsOnly, anyCharacters],
+    ],
+    ['when neither validates the first stays', [['4929', '1234', '5678', '9016'], ['4929', '1234', '5678', '9O1S']], ['Card', '4929', '1234', '5678', '9O1S'], [digitsOnly, anyCharacters]],
+  ])('%s', async (_, readings, expected, options) => {
+    const { reader, calls } = scripted(readings.map((again) => (image: GreyImage) => ({ width: image.width, height: image.height, lines: [{ words: again.map((t, k) => word(t, 15 + k * 90)) }] })));
     const out = await rereadNumbers(reader, paper(), first, 300, signal);
     expect(texts(out)).toEqual(expected);
-    // The number's own line, digits only: the run 190..540 × 100..130 widened by half its height.
-    expect(calls).toEqual([{ width: 380, height: 60, options: { dpi: 300, signal, characters: '0123456789', singleLine: true } }]);
+    // The number's own line: the run 190..540 × 100..130 widened by half its height.
+    expect(calls).toEqual(options.map((o) => ({ width: 380, height: 60, options: o })));
     // The words of the second reading are placed where they were read on the page.
     if (expected[4] === '9015') expect(out.lines[0].words[1].bbox.x0).toBe(175 + 15);
+  });
+
+  it('an SSN whose hyphen a digits-only reading takes for a digit is kept as read with its hyphens', async () => {
+    const ssn = line([['SSN:', 95], ['219-O89-9999', 0]]);
+    const { reader } = scripted([
+      (image) => ({ width: image.width, height: image.height, lines: [{ words: [word('2190899999', 10)] }] }),
+      (image) => ({ width: image.width, height: image.height, lines: [{ words: [word('219-09-9999', 10)] }] }),
+    ]);
+    expect(texts(await rereadNumbers(reader, paper(), ssn, 300, signal))).toEqual(['SSN:', '219-09-9999']);
   });
 
   it('does not read again what was read with confidence', async () => {

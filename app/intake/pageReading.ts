@@ -36,7 +36,11 @@ export async function readPrepared(
 /** At most this many numbers of one image are read a second time. */
 const MAX_REREADS = 8;
 
-/** Numbers read with low confidence read again, digits only, each from its own line; the reading that validates is kept. */
+/**
+ * Numbers read with low confidence read again, each from its own line: digits only, then, where
+ * that does not validate, as a line of any characters (a hyphen or a dot that a digits-only
+ * reading must take for a digit); the reading that validates is kept.
+ */
 export async function rereadNumbers(
   reader: TextReader,
   image: GreyImage,
@@ -48,9 +52,15 @@ export async function rereadNumbers(
   // From the last run back, so that replacing a run's words leaves the earlier runs' places as they were.
   for (const run of unsureNumberRuns(read).slice(0, MAX_REREADS).reverse()) {
     const box = runBox(page, run);
-    const again = await reader.read(cropGrey(image, box), { ...(dpi ? { dpi } : {}), signal, characters: NUMBER_CHARACTERS, singleLine: true });
-    const placed = placeReading(again, image, { x: Math.floor(box.x0), y: Math.floor(box.y0) });
-    page = keepValidReading(page, run, placed.lines.flatMap((l) => l.words));
+    const cut = cropGrey(image, box);
+    for (const characters of [NUMBER_CHARACTERS, undefined]) {
+      const again = await reader.read(cut, { ...(dpi ? { dpi } : {}), ...(characters ? { characters } : {}), signal, singleLine: true });
+      const placed = placeReading(again, image, { x: Math.floor(box.x0), y: Math.floor(box.y0) });
+      const kept = keepValidReading(page, run, placed.lines.flatMap((l) => l.words));
+      if (kept === page) continue;
+      page = kept;
+      break;
+    }
   }
   return page;
 }

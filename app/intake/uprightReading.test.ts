@@ -61,6 +61,15 @@ describe('blocks turned on an upright page', () => {
     }
   });
 
+  it('a page all read whose paper falls into shade across it (a photographed sheet) has no unread block', () => {
+    // The paper's light falls from 235 on the left to 110 on the right, print with it.
+    const shaded = { ...page, pixels: page.pixels.map((v, i) => Math.round(v * (1 - (0.53 * (i % page.width)) / page.width))) };
+    const blockWords = [word('Statement', 95, [block.x0, block.y0, block.x1, block.y1])];
+    expect(unreadTallBlocks(shaded, reading(shaded, [...lines, ...blockWords]), 72)).toEqual([]);
+    // The turned block, left unread, is still found in the shade.
+    expect(unreadTallBlocks(shaded, reading(shaded, lines), 72)).toHaveLength(1);
+  });
+
   it('reads the block turned upright and puts its words on the block, in place of what was made of it', async () => {
     // A reader that reads only lines running across, and gives one word over all the ink it sees.
     const reader: TextReader = {

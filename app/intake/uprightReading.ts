@@ -4,7 +4,7 @@
  * photographed sheet is drawn flat before it is read. Every word is placed back where it lies on
  * the image as given.
  */
-import { type PrepareOptions, cropGrey } from '../detect/imagePrep';
+import { type PrepareOptions, cropGrey, levelLight } from '../detect/imagePrep';
 import { type GreyImage, type PixelBox, type ReadPage, type ReadWord, type TextReader, GOOD_WORD_CONFIDENCE } from '../detect/ocr';
 import { findPageOutline, flattenSheet, placeFlatReading, shrinkGrey } from '../detect/pageOutline';
 import { type Quarters, inkiestBand, lineDirection, placeQuarterReading, quarterTurn, unturnBox } from '../detect/pageTurns';
@@ -105,6 +105,8 @@ export async function readUpright(reader: TextReader, image: GreyImage, dpi: num
 const covers = (word: ReadWord) => word.confidence >= GOOD_WORD_CONFIDENCE && word.text.replace(/[^A-Za-z0-9]/g, '').length >= 2;
 /** Ink regions are found on the image shrunk to about this many dots per inch. */
 const REGION_DPI = 72;
+/** The paper's light is taken over blocks of this side, in inches: larger than a letter, smaller than the fall of the light. */
+const PAPER_BLOCK_INCH = 0.6;
 /** At most this many turned blocks of one image are read. */
 const MAX_BLOCKS = 4;
 /** Space kept round a block that is cut out for reading, in inches. */
@@ -139,7 +141,8 @@ const TALL_BLOCK = 1.5;
  */
 export function unreadTallBlocks(image: GreyImage, read: ReadPage, dpi: number | undefined): PixelBox[] {
   const step = Math.max(1, Math.round((dpi ?? 300) / REGION_DPI));
-  const small = step > 1 ? shrinkGrey(image, step) : image;
+  // Levelled first: the shaded side of a photographed sheet is paper, not a block of unread ink.
+  const small = levelLight(step > 1 ? shrinkGrey(image, step) : image, Math.round(PAPER_BLOCK_INCH * REGION_DPI));
   if (small.width < 8 || small.height < 8) return [];
   const kx = small.width / image.width;
   const ky = small.height / image.height;

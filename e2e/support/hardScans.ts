@@ -10,13 +10,13 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { PDFDocument, StandardFonts, TextRenderingMode, rgb, setTextRenderingMode } from 'pdf-lib';
-import { type ScanFixture, turned, typedStatement } from './scanFixtures';
+import { NOISE_SEED, type ScanFixture, turned, typedStatement } from './scanFixtures';
 
 const PAGE_W = 612;
 const PAGE_H = 792;
 
 /** The statement through a tired office scanner. */
-async function officeScan(dir: string): Promise<ScanFixture> {
+async function officeScan(dir: string, seed: number): Promise<ScanFixture> {
   const typed = await typedStatement();
   const typedPdf = join(dir, 'office-typed.pdf');
   writeFileSync(typedPdf, typed.bytes);
@@ -28,7 +28,7 @@ async function officeScan(dir: string): Promise<ScanFixture> {
     '-background', 'white', '-virtual-pixel', 'background', '-distort', 'SRT', '2',
     '-blur', '0x0.7',
     '+level-colors', '#3a332c,#efe5cf',
-    '-seed', '7', '-attenuate', '0.35', '+noise', 'Gaussian',
+    '-seed', String(seed), '-attenuate', '0.35', '+noise', 'Gaussian',
     '-quality', '65', image,
   ]);
   const path = join(dir, 'office-scan.pdf');
@@ -63,7 +63,7 @@ function searchableScan(dir: string, office: ScanFixture): ScanFixture {
 /** The card as a phone would photograph it: 1000 × 630 pixels, slightly soft, with noise, JPEG 70. */
 const CARD = { width: 1000, height: 630, number: '4539 1488 0343 6467', x: 60, baseline: 390, size: 64 };
 
-function cardPicture(dir: string): string {
+function cardPicture(dir: string, seed: number): string {
   const path = join(dir, 'pasted-card.jpg');
   execFileSync('convert', [
     '-size', `${CARD.width}x${CARD.height}`, 'xc:#1f3b73',
@@ -71,13 +71,13 @@ function cardPicture(dir: string): string {
     '-fill', 'white', '-font', 'DejaVu-Sans-Mono', '-pointsize', String(CARD.size), '-draw', `text ${CARD.x},${CARD.baseline} '${CARD.number}'`,
     '-pointsize', '40', '-draw', "text 60,520 'MS A PEMBERTON'", '-draw', "text 700,520 '11/29'",
     '-pointsize', '44', '-draw', "text 60,100 'WESTGATE CREDIT'",
-    '-blur', '0x0.8', '-seed', '7', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
+    '-blur', '0x0.8', '-seed', String(seed), '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
   ]);
   return path;
 }
 
 /** A typed letter with the card's photo pasted under its text. */
-async function letterWithCard(dir: string): Promise<ScanFixture> {
+async function letterWithCard(dir: string, seed: number): Promise<ScanFixture> {
   const pdf = await PDFDocument.create();
   const font = await pdf.embedFont(StandardFonts.Helvetica);
   const page = pdf.addPage([PAGE_W, PAGE_H]);
@@ -88,7 +88,7 @@ async function letterWithCard(dir: string): Promise<ScanFixture> {
     'Please check that it is the card you wish us to use.',
   ];
   lines.forEach((line, row) => page.drawText(line, { x: 72, y: PAGE_H - 90 - row * 24, size: 12, font, color: rgb(0.1, 0.1, 0.1) }));
-  const picture = await pdf.embedJpg(readFileSync(cardPicture(dir)));
+  const picture = await pdf.embedJpg(readFileSync(cardPicture(dir, seed)));
   // Pasted 324 points wide, its top 250 points from the top of the page.
   const scale = 324 / CARD.width;
   const [left, top] = [144, 250];
@@ -112,8 +112,8 @@ async function letterWithCard(dir: string): Promise<ScanFixture> {
   return { name: 'typed letter with a pasted photo of a card', path, values: [value] };
 }
 
-/** Makes the harder scans in the folder. */
-export async function makeHardScans(dir: string): Promise<ScanFixture[]> {
-  const office = await officeScan(dir);
-  return [office, await letterWithCard(dir), await lyingLayerScan(dir, office), searchableScan(dir, office)];
+/** Makes the harder scans in the folder, their noise drawn from `seed`. */
+export async function makeHardScans(dir: string, seed = NOISE_SEED): Promise<ScanFixture[]> {
+  const office = await officeScan(dir, seed);
+  return [office, await letterWithCard(dir, seed), await lyingLayerScan(dir, office), searchableScan(dir, office)];
 }

@@ -28,6 +28,12 @@ export interface ScanFixture {
   readonly values: readonly PlantedValue[];
 }
 
+/**
+ * The noise the tests draw: fixed, so each run reads the same pixels and a failure can be looked at
+ * again. The recall bench draws others, to show how reading fares whatever the noise.
+ */
+export const NOISE_SEED = 7;
+
 const PAGE_W = 612;
 const PAGE_H = 792;
 const FONT_SIZE = 13;
@@ -91,14 +97,14 @@ export function turned(v: PlantedValue, degrees: number): PlantedValue {
 }
 
 /** Prints the typed PDF at `dpi` in grey, turns it, adds noise, and wraps it as a scanned PDF. */
-function scan(dir: string, typedPdf: string, name: string, dpi: number, degrees: number, sideways: boolean): string {
+function scan(dir: string, typedPdf: string, name: string, dpi: number, degrees: number, sideways: boolean, seed: number): string {
   const stem = join(dir, `${name}-page`);
   execFileSync('pdftoppm', ['-r', String(dpi), '-gray', '-png', '-singlefile', typedPdf, stem]);
   const image = join(dir, `${name}.jpg`);
   execFileSync('convert', [
     `${stem}.png`,
     '-background', 'white', '-virtual-pixel', 'background', '-distort', 'SRT', String(degrees),
-    '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian',
+    '-seed', String(seed), '-attenuate', '0.4', '+noise', 'Gaussian',
     // A sideways scan is stored turned a quarter to the left and shown upright through the page's rotation.
     ...(sideways ? ['-rotate', '-90'] : []),
     '-quality', '80', image,
@@ -109,7 +115,7 @@ function scan(dir: string, typedPdf: string, name: string, dpi: number, degrees:
 }
 
 /** A bank card photographed on a desk: drawn large, turned slightly, with noise. */
-export function cardPhoto(dir: string): ScanFixture {
+export function cardPhoto(dir: string, seed = NOISE_SEED): ScanFixture {
   const path = join(dir, 'card-photo.jpg');
   const W = 1400;
   const H = 1000;
@@ -121,7 +127,7 @@ export function cardPhoto(dir: string): ScanFixture {
     '-fill', 'white', '-font', 'DejaVu-Sans-Mono', '-pointsize', '64', '-draw', "text 260,640 '4929 1234 5678 9015'",
     '-pointsize', '40', '-draw', "text 260,760 'MR R HOLLOWAY'", '-draw', "text 900,760 '09/28'",
     '-pointsize', '44', '-draw', "text 260,340 'NORTHBANK DEBIT'",
-    '-distort', 'SRT', '1.5', '-seed', '7', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '88', path,
+    '-distort', 'SRT', '1.5', '-seed', String(seed), '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '88', path,
   ]);
   const value = { kind: 'credit_card' as const, value: '4929 1234 5678 9015', x: (260 / W) * 100, y: (590 / H) * 100, w: (700 / W) * 100, h: (60 / H) * 100 };
   return { name: 'card photo', path, values: [value] };
@@ -133,8 +139,8 @@ export interface ScanFixtures {
   readonly cardPhoto: ScanFixture;
 }
 
-/** Makes the scanned fixtures in a fresh folder. */
-export async function makeScanFixtures(): Promise<ScanFixtures> {
+/** Makes the scanned fixtures in a fresh folder, their noise drawn from `seed`. */
+export async function makeScanFixtures(seed = NOISE_SEED): Promise<ScanFixtures> {
   const dir = mkdtempSync(join(tmpdir(), 'murkel-scans-'));
   const typed = await typedStatement();
   const typedPdf = join(dir, 'typed.pdf');
@@ -144,10 +150,10 @@ export async function makeScanFixtures(): Promise<ScanFixtures> {
   return {
     dir,
     scans: [
-      { name: 'statement scanned at 200 dpi', path: scan(dir, typedPdf, 'scan-200', 200, DEG, false), values },
-      { name: 'statement scanned at 300 dpi', path: scan(dir, typedPdf, 'scan-300', 300, DEG, false), values },
-      { name: 'statement scanned sideways at 200 dpi', path: scan(dir, typedPdf, 'scan-sideways', 200, DEG, true), values },
+      { name: 'statement scanned at 200 dpi', path: scan(dir, typedPdf, 'scan-200', 200, DEG, false, seed), values },
+      { name: 'statement scanned at 300 dpi', path: scan(dir, typedPdf, 'scan-300', 300, DEG, false, seed), values },
+      { name: 'statement scanned sideways at 200 dpi', path: scan(dir, typedPdf, 'scan-sideways', 200, DEG, true, seed), values },
     ],
-    cardPhoto: cardPhoto(dir),
+    cardPhoto: cardPhoto(dir, seed),
   };
 }

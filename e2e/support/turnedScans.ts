@@ -1,15 +1,15 @@
 /**
  * Print turned every way, made at test time: the typed statement scanned at 200 dpi and stored a
  * quarter turn either way and upside down (the page itself shows it so); the statement photographed
- * by a phone (on a dark desk, in perspective, under light falling off across it, JPEG 70); and a
- * scanned page with a block of print turned a quarter in its lower half. Each planted value comes
- * with where it lies on the page or photo as shown, in percent.
+ * by a phone (on a dark desk, in perspective, under light falling off across it, JPEG 70), and
+ * lying turned 45° on the desk; and a scanned page with a block of print turned a quarter in its
+ * lower half. Each planted value comes with where it lies on the page or photo as shown, in percent.
  */
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { homography, mapPoint } from '../../app/detect/pageOutline';
-import { type PlantedValue, type ScanFixture, typedStatement } from './scanFixtures';
+import { NOISE_SEED, type PlantedValue, type ScanFixture, typedStatement } from './scanFixtures';
 
 const DPI = 200;
 const PAGE_W = 612;
@@ -28,25 +28,50 @@ function printed(dir: string, bytes: Uint8Array, name: string): string {
 }
 
 /** The printed page turned, given scanner noise, saved as JPEG 75 and wrapped as a PDF page of the turned size. */
-function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180 | 270): string {
+function turnedScan(dir: string, png: string, name: string, degrees: 90 | 180 | 270, seed: number): string {
   const image = join(dir, `${name}.jpg`);
-  execFileSync('convert', [png, '-rotate', String(degrees), '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '75', image]);
+  execFileSync('convert', [png, '-rotate', String(degrees), '-seed', String(seed), '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '75', image]);
   const out = join(dir, `${name}.pdf`);
   execFileSync('img2pdf', ['--pagesize', degrees === 180 ? 'Letter' : 'Letter^T', '-o', out, image]);
   return out;
 }
 
-/** The photo's size, and where the sheet's corners land in it. */
-const PHOTO = { width: 1800, height: 2200 };
-const SHEET_CORNERS = [
-  [250, 180],
-  [1610, 300],
-  [1700, 2050],
-  [120, 1930],
-] as const;
+interface PhotoShot {
+  readonly file: string;
+  readonly name: string;
+  readonly width: number;
+  readonly height: number;
+  /** Where the sheet's corners land in the photo: top left, top right, bottom right, bottom left of the page. */
+  readonly corners: readonly (readonly [number, number])[];
+}
+
+/** The sheet squarely in front of the phone, seen in perspective. */
+const IN_PERSPECTIVE: PhotoShot = {
+  file: 'phone-photo.jpg',
+  name: 'the statement photographed in perspective under uneven light, JPEG 70',
+  width: 1800,
+  height: 2200,
+  corners: [
+    [250, 180],
+    [1610, 300],
+    [1700, 2050],
+    [120, 1930],
+  ],
+};
+
+/** The sheet lying turned 45° on the desk, its far end a little smaller: the page's corners about the photo's middle. */
+const TURNED_45: PhotoShot = (() => {
+  const [w, h] = [2000, 2000];
+  const a = Math.PI / 4;
+  // Half the page's sides as the photo shows them; the far (top) edge is drawn 6 % narrower.
+  const [hw, hh] = [560, 720];
+  const page = [[-hw * 0.94, -hh], [hw * 0.94, -hh], [hw, hh], [-hw, hh]];
+  const corners = page.map(([x, y]) => [Math.round(w / 2 + x * Math.cos(a) - y * Math.sin(a)), Math.round(h / 2 + x * Math.sin(a) + y * Math.cos(a))] as const);
+  return { file: 'phone-photo-45.jpg', name: 'the statement photographed turned 45° on the desk, JPEG 70', width: w, height: h, corners };
+})();
 
 /** The printed page photographed on a desk: perspective, light falling off to one corner, JPEG 70. */
-function phonePhoto(dir: string, png: string, values: readonly PlantedValue[]): ScanFixture {
+function phonePhoto(dir: string, png: string, values: readonly PlantedValue[], seed: number, shot: PhotoShot): ScanFixture {
   const pageW = (PAGE_W / 72) * DPI;
   const pageH = (PAGE_H / 72) * DPI;
   const sheet = [
@@ -55,19 +80,18 @@ function phonePhoto(dir: string, png: string, values: readonly PlantedValue[]): 
     [pageW, pageH],
     [0, pageH],
   ];
-  const pairs = sheet.flatMap((p, i) => [`${p[0]},${p[1]}`, `${SHEET_CORNERS[i][0]},${SHEET_CORNERS[i][1]}`]).join(' ');
-  const path = join(dir, 'phone-photo.jpg');
+  const pairs = sheet.flatMap((p, i) => [`${p[0]},${p[1]}`, `${shot.corners[i][0]},${shot.corners[i][1]}`]).join(' ');
+  const path = join(dir, shot.file);
   execFileSync('convert', [
-    png, '-colorspace', 'sRGB', '-background', '#4d4136', '-extent', `${PHOTO.width}x${PHOTO.height}`,
+    png, '-colorspace', 'sRGB', '-background', '#4d4136', '-extent', `${shot.width}x${shot.height}`,
     '-virtual-pixel', 'background', '-distort', 'Perspective', pairs,
-    '(', '-size', `${PHOTO.height}x${PHOTO.width}`, 'gradient:#ffffff-#7a7a7a', '-rotate', '90', ')',
+    '(', '-size', `${shot.height}x${shot.width}`, 'gradient:#ffffff-#7a7a7a', '-rotate', '90', ')',
     '-compose', 'multiply', '-composite',
-    // A fixed seed: each run reads the same photo, so a failure can be looked at again.
-    '-seed', '7', '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
+    '-seed', String(seed), '-attenuate', '0.3', '+noise', 'Gaussian', '-quality', '70', path,
   ]);
   const toPhoto = homography(
     sheet.map(([x, y]) => ({ x, y })),
-    SHEET_CORNERS.map(([x, y]) => ({ x, y })),
+    shot.corners.map(([x, y]) => ({ x, y })),
   );
   if (!toPhoto) throw new Error('the photo fixture has degenerate corners');
   const inPhoto = (v: PlantedValue): PlantedValue => {
@@ -81,9 +105,9 @@ function phonePhoto(dir: string, png: string, values: readonly PlantedValue[]): 
     const ys = corners.map((c) => c.y);
     const x = Math.min(...xs);
     const y = Math.min(...ys);
-    return { ...v, x: (x / PHOTO.width) * 100, y: (y / PHOTO.height) * 100, w: ((Math.max(...xs) - x) / PHOTO.width) * 100, h: ((Math.max(...ys) - y) / PHOTO.height) * 100 };
+    return { ...v, x: (x / shot.width) * 100, y: (y / shot.height) * 100, w: ((Math.max(...xs) - x) / shot.width) * 100, h: ((Math.max(...ys) - y) / shot.height) * 100 };
   };
-  return { name: 'the statement photographed in perspective under uneven light, JPEG 70', path, values: values.map(inPhoto) };
+  return { name: shot.name, path, values: values.map(inPhoto) };
 }
 
 /** The block's lines: label, then value at a fixed place, so each value's box is known. */
@@ -101,7 +125,7 @@ function textWidth(text: string): number {
  * The statement's scan with a note of two lines turned a quarter clockwise (read from the top
  * down) pasted into its lower half before scanning.
  */
-function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedValue[]): ScanFixture {
+function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedValue[], seed: number): ScanFixture {
   const block = join(dir, 'turned-block.png');
   const draws = BLOCK_LINES.flatMap(([label, value], i) => [
     '-draw', `text 20,${BLOCK.baselines[i]} '${label}'`,
@@ -109,7 +133,7 @@ function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedV
   ]);
   execFileSync('convert', ['-size', `${BLOCK.width}x${BLOCK.height}`, 'xc:white', '-font', 'DejaVu-Sans', '-pointsize', String(BLOCK.size), '-fill', '#141418', ...draws, '-rotate', '90', block]);
   const image = join(dir, 'turned-block-scan.jpg');
-  execFileSync('convert', [png, block, '-geometry', `+${BLOCK.left}+${BLOCK.top}`, '-composite', '-seed', '7', '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '80', image]);
+  execFileSync('convert', [png, block, '-geometry', `+${BLOCK.left}+${BLOCK.top}`, '-composite', '-seed', String(seed), '-attenuate', '0.4', '+noise', 'Gaussian', '-quality', '80', image]);
   const path = join(dir, 'turned-block-scan.pdf');
   execFileSync('img2pdf', ['--pagesize', 'Letter', '-o', path, image]);
   const pageW = (PAGE_W / 72) * DPI;
@@ -125,15 +149,16 @@ function scanWithTurnedBlock(dir: string, png: string, values: readonly PlantedV
   return { name: 'a scanned page with a block turned a quarter', path, values: [...values, ...blockValues] };
 }
 
-/** Makes the turned scans and the phone photo in the folder. */
-export async function makeTurnedScans(dir: string): Promise<ScanFixture[]> {
+/** Makes the turned scans and the phone photo in the folder, their noise drawn from `seed`. */
+export async function makeTurnedScans(dir: string, seed = NOISE_SEED): Promise<ScanFixture[]> {
   const typed = await typedStatement();
   const png = printed(dir, typed.bytes, 'turned-typed');
   return [
-    { name: 'the statement scanned and stored a quarter turn clockwise', path: turnedScan(dir, png, 'scan-quarter', 90), values: typed.values.map(quarterTurned) },
-    { name: 'the statement scanned and stored a quarter turn counter-clockwise', path: turnedScan(dir, png, 'scan-quarter-back', 270), values: typed.values.map(quarterTurnedBack) },
-    { name: 'the statement scanned upside down', path: turnedScan(dir, png, 'scan-upside-down', 180), values: typed.values.map(halfTurned) },
-    phonePhoto(dir, png, typed.values),
-    scanWithTurnedBlock(dir, png, typed.values),
+    { name: 'the statement scanned and stored a quarter turn clockwise', path: turnedScan(dir, png, 'scan-quarter', 90, seed), values: typed.values.map(quarterTurned) },
+    { name: 'the statement scanned and stored a quarter turn counter-clockwise', path: turnedScan(dir, png, 'scan-quarter-back', 270, seed), values: typed.values.map(quarterTurnedBack) },
+    { name: 'the statement scanned upside down', path: turnedScan(dir, png, 'scan-upside-down', 180, seed), values: typed.values.map(halfTurned) },
+    phonePhoto(dir, png, typed.values, seed, IN_PERSPECTIVE),
+    scanWithTurnedBlock(dir, png, typed.values, seed),
+    phonePhoto(dir, png, typed.values, seed, TURNED_45),
   ];
 }
