@@ -33,6 +33,18 @@ function More({ count }: { readonly count: number }) {
   return count > 0 ? <span className="text-zinc-500 dark:text-zinc-400">and {count} more</span> : null;
 }
 
+/** A row of links to what the review may have missed; none when nothing was. */
+function LinkRow<T>(props: { readonly id: string; readonly title: string; readonly items: readonly T[]; readonly link: (item: T) => ReactNode }) {
+  const { id, title, items, link } = props;
+  if (items.length === 0) return null;
+  return (
+    <Row id={id} title={title}>
+      {items.slice(0, SHOWN_LINKS).map(link)}
+      <More count={items.length - SHOWN_LINKS} />
+    </Row>
+  );
+}
+
 const linkLook =
   'rounded-md border border-amber-500/40 bg-amber-500/10 px-1.5 py-0.5 font-semibold text-amber-800 hover:bg-amber-500/20 dark:text-amber-200';
 
@@ -53,28 +65,18 @@ export function ExportReview({ state, uncheckedAtBurn = [], onShow }: ExportRevi
             : summary.boxesByCategory.map((c) => `${headingOf(c.category)} ${c.count}`).join(' \u00b7 ')}
         </span>
       </Row>
-      {summary.pagesNeverViewed.length > 0 && (
-        <Row id="export-review-unviewed" title="Never viewed:">
-          {summary.pagesNeverViewed.slice(0, SHOWN_LINKS).map(pageButton)}
-          <More count={summary.pagesNeverViewed.length - SHOWN_LINKS} />
-        </Row>
-      )}
-      {summary.dismissed.length > 0 && (
-        <Row id="export-review-dismissed" title="Dismissed:">
-          {summary.dismissed.slice(0, SHOWN_LINKS).map((d) => (
-            <button key={d.id} type="button" data-show-box={d.id} className={linkLook} onClick={() => onShow(d.page, d.id)}>
-              {d.label}, page {d.page}
-            </button>
-          ))}
-          <More count={summary.dismissed.length - SHOWN_LINKS} />
-        </Row>
-      )}
-      {summary.pagesNotChecked.length > 0 && (
-        <Row id="export-review-unchecked" title="Not checked automatically:">
-          {summary.pagesNotChecked.slice(0, SHOWN_LINKS).map(pageButton)}
-          <More count={summary.pagesNotChecked.length - SHOWN_LINKS} />
-        </Row>
-      )}
+      <LinkRow id="export-review-unviewed" title="Never viewed:" items={summary.pagesNeverViewed} link={pageButton} />
+      <LinkRow
+        id="export-review-dismissed"
+        title="Dismissed:"
+        items={summary.dismissed}
+        link={(d) => (
+          <button key={d.id} type="button" data-show-box={d.id} className={linkLook} onClick={() => onShow(d.page, d.id)}>
+            {d.label}, page {d.page}
+          </button>
+        )}
+      />
+      <LinkRow id="export-review-unchecked" title="Not checked automatically:" items={summary.pagesNotChecked} link={pageButton} />
       {reviewIsComplete(summary) && (
         <p id="export-review-complete" className="text-emerald-700 dark:text-emerald-400">
           Every page viewed; no finding dismissed.
