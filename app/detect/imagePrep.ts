@@ -223,9 +223,23 @@ export function skewAngle(image: GreyImage, limit = 4, step = 0.25): number {
   return bestScore > flat * 1.03 ? Math.round(best * 100) / 100 : 0;
 }
 
+/** The grey at (sx, sy) between its four neighbouring pixels, rounded; -1 where they are not all inside the image. */
+export function bilinearAt(image: GreyImage, sx: number, sy: number): number {
+  const { width, height, pixels } = image;
+  const x0 = Math.floor(sx);
+  const y0 = Math.floor(sy);
+  if (x0 < 0 || y0 < 0 || x0 + 1 >= width || y0 + 1 >= height) return -1;
+  const fx = sx - x0;
+  const fy = sy - y0;
+  const i = y0 * width + x0;
+  const top = pixels[i] * (1 - fx) + pixels[i + 1] * fx;
+  const bottom = pixels[i + width] * (1 - fx) + pixels[i + width + 1] * fx;
+  return Math.round(top * (1 - fy) + bottom * fy);
+}
+
 /** The image turned by `degrees` about its centre (clockwise undoes a counter-clockwise skew), white filling the corners. */
 export function turnGrey(image: GreyImage, degrees: number): GreyImage {
-  const { width, height, pixels } = image;
+  const { width, height } = image;
   const a = (degrees * Math.PI) / 180;
   const cos = Math.cos(a);
   const sin = Math.sin(a);
@@ -239,15 +253,8 @@ export function turnGrey(image: GreyImage, degrees: number): GreyImage {
       const dy = y - cy;
       const sx = cx + dx * cos + dy * sin;
       const sy = cy - dx * sin + dy * cos;
-      const x0 = Math.floor(sx);
-      const y0 = Math.floor(sy);
-      if (x0 < 0 || y0 < 0 || x0 + 1 >= width || y0 + 1 >= height) continue;
-      const fx = sx - x0;
-      const fy = sy - y0;
-      const i = y0 * width + x0;
-      const top = pixels[i] * (1 - fx) + pixels[i + 1] * fx;
-      const bottom = pixels[i + width] * (1 - fx) + pixels[i + width + 1] * fx;
-      out[y * width + x] = Math.round(top * (1 - fy) + bottom * fy);
+      const v = bilinearAt(image, sx, sy);
+      if (v >= 0) out[y * width + x] = v;
     }
   }
   return { width, height, pixels: out };

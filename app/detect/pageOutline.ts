@@ -4,6 +4,7 @@
  * sheet placed back where they lie in the photo. Pure pixel code on grey images.
  */
 import type { GreyImage, PixelBox, ReadPage } from './ocr';
+import { bilinearAt } from './imagePrep';
 import { otsuLevel } from './otsu';
 
 export interface Point {
@@ -242,21 +243,11 @@ export function flattenSheet(image: GreyImage, quad: Quad, maxSide = Infinity): 
   const toPhoto = homography([{ x: 0, y: 0 }, { x: width, y: 0 }, { x: width, y: height }, { x: 0, y: height }], quad);
   if (!toPhoto) return null;
   const out = new Uint8Array(width * height).fill(255);
-  const { width: W, height: H, pixels } = image;
   for (let y = 0; y < height; y += 1) {
     for (let x = 0; x < width; x += 1) {
       const p = mapPoint(toPhoto, x + 0.5, y + 0.5);
-      const sx = p.x - 0.5;
-      const sy = p.y - 0.5;
-      const x0 = Math.floor(sx);
-      const y0 = Math.floor(sy);
-      if (x0 < 0 || y0 < 0 || x0 + 1 >= W || y0 + 1 >= H) continue;
-      const fx = sx - x0;
-      const fy = sy - y0;
-      const i = y0 * W + x0;
-      const top = pixels[i] * (1 - fx) + pixels[i + 1] * fx;
-      const bottom = pixels[i + W] * (1 - fx) + pixels[i + W + 1] * fx;
-      out[y * width + x] = Math.round(top * (1 - fy) + bottom * fy);
+      const v = bilinearAt(image, p.x - 0.5, p.y - 0.5);
+      if (v >= 0) out[y * width + x] = v;
     }
   }
   return { image: { width, height, pixels: out }, toPhoto };

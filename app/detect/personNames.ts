@@ -181,8 +181,8 @@ export class NameFinder {
    * ("Anil Kapoor, Senior Partner") is not taken.
    */
   private listAfter(text: string, at: number, l: number, push: (l: number, start: number, run: string) => void): void {
+    const listNext = patternsFor(text).listNext;
     for (let from = at; ; ) {
-      const listNext = patternsFor(text).listNext;
       listNext.lastIndex = from;
       const m = listNext.exec(text);
       if (!m) return;
