@@ -6,8 +6,9 @@
 import { existsSync } from 'node:fs';
 import { basename, join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { burntPageImage, sourcePage, strokesLeft } from '../support/burntInk';
 import { ocrFirstPage } from '../support/tools';
-import { type ScanFixtures, makeScanFixtures } from '../support/scanFixtures';
+import { type PlantedValue, type ScanFixtures, SCAN_TURN, lineStart, makeScanFixtures, turned } from '../support/scanFixtures';
 import { WATCH_READING } from '../support/scanChecks';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
 import type { ElementRef, WebDriverSession } from './support/webDriver';
@@ -64,6 +65,16 @@ describe('a scanned statement in the desktop shell', () => {
     expect(missed).toEqual([]);
   }, 600_000);
 
+  // A search over read text boxes what the reader recognised; the box must grow to the word's whole ink.
+  let searched: PlantedValue;
+  it('boxes a word searched for in the read text', async () => {
+    searched = turned(await lineStart(0, 'Northbank'), SCAN_TURN);
+    await session.sendKeys(await session.findElement('#find-redact-input'), 'Northbank');
+    await waitFor('the match', async () => (await text('#find-redact-count')) === '1 match on 1 page', 30_000);
+    await session.click(await session.findElement('#find-redact-all'));
+    await waitFor('the search box', async () => (await rows()).some((r) => r.includes('Northbank')), 30_000);
+  }, 120_000);
+
   it('burns the read values and saves a file in which a reader no longer finds them', async () => {
     const scan = fixtures.scans[1];
     const exportButton = await session.execute<ElementRef | null>(
@@ -82,5 +93,14 @@ describe('a scanned statement in the desktop shell', () => {
     // The unplanted text is still there, so the reader did read the page.
     expect(read).toMatch(/Statement period/);
     for (const v of scan.values) expect(read.replace(/\s/g, ''), v.kind).not.toContain(v.value.replace(/\s/g, ''));
+    expect(read).not.toContain('Northbank');
+
+    // Not a stroke of the searched word is left: its ink in the scan, against the burnt page image.
+    const burnt = burntPageImage(saved);
+    const source = sourcePage(scan.path, burnt.width, burnt.height);
+    const { ink, left } = strokesLeft(source, burnt, searched, { width: 612, height: 792 });
+    measured.push(`searched word: ${left} of ${ink} ink pixels left`);
+    expect(ink).toBeGreaterThan(100);
+    expect(left).toBe(0);
   }, 600_000);
 });

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PDFDocument, StandardFonts, rgb } from 'pdf-lib';
 
-export type PlantedKind = 'credit_card' | 'bank_account' | 'email' | 'ssn' | 'nino' | 'phone';
+export type PlantedKind = 'credit_card' | 'bank_account' | 'email' | 'ssn' | 'nino' | 'phone' | 'search';
 
 export interface PlantedValue {
   readonly kind: PlantedKind;
@@ -77,6 +77,22 @@ export async function typedStatement(): Promise<{ bytes: Uint8Array; values: Pla
   return { bytes: await pdf.save(), values };
 }
 
+/** Where a line's first word lies on the unturned page, as a value would be placed: for text boxed by a search. */
+export async function lineStart(row: number, word: string): Promise<PlantedValue> {
+  const pdf = await PDFDocument.create();
+  const font = await pdf.embedFont(StandardFonts.Helvetica);
+  const baseline = PAGE_H - 100 - row * 34;
+  const top = PAGE_H - baseline - FONT_SIZE * 0.75;
+  return {
+    kind: 'search',
+    value: word,
+    x: (LEFT / PAGE_W) * 100,
+    y: (top / PAGE_H) * 100,
+    w: (font.widthOfTextAtSize(word, FONT_SIZE) / PAGE_W) * 100,
+    h: ((FONT_SIZE * 0.95) / PAGE_H) * 100,
+  };
+}
+
 /** The value's box turned by `degrees` clockwise about the page's centre: the bounding box of the turned corners. */
 export function turned(v: PlantedValue, degrees: number): PlantedValue {
   const a = (degrees * Math.PI) / 180;
@@ -139,20 +155,22 @@ export interface ScanFixtures {
   readonly cardPhoto: ScanFixture;
 }
 
+/** How far the scanned statements are turned, in degrees clockwise. */
+export const SCAN_TURN = 1.5;
+
 /** Makes the scanned fixtures in a fresh folder, their noise drawn from `seed`. */
 export async function makeScanFixtures(seed = NOISE_SEED): Promise<ScanFixtures> {
   const dir = mkdtempSync(join(tmpdir(), 'murkel-scans-'));
   const typed = await typedStatement();
   const typedPdf = join(dir, 'typed.pdf');
   writeFileSync(typedPdf, typed.bytes);
-  const DEG = 1.5;
-  const values = typed.values.map((v) => turned(v, DEG));
+  const values = typed.values.map((v) => turned(v, SCAN_TURN));
   return {
     dir,
     scans: [
-      { name: 'statement scanned at 200 dpi', path: scan(dir, typedPdf, 'scan-200', 200, DEG, false, seed), values },
-      { name: 'statement scanned at 300 dpi', path: scan(dir, typedPdf, 'scan-300', 300, DEG, false, seed), values },
-      { name: 'statement scanned sideways at 200 dpi', path: scan(dir, typedPdf, 'scan-sideways', 200, DEG, true, seed), values },
+      { name: 'statement scanned at 200 dpi', path: scan(dir, typedPdf, 'scan-200', 200, SCAN_TURN, false, seed), values },
+      { name: 'statement scanned at 300 dpi', path: scan(dir, typedPdf, 'scan-300', 300, SCAN_TURN, false, seed), values },
+      { name: 'statement scanned sideways at 200 dpi', path: scan(dir, typedPdf, 'scan-sideways', 200, SCAN_TURN, true, seed), values },
     ],
     cardPhoto: cardPhoto(dir, seed),
   };
