@@ -10,22 +10,24 @@ export interface ShownBox {
   readonly h: number;
 }
 
-/** The boxes on the canvas, in percent of the page, read from where they are laid out. */
+/** A page script giving the boxes on the canvas, in percent of the page, read from where they are laid out. */
+export const SHOWN_BOXES = `
+  return [...document.querySelectorAll('[data-box-id]')].map((el) => {
+    const sheet = el.offsetParent;
+    const r = el.getBoundingClientRect();
+    const p = sheet.getBoundingClientRect();
+    return {
+      id: el.getAttribute('data-box-id') ?? '',
+      x: ((r.left - p.left) / p.width) * 100,
+      y: ((r.top - p.top) / p.height) * 100,
+      w: (r.width / p.width) * 100,
+      h: (r.height / p.height) * 100,
+    };
+  });`;
+
+/** The boxes on the canvas, in percent of the page. */
 export async function shownBoxes(page: Page): Promise<ShownBox[]> {
-  return page.$$eval('[data-box-id]', (els) =>
-    els.map((el) => {
-      const sheet = (el as HTMLElement).offsetParent as HTMLElement;
-      const r = el.getBoundingClientRect();
-      const p = sheet.getBoundingClientRect();
-      return {
-        id: el.getAttribute('data-box-id') ?? '',
-        x: ((r.left - p.left) / p.width) * 100,
-        y: ((r.top - p.top) / p.height) * 100,
-        w: (r.width / p.width) * 100,
-        h: (r.height / p.height) * 100,
-      };
-    }),
-  );
+  return (await page.evaluate(`(() => { ${SHOWN_BOXES} })()`)) as ShownBox[];
 }
 
 /** The box covers the printed value: all of its width and most of its height (a turned value's bounding box is loose). */

@@ -1,0 +1,79 @@
+/**
+ * What the recall benchmarks share, in Chromium and in the desktop window: every scan and photo
+ * fixture made with a given noise seed, and which found values a saved burn leaves without a
+ * stroke in the clear.
+ */
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { type GreyRaster, burntPageImage, greyOf, sourcePage, strokesLeft } from '../e2e/support/burntInk';
+import { makeHardScans } from '../e2e/support/hardScans';
+import { type PlantedValue, type ScanFixture, makeScanFixtures } from '../e2e/support/scanFixtures';
+import { makeTurnedScans } from '../e2e/support/turnedScans';
+
+export const SEEDS_DEFAULT = '1 2 3 4 5 6 7 8';
+
+export function seedsFrom(env: string | undefined, fallback = SEEDS_DEFAULT): number[] {
+  return (env ?? fallback).split(/[\s,]+/).filter(Boolean).map(Number);
+}
+
+/** Every scan and photo fixture, its noise drawn from `seed`; `only` narrows them by name. */
+export async function fixturesFor(seed: number, only: RegExp | null): Promise<ScanFixture[]> {
+  const scans = await makeScanFixtures(seed);
+  const dir = mkdtempSync(join(tmpdir(), `murkel-seed-${seed}-`));
+  const all = [...scans.scans, scans.cardPhoto, ...(await makeHardScans(dir, seed)), ...(await makeTurnedScans(dir, seed))];
+  return all.filter((f) => !only || only.test(f.name));
+}
+
+/** The values whose every stroke the saved burn covers, as the flows check them. */
+export function burntClean(saved: string, scan: ScanFixture, values: readonly PlantedValue[]): PlantedValue[] {
+  let burnt: GreyRaster;
+  let source: GreyRaster;
+  let size: { width: number; height: number };
+  if (scan.path.endsWith('.jpg')) {
+    burnt = greyOf(saved);
+    source = greyOf(scan.path);
+    size = { width: source.width, height: source.height };
+  } else {
+    burnt = burntPageImage(saved);
+    source = sourcePage(scan.path, burnt.width, burnt.height);
+    // Poppler sizes a page stored turned (a sideways scan shown upright) before its turn.
+    if (source.width !== burnt.width) source = sourcePage(scan.path, burnt.height, burnt.width);
+    size = burnt.width > burnt.height ? { width: 792, height: 612 } : { width: 612, height: 792 };
+  }
+  return values.filter((v) => strokesLeft(source, burnt, v, size).left === 0);
+}
+
+/** Found, planted and burnt-clean counts, summed per fixture and over the run, and printed as the benches print them. */
+export class RecallTally {
+  private readonly perFixture = new Map<string, { found: number; planted: number; clean: number }>();
+  private found = 0;
+  private planted = 0;
+  private clean = 0;
+
+  constructor(
+    private readonly seeds: readonly number[],
+    private readonly burn: boolean,
+  ) {}
+
+  add(seed: number, scan: ScanFixture, missed: readonly string[], found: readonly PlantedValue[], clean: readonly PlantedValue[], secs: string): void {
+    const got = scan.values.length - missed.length;
+    this.found += got;
+    this.planted += scan.values.length;
+    this.clean += clean.length;
+    const sum = this.perFixture.get(scan.name) ?? { found: 0, planted: 0, clean: 0 };
+    this.perFixture.set(scan.name, { found: sum.found + got, planted: sum.planted + scan.values.length, clean: sum.clean + clean.length });
+    const showing = found.filter((v) => !clean.includes(v)).map((v) => `${v.kind} ${v.value}`);
+    const notes = [missed.length ? `missed: ${missed.join(', ')}` : '', showing.length ? `strokes left: ${showing.join(', ')}` : ''].filter(Boolean);
+    console.log(`seed ${seed}, ${scan.name}: ${got}/${scan.values.length}${this.burnt(clean.length)} in ${secs} s${notes.length ? `; ${notes.join('; ')} (${scan.path})` : ''}`);
+  }
+
+  print(): void {
+    for (const [name, sum] of this.perFixture) console.log(`fixture ${name}: ${sum.found}/${sum.planted}${this.burnt(sum.clean)} over seeds ${this.seeds.join(' ')}`);
+    console.log(`recall over seeds ${this.seeds.join(' ')}: ${this.found}/${this.planted}${this.burnt(this.clean)}`);
+  }
+
+  private burnt(n: number): string {
+    return this.burn ? `, ${n} burnt clean` : '';
+  }
+}

@@ -1,0 +1,70 @@
+// Recall in the desktop window: the scan and photo fixtures, made with the given noise seeds, each
+// opened afresh in the real shell under Xvfb through WebKitWebDriver as a user would, and burnt
+// and saved to the download folder unless BURN=0. Run by bench/seedsDesktop.bench.sh.
+import { join } from 'node:path';
+import { it } from 'vitest';
+import { APP_URL, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
+import type { ElementRef } from '../e2e/shell/support/webDriver';
+import { SHOWN_BOXES, type ShownBox, WATCH_READING, covers, missedValues } from '../e2e/support/scanChecks';
+import { tellPinnedCores } from './desktopScans';
+import { RecallTally, burntClean, fixturesFor, seedsFrom } from './seedFixtures';
+
+// The desktop window reads more slowly than Chromium: three seeds by default.
+const SEEDS = seedsFrom(process.env.SEEDS, '1 2 3');
+const ONLY = process.env.FIXTURES ? new RegExp(process.env.FIXTURES, 'i') : null;
+const BURN = process.env.BURN !== '0';
+
+interface Times {
+  started?: number;
+  ended?: number;
+}
+
+const SAVED_AS = /^Saved to .+ as (.+)$/;
+
+it('measures recall over noise seeds in the desktop window', async () => {
+  const env = await startShellEnvironment();
+  const session = await openSession(env.driver);
+  const tally = new RecallTally(SEEDS, BURN);
+  const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
+  try {
+    await waitForApp(session);
+    for (const seed of SEEDS) {
+      for (const scan of await fixturesFor(seed, ONLY)) {
+        await session.navigate(APP_URL);
+        await waitForApp(session);
+        await tellPinnedCores(session);
+        await session.execute(WATCH_READING);
+        await session.sendKeys(await session.findElement('#file-input'), scan.path);
+        await waitFor('the workspace', () => text('#workspace').then((t) => t !== null), 90_000);
+        // A photo the studio decides not to read never shows the reading status: after a minute it counts as unread.
+        let t: Times = {};
+        const unstarted = Date.now() + 60_000;
+        for (const until = Date.now() + 600_000; t.ended === undefined && Date.now() < until; ) {
+          if (t.started === undefined && Date.now() > unstarted) break;
+          await new Promise((resolve) => setTimeout(resolve, 250));
+          t = (await session.execute<Times | null>('return window.__readingTimes ?? null;')) ?? {};
+        }
+        const boxes = await session.execute<ShownBox[]>(SHOWN_BOXES);
+        const missed = missedValues(boxes, scan.values);
+        const secs = (((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1);
+        const found = scan.values.filter((v) => boxes.some((b) => covers(b, v)));
+        let clean = found;
+        if (BURN) {
+          const exportButton = await session.execute<ElementRef>(
+            "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
+          );
+          await session.click(exportButton);
+          await waitFor('the export dialog', () => text('#export-save').then((s) => s !== null), 120_000);
+          await session.click(await session.findElement('#export-save'));
+          const outcome = await waitFor('where the file went', () => text('#export-outcome').then((o) => (o && SAVED_AS.test(o) ? o : undefined)), 120_000);
+          clean = burntClean(join(env.home.downloads, SAVED_AS.exec(outcome)![1]), scan, found);
+        }
+        tally.add(seed, scan, missed, found, clean, secs);
+      }
+    }
+  } finally {
+    await session.quit().catch(() => {});
+    await env.stop();
+  }
+  tally.print();
+}, 7_200_000);
