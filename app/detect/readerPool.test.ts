@@ -1,4 +1,4 @@
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { GreyImage, ReadOptions, ReadPage } from './ocr';
 import { type PoolWorker, MAX_POOL_READERS, createReaderPool, readerPoolSize, readsAtOnce } from './readerPool';
 
@@ -232,50 +232,13 @@ describe('a pool\'s other kind of reader', () => {
     expect(own.ended).toEqual([]);
     // Ending the pool ends every kind's workers.
     const again = pool.otherKind(other.start);
-    again.start();
+    const lost = again.read(image(5));
+    await settle();
     pool.end();
-    expect(other.ended).toEqual([1, 2, 3]);
+    await expect(lost).rejects.toMatchObject({ name: 'AbortError' });
+    expect(other.ended).toEqual([1, 2]);
   });
 
-  it('started ahead, it has a worker loading in every slot, and its reads use those', async () => {
-    const other = fakeWorkers();
-    const loading: number[] = [];
-    const pool = createReaderPool(2, fakeWorkers().start);
-    const kind = pool.otherKind(() => {
-      const worker = other.start();
-      return { ...worker, start: () => loading.push(other.started()) };
-    });
-    kind.start();
-    kind.start();
-    expect(loading).toEqual([1, 2]);
-    const reads = [1, 2, 3].map((n) => kind.read(image(n)));
-    await settle();
-    other.take(1).finish();
-    other.take(2).finish();
-    await settle();
-    other.take(3).finish();
-    await Promise.all(reads);
-    expect(other.started()).toBe(2);
-  });
-
-  it('a worker that cannot start ahead is left to the first read, which reports the failure', async () => {
-    let refuse = true;
-    const other = fakeWorkers();
-    const pool = createReaderPool(1, fakeWorkers().start);
-    const kind = pool.otherKind(() => {
-      if (refuse) throw new Error('no memory for the engine');
-      return other.start();
-    });
-    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
-    kind.start();
-    warn.mockRestore();
-    await expect(kind.read(image(1))).rejects.toThrow('no memory for the engine');
-    refuse = false;
-    const read = kind.read(image(2));
-    await settle();
-    other.take(2).finish();
-    expect((await read).width).toBe(2);
-  });
 });
 
 describe('readerPoolSize', () => {

@@ -10,8 +10,6 @@ import type { GreyImage, ReadOptions, ReadPage, TextReader } from './ocr';
 /** One worker of the pool: reads one image at a time and can be ended. */
 export interface PoolWorker extends TextReader {
   end(): void;
-  /** Begins loading its engine and model now rather than on its first read. */
-  start?(): void;
 }
 
 export interface ReaderPool extends TextReader {
@@ -29,8 +27,6 @@ export interface ReaderPool extends TextReader {
 /** Readers of one kind of worker in a pool's slots. */
 export interface PoolKind extends TextReader {
   readonly size: number;
-  /** Starts a worker of this kind in every slot that has none, so the first reads need not wait for them. */
-  start(): void;
   /** Ends this kind's workers; its reads waiting or under way are rejected. */
   end(): void;
 }
@@ -200,17 +196,6 @@ export function createReaderPool(size: number, startWorker: () => PoolWorker): R
       return {
         size: slots.length,
         read: readOf(kind),
-        start() {
-          for (const slot of slots) {
-            if (slot.workers.has(kind)) continue;
-            try {
-              workerOf(slot, kind).start?.();
-            } catch (error) {
-              // The first read that needs the worker tries again and reports the failure.
-              console.warn('Starting a text reader failed:', error);
-            }
-          }
-        },
         end() {
           endKinds((k) => k === kind);
         },

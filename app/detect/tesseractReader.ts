@@ -120,18 +120,14 @@ export function createTesseractReader(model: TextModel = 'best'): PoolWorker {
     void w?.then((x) => x.terminate()).catch(() => undefined);
   };
 
-  const started = (): Promise<TesseractWorker> => {
+  const readOnce = async (image: GreyImage, options: ReadOptions): Promise<ReadPage> => {
+    const { signal } = options;
+    if (signal?.aborted) throw abortError();
     if (!worker) {
       worker = startWorker(model);
       worker.catch(() => undefined);
     }
-    return worker;
-  };
-
-  const readOnce = async (image: GreyImage, options: ReadOptions): Promise<ReadPage> => {
-    const { signal } = options;
-    if (signal?.aborted) throw abortError();
-    const current = started();
+    const current = worker;
     let onAbort: (() => void) | undefined;
     const aborted = new Promise<never>((_, reject) => {
       onAbort = () => {
@@ -173,11 +169,6 @@ export function createTesseractReader(model: TextModel = 'best'): PoolWorker {
       queue = next.catch(() => undefined);
       return next;
     },
-    start() {
-      // A worker that fails to start is started afresh by the first read, which reports the failure.
-      const w = started();
-      w.catch(() => discard(w));
-    },
     end() {
       discard(worker);
     },
@@ -214,24 +205,8 @@ export function renderedPageReaders(): PoolKind {
   return sharedTextReader().otherKind(() => createTesseractReader('fast'));
 }
 
-let startedAhead: PoolKind | undefined;
-
-/** Starts the next rendered pages' readers now, so their engines and models load before their first page. */
-export function startRenderedPageReaders(): void {
-  if (startedAhead) return;
-  startedAhead = renderedPageReaders();
-  startedAhead.start();
-}
-
-/** Ends the readers started ahead that no work took. */
-export function dropRenderedPageReaders(): void {
-  startedAhead?.end();
-  startedAhead = undefined;
-}
-
-/** Readers for rendered pages of a document of so many pages: those started ahead, else new ones. */
+/** Readers for rendered pages of a document of so many pages, ended together. */
 export function renderedPageWork(pages: number): WorkReaders {
-  const kind = startedAhead ?? renderedPageReaders();
-  startedAhead = undefined;
+  const kind = renderedPageReaders();
   return { readers: Array.from({ length: Math.max(1, Math.min(pages, kind.size)) }, () => kind), end: () => kind.end() };
 }

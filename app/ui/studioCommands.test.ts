@@ -42,10 +42,6 @@ function setup(
     width?: number;
     storage?: PreferenceStorage;
     burnOk?: boolean;
-    /** The burn's result records what was burnt, as a PDF's does. */
-    burnt?: boolean;
-    /** The services start the export's readers ahead of its burn. */
-    exportReaders?: boolean;
     confirmDiscard?: StudioServices<number>['confirmDiscard'];
     confirmStillReading?: StudioServices<number>['confirmStillReading'];
   } = {},
@@ -56,9 +52,8 @@ function setup(
     const { signal: _signal, ...recorded } = burnOptions ?? {};
     calls.push(`burn ${JSON.stringify(recorded)}`);
     if (options.burnOk === false) return null;
-    const result = (options.burnt ? { burnt: { boxes: [], values: [] } } : {}) as BurnResult;
-    s.setState((st) => ({ ...st, isBurned: true, sanitizedResult: result }));
-    return result;
+    s.setState((st) => ({ ...st, isBurned: true, sanitizedResult: {} as BurnResult }));
+    return {} as BurnResult;
   });
   const services: StudioServices<number> = {
     loadFile: vi.fn(async () => {
@@ -73,14 +68,6 @@ function setup(
     windowWidth: () => options.width ?? 1280,
     confirmDiscard: options.confirmDiscard,
     confirmStillReading: options.confirmStillReading,
-    ...(options.exportReaders
-      ? {
-          startExportReaders: () => {
-            calls.push('readers started');
-            return () => calls.push('readers dropped');
-          },
-        }
-      : {}),
   };
   let exportOpen = false;
   let drawerOpen = true;
@@ -180,23 +167,6 @@ describe('studio commands', () => {
     await commands.openExport();
     expect(calls).toEqual(['burn {}']);
     expect(flags().exportOpen).toBe(false);
-  });
-
-  it.each([
-    { burnOk: true, burnt: true, then: ['export true'] },
-    // Nothing takes the readers of an export whose burn failed, or whose result has nothing to make searchable.
-    { burnOk: false, burnt: false, then: ['readers dropped'] },
-    { burnOk: true, burnt: false, then: ['readers dropped', 'export true'] },
-  ])('export starts its readers before its burn (burn ok: $burnOk, burnt recorded: $burnt)', async ({ burnOk, burnt, then }) => {
-    const { commands, calls } = setup({ doc: doc(1) }, { burnOk, burnt, exportReaders: true });
-    await commands.openExport();
-    expect(calls).toEqual(['readers started', 'burn {}', ...then]);
-  });
-
-  it('export of an output already burnt opens the dialog and starts no readers ahead', async () => {
-    const { commands, calls } = setup({ doc: doc(1), isBurned: true }, { exportReaders: true });
-    await commands.openExport();
-    expect(calls).toEqual(['export true']);
   });
 
   it('Cancel aborts the running burn through its signal', async () => {

@@ -55,11 +55,6 @@ export interface StudioServices<Match> {
   readonly confirmDiscard?: (name: string, leaving: boolean) => Promise<DiscardChoice>;
   /** Asks what to do about a burn or export while pages are still being read; absent, the command goes on. */
   readonly confirmStillReading?: (text: string, action: ReadingGatedAction) => Promise<StillReadingChoice>;
-  /**
-   * Starts the readers of the export's searchable pass while its burn runs, where that pass will
-   * run; gives what ends them should no pass take them. Absent, the pass starts its own.
-   */
-  readonly startExportReaders?: (store: StudioStore) => () => void;
 }
 
 /** The controller's two view flags. */
@@ -195,13 +190,7 @@ export function createStudioCommands<Match>(store: StudioStore, services: Studio
     openExport: async () => {
       const ready = readyAfterReading('export');
       if (ready !== true && !(await ready)) return;
-      if (!store.getState().isBurned) {
-        // Their engines and models load on their own threads meanwhile, so the first pages need not wait.
-        const dropReaders = services.startExportReaders?.(store);
-        const result = await startBurn();
-        if (!result?.burnt) dropReaders?.();
-        if (!result) return;
-      }
+      if (!store.getState().isBurned && !(await startBurn())) return;
       // A failed or cancelled burn opens nothing: the flag would otherwise linger and pop the
       // dialog up at some later burn the user did not mean to export.
       flags.setExportDialogOpen(true);

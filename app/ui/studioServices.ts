@@ -1,14 +1,14 @@
 /** The window's own studio services: the real load, burn, search and reset operations. */
 import type { ReaderMatch } from '../detect';
 import { burnRedactions } from '../export/burnRedactions';
-import { dropRenderedPageReaders, sharedTextReader, startRenderedPageReaders } from '../detect/tesseractReader';
+import { sharedTextReader } from '../detect/tesseractReader';
 import { readPhoto } from '../intake/photoReading';
 import { browserLoadEnvironment, handleLoadFile, type PasswordAttempt } from '../intake/loadFile';
 import { redactAllMatches, searchTextAsRead } from '../workspace/searchOperations';
 import { growBoxesOnReadText, readTextGrowthSettled } from '../workspace/readTextGrowth';
 import { OFF_THREAD_CHARS, searchPagesAsRead, textLength } from '../detect/searchOffThread';
 import { resetStudio, toggleStripExifGps } from '../intake/studioOperations';
-import { type PreferenceStorage, readSearchableText } from './preferences';
+import type { PreferenceStorage } from './preferences';
 import type { StudioServices } from './studioCommands';
 import type { DiscardChoice, ReadingGatedAction, StillReadingChoice } from './StudioPrompts';
 
@@ -43,11 +43,6 @@ export function createPageServices(storage: PreferenceStorage | null, questions?
       const added = redactAllMatches(store, matches, phrase);
       void growBoxesOnReadText(store, store.getState().boxes.filter((b) => !before.has(b.id)).map((b) => b.id));
       return added;
-    },
-    startExportReaders: (store) => {
-      if (store.getState().doc?.type !== 'pdf' || !readSearchableText(storage)) return () => undefined;
-      startRenderedPageReaders();
-      return dropRenderedPageReaders;
     },
     resetStudio,
     toggleStripExifGps,
