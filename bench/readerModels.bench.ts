@@ -18,6 +18,7 @@ import { READING_WIDTH, inkBounds, narrowed } from '../app/export/searchableImag
 import { cropGrey } from '../app/detect/imagePrep';
 import { greyImageFile } from '../app/detect/tesseractReader';
 import type { GreyImage } from '../app/detect/ocr';
+import { misread, wordsRight } from './wordAccuracy';
 
 const run = promisify(execFile);
 const BEST_MODEL = 'node_modules/@tesseract.js-data/eng/4.0.0_best_int/eng.traineddata.gz';
@@ -81,28 +82,6 @@ async function pages(folder: string, name: string, pdf: Uint8Array): Promise<Pag
     out.push({ name: `${name} ${i + 1}`, image: parsePgm(await readFile(join(folder, file))), words: stdout.split(/\s+/).filter(Boolean) });
   }
   return out;
-}
-
-/** Words of the truth found in order in the reading (longest common subsequence). */
-function wordsRight(truth: readonly string[], read: readonly string[]): number {
-  let previous = new Int32Array(read.length + 1);
-  for (const t of truth) {
-    const row = new Int32Array(read.length + 1);
-    for (let j = 0; j < read.length; j++) row[j + 1] = t === read[j] ? previous[j] + 1 : Math.max(previous[j + 1], row[j]);
-    previous = row;
-  }
-  return previous[read.length];
-}
-
-/** The words read that were not printed, as many times as they are extra. */
-function misread(truth: readonly string[], read: readonly string[]): string[] {
-  const left = new Map<string, number>();
-  for (const t of truth) left.set(t, (left.get(t) ?? 0) + 1);
-  return read.filter((w) => {
-    const n = left.get(w) ?? 0;
-    left.set(w, n - 1);
-    return n <= 0;
-  });
 }
 
 interface Setting {
@@ -188,6 +167,7 @@ it('reads clean pages with each model and setting', async () => {
     { name: 'best, single block', model: BEST_MODEL, params: { tessedit_pageseg_mode: '6' } },
     { name: 'fast, auto layout, no inverting', model: FAST_MODEL, params: { tessedit_pageseg_mode: '3', tessedit_do_invert: '0' } },
     { name: 'fast, auto layout, no dictionaries', model: FAST_MODEL, params: { tessedit_pageseg_mode: '3' }, init: { load_system_dawg: '0', load_freq_dawg: '0' } },
+    { name: 'fast, auto layout, no vertical text or tables', model: FAST_MODEL, params: { tessedit_pageseg_mode: '3', textord_tabfind_vertical_text: '0', textord_tabfind_find_tables: '0' } },
     { name: 'fast, single column', model: FAST_MODEL, params: { tessedit_pageseg_mode: '4' } },
     { name: 'fast, auto layout, full width', model: FAST_MODEL, params: { tessedit_pageseg_mode: '3' }, width: 1 },
     { name: 'fast, auto layout, 3/4 width', model: FAST_MODEL, params: { tessedit_pageseg_mode: '3' }, width: 0.75 },

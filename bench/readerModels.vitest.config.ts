@@ -1,7 +1,9 @@
 // Runs the Node side of the searchable text reading benchmark: models and engine settings.
 import { defineConfig } from 'vitest/config';
+import { fastTextModel } from '../scripts/fastTextModel';
 
 export default defineConfig({
+  plugins: [fastTextModel()],
   test: {
     include: ['bench/readerModels.bench.ts'],
     root: '.',
