@@ -238,7 +238,6 @@ describe('a pool\'s other kind of reader', () => {
     await expect(lost).rejects.toMatchObject({ name: 'AbortError' });
     expect(other.ended).toEqual([1, 2]);
   });
-
 });
 
 describe('readerPoolSize', () => {
