@@ -3,7 +3,8 @@
  * Worker script, engine and models are our own built files, loaded on the first page that needs
  * reading; nothing is fetched from elsewhere and nothing is cached in the browser's databases.
  * Scans and photos are read with the best model; pages the studio rendered itself, clean print
- * at a known scale, with the fast one, which reads them as well in about two thirds of the time.
+ * at a known scale, with the fast one, which reads them as well or better in about three quarters
+ * of the time.
  */
 import type { GreyImage, ReadLine, ReadOptions, ReadPage, TextReader } from './ocr';
 import { type PoolKind, type PoolWorker, type ReaderPool, createReaderPool, readerPoolSize } from './readerPool';
