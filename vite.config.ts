@@ -4,6 +4,7 @@ import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import { fastTextModel } from './scripts/fastTextModel';
 
 const here = (p: string) => fileURLToPath(new URL(p, import.meta.url));
 
@@ -32,6 +33,7 @@ export default defineConfig({
   base: '/',
   plugins: [
     contentSecurityPolicyTag,
+    fastTextModel(),
     react(),
     tailwindcss(),
     VitePWA({

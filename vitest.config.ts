@@ -3,6 +3,7 @@ import react from '@vitejs/plugin-react';
 import { playwright } from '@vitest/browser-playwright';
 import tailwindcss from '@tailwindcss/vite';
 import { runTool } from './app/export/testing/toolCommand.js';
+import { fastTextModel } from './scripts/fastTextModel';
 
 // Chromium as Debian ships it; the flags keep it off the network and quiet.
 export const chromiumArgs = [
@@ -16,7 +17,7 @@ export const chromiumArgs = [
 ];
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), fastTextModel()],
   // Pre-bundled up front: discovering these mid-run makes Vite reload the page under a running test.
   optimizeDeps: { include: ['@vladmandic/face-api', 'libheif-js/libheif-wasm/libheif-bundle.mjs', 'pdfjs-dist', 'pdf-lib'] },
   test: {

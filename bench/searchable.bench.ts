@@ -8,12 +8,17 @@ import { existsSync, readdirSync, statSync } from 'node:fs';
 import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
 import { it } from 'vitest';
 import { textPdf } from './burn.commands';
 import { DISCARD_AND_CHECK, STEP_TOTALS, type StepTotals } from './pageScripts';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
 import { tellPinnedCores } from './desktopScans';
 import type { ElementRef, WebDriverSession } from '../e2e/shell/support/webDriver';
+import { misread, wordsRight } from './wordAccuracy';
+
+const run = promisify(execFile);
 
 const PAGES = Number(process.env.SEARCHABLE_BENCH_PAGES ?? 10);
 const RUNS = Number(process.env.SEARCHABLE_BENCH_RUNS ?? 2);
@@ -40,14 +45,24 @@ const button = (session: WebDriverSession, label: string) =>
       .then((element) => element ?? undefined),
   );
 
-/** Sizes of the PDFs in the download folder, newest last. */
-function savedSizes(folder: string): number[] {
+/** The PDFs in the download folder, newest last. */
+function savedPdfs(folder: string): string[] {
   if (!existsSync(folder)) return [];
   return readdirSync(folder)
     .filter((name) => name.endsWith('.pdf'))
-    .map((name) => statSync(join(folder, name)))
-    .sort((a, b) => a.mtimeMs - b.mtimeMs)
-    .map((s) => s.size);
+    .map((name) => join(folder, name))
+    .sort((a, b) => statSync(a).mtimeMs - statSync(b).mtimeMs);
+}
+
+/** Sizes of the PDFs in the download folder, newest last. */
+function savedSizes(folder: string): number[] {
+  return savedPdfs(folder).map((path) => statSync(path).size);
+}
+
+/** The words of a PDF's text as pdftotext gives them. */
+async function pdfWords(path: string): Promise<string[]> {
+  const { stdout } = await run('pdftotext', [path, '-']);
+  return stdout.split(/\s+/).filter(Boolean);
 }
 
 it('searchable text in the desktop window', async () => {
@@ -88,6 +103,10 @@ it('searchable text in the desktop window', async () => {
         await session.click(await session.findElement('#export-save'));
         await waitFor('the image-only file on disk', () => savedSizes(env.home.downloads).length === 2 || undefined, 60_000);
         const [searchable, imageOnly] = savedSizes(env.home.downloads);
+        const printed = await pdfWords(input);
+        const layer = await pdfWords(savedPdfs(env.home.downloads)[0]);
+        const right = wordsRight(printed, layer);
+        console.info(`searchable words: ${right} of ${printed.length} printed words read right; read but not printed: ${misread(printed, layer).join(' ') || 'none'}`);
         const added = searchable - imageOnly;
         console.info(`searchable size: image-only ${imageOnly} bytes, searchable ${searchable} bytes, added ${added} bytes (${((100 * added) / imageOnly).toFixed(1)} %)`);
         await session.click(await session.findElement('#export-searchable-text'));

@@ -181,6 +181,65 @@ describe('createReaderPool', () => {
   });
 });
 
+describe('a pool\'s other kind of reader', () => {
+  it('takes turns in the same slots, on workers of its own: never more reads at once than the pool\'s size', async () => {
+    const own = fakeWorkers();
+    const other = fakeWorkers();
+    const pool = createReaderPool(2, own.start);
+    const kind = pool.otherKind(other.start);
+    const first = pool.read(image(1));
+    const reads = [2, 3, 4].map((n) => kind.read(image(n)));
+    await settle();
+    expect(own.held.map((h) => h.image)).toEqual([1]);
+    expect(other.held.map((h) => h.image)).toEqual([2]);
+    // The slot the pool's own read frees goes to the other kind's next read, on a worker of that kind.
+    own.take(1).finish();
+    await first;
+    await settle();
+    expect(other.held.map((h) => [h.worker, h.image])).toEqual([
+      [1, 2],
+      [2, 3],
+    ]);
+    other.take(2).finish();
+    other.take(3).finish();
+    await settle();
+    other.take(4).finish();
+    expect((await Promise.all(reads)).map((p) => p.width)).toEqual([2, 3, 4]);
+    expect([own.started(), other.started()]).toEqual([1, 2]);
+    expect(readsAtOnce(kind)).toBe(2);
+  });
+
+  it('ending it ends only its workers and reads; the pool\'s own go on', async () => {
+    const own = fakeWorkers();
+    const other = fakeWorkers();
+    const pool = createReaderPool(2, own.start);
+    const kind = pool.otherKind(other.start);
+    const ownRead = pool.read(image(1));
+    const running = kind.read(image(2));
+    const waiting = kind.read(image(3));
+    const ownNext = pool.read(image(4));
+    await settle();
+    kind.end();
+    await expect(running).rejects.toMatchObject({ name: 'AbortError' });
+    await expect(waiting).rejects.toMatchObject({ name: 'AbortError' });
+    expect(other.ended).toEqual([1]);
+    await settle();
+    // The freed slot takes the pool's own next read.
+    expect(own.held.map((h) => h.image)).toEqual([1, 4]);
+    own.take(1).finish();
+    own.take(4).finish();
+    expect((await Promise.all([ownRead, ownNext])).map((p) => p.width)).toEqual([1, 4]);
+    expect(own.ended).toEqual([]);
+    // Ending the pool ends every kind's workers.
+    const again = pool.otherKind(other.start);
+    const lost = again.read(image(5));
+    await settle();
+    pool.end();
+    await expect(lost).rejects.toMatchObject({ name: 'AbortError' });
+    expect(other.ended).toEqual([1, 2]);
+  });
+});
+
 describe('readerPoolSize', () => {
   it.each([
     { cores: 2, memory: undefined, size: 2 },

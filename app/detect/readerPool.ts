@@ -2,7 +2,8 @@
  * A pool of text readers: each read goes to the first free worker, in the order the reads were
  * asked for, so that as many images are read at once as there are workers. Workers start on first
  * need; one whose read failed or was cancelled is ended and a fresh one takes its place on the
- * next read.
+ * next read. Readers of another kind (another model) take their turns in the same slots, so all
+ * kinds together read no more images at once than the pool's size.
  */
 import type { GreyImage, ReadOptions, ReadPage, TextReader } from './ocr';
 
@@ -15,6 +16,18 @@ export interface ReaderPool extends TextReader {
   /** How many images may be read at once. */
   readonly size: number;
   /** Ends every worker; reads waiting for one are rejected. */
+  end(): void;
+  /**
+   * Readers whose workers `startWorker` makes, at most one in each slot, reading in the pool's
+   * turns. Ending them ends only their workers and reads.
+   */
+  otherKind(startWorker: () => PoolWorker): PoolKind;
+}
+
+/** Readers of one kind of worker in a pool's slots. */
+export interface PoolKind extends TextReader {
+  readonly size: number;
+  /** Ends this kind's workers; its reads waiting or under way are rejected. */
   end(): void;
 }
 
@@ -41,7 +54,13 @@ function abortError(): DOMException {
   return new DOMException('Reading was cancelled', 'AbortError');
 }
 
+/** Makes the workers of one kind. */
+interface Kind {
+  readonly startWorker: () => PoolWorker;
+}
+
 interface Job {
+  readonly kind: Kind;
   readonly image: GreyImage;
   readonly options: ReadOptions;
   readonly resolve: (page: ReadPage) => void;
@@ -50,20 +69,22 @@ interface Job {
 }
 
 interface Slot {
-  worker: PoolWorker | null;
-  busy: boolean;
+  /** At most one worker of each kind. */
+  readonly workers: Map<Kind, PoolWorker>;
+  /** The kind of the read under way; null when the slot is free. */
+  busy: Kind | null;
   /** Cancels the read under way. */
   stop: (() => void) | null;
 }
 
 /** A pool of `size` workers made by `startWorker` when first needed. */
 export function createReaderPool(size: number, startWorker: () => PoolWorker): ReaderPool {
-  const slots: Slot[] = Array.from({ length: Math.max(1, Math.floor(size)) }, () => ({ worker: null, busy: false, stop: null }));
+  const slots: Slot[] = Array.from({ length: Math.max(1, Math.floor(size)) }, () => ({ workers: new Map(), busy: null, stop: null }));
   let waiting: Job[] = [];
 
-  const retire = (slot: Slot, worker: PoolWorker) => {
-    if (slot.worker !== worker) return;
-    slot.worker = null;
+  const retire = (slot: Slot, kind: Kind, worker: PoolWorker) => {
+    if (slot.workers.get(kind) !== worker) return;
+    slot.workers.delete(kind);
     try {
       worker.end();
     } catch (error) {
@@ -71,14 +92,24 @@ export function createReaderPool(size: number, startWorker: () => PoolWorker): R
     }
   };
 
+  const workerOf = (slot: Slot, kind: Kind): PoolWorker => {
+    let worker = slot.workers.get(kind);
+    if (!worker) {
+      worker = kind.startWorker();
+      slot.workers.set(kind, worker);
+    }
+    return worker;
+  };
+
   const run = (slot: Slot, job: Job) => {
     const { signal } = job.options;
-    slot.busy = true;
+    const { kind } = job;
+    slot.busy = kind;
     let worker: PoolWorker;
     try {
-      worker = slot.worker ??= startWorker();
+      worker = workerOf(slot, kind);
     } catch (error) {
-      slot.busy = false;
+      slot.busy = null;
       job.reject(error);
       return;
     }
@@ -88,8 +119,8 @@ export function createReaderPool(size: number, startWorker: () => PoolWorker): R
       settled = true;
       signal?.removeEventListener('abort', onAbort);
       // A worker that failed or was cancelled mid-read may be left in any state: it is not used again.
-      if (failed) retire(slot, worker);
-      slot.busy = false;
+      if (failed) retire(slot, kind, worker);
+      slot.busy = null;
       slot.stop = null;
       outcome();
       pump();
@@ -122,9 +153,9 @@ export function createReaderPool(size: number, startWorker: () => PoolWorker): R
     }
   };
 
-  return {
-    size: slots.length,
-    read(image, options = {}) {
+  const readOf =
+    (kind: Kind): TextReader['read'] =>
+    (image, options = {}) => {
       const { signal } = options;
       if (signal?.aborted) return Promise.reject(abortError());
       return new Promise<ReadPage>((resolve, reject) => {
@@ -132,23 +163,43 @@ export function createReaderPool(size: number, startWorker: () => PoolWorker): R
           waiting = waiting.filter((j) => j !== job);
           reject(abortError());
         };
-        const job: Job = { image, options, resolve, reject, forget: () => signal?.removeEventListener('abort', onAbort) };
+        const job: Job = { kind, image, options, resolve, reject, forget: () => signal?.removeEventListener('abort', onAbort) };
         signal?.addEventListener('abort', onAbort, { once: true });
         waiting.push(job);
         pump();
       });
-    },
+    };
+
+  /** Rejects the waiting reads of the kinds named and ends their workers, stopping their reads under way. */
+  const endKinds = (ends: (kind: Kind) => boolean) => {
+    const left = waiting.filter((job) => ends(job.kind));
+    waiting = waiting.filter((job) => !ends(job.kind));
+    for (const job of left) {
+      job.forget();
+      job.reject(abortError());
+    }
+    for (const slot of slots) {
+      if (slot.busy && ends(slot.busy)) slot.stop?.();
+      for (const [kind, worker] of [...slot.workers]) if (ends(kind)) retire(slot, kind, worker);
+    }
+  };
+
+  const own: Kind = { startWorker };
+  return {
+    size: slots.length,
+    read: readOf(own),
     end() {
-      const left = waiting;
-      waiting = [];
-      for (const job of left) {
-        job.forget();
-        job.reject(abortError());
-      }
-      for (const slot of slots) {
-        slot.stop?.();
-        if (slot.worker) retire(slot, slot.worker);
-      }
+      endKinds(() => true);
+    },
+    otherKind(start) {
+      const kind: Kind = { startWorker: start };
+      return {
+        size: slots.length,
+        read: readOf(kind),
+        end() {
+          endKinds((k) => k === kind);
+        },
+      };
     },
   };
 }

@@ -21,8 +21,8 @@ function drawnLines(lines: readonly string[]) {
 }
 
 describe('createTesseractReader', () => {
-  it('reads drawn lines into text items whose boxes lie where the text was drawn', async () => {
-    const reader = createTesseractReader();
+  it.each(['best', 'fast'] as const)('reads drawn lines into text items whose boxes lie where the text was drawn, with the %s model', async (model) => {
+    const reader = createTesseractReader(model);
     const { raster, extents } = drawnLines(LINES);
     const items = readPageTextItems(await reader.read(greyOfRaster(raster), { dpi: 300 }));
     expect(items.map((i) => i.str)).toEqual(LINES);

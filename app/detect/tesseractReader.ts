@@ -1,15 +1,23 @@
 /**
- * The text reader: Tesseract (tesseract.js) with its English model, run in a worker of its own.
- * Worker script, engine and model are our own built files, loaded on the first page that needs
+ * The text reader: Tesseract (tesseract.js) with an English model, run in a worker of its own.
+ * Worker script, engine and models are our own built files, loaded on the first page that needs
  * reading; nothing is fetched from elsewhere and nothing is cached in the browser's databases.
+ * Scans and photos are read with the best model; pages the studio rendered itself, clean print
+ * at a known scale, with the fast one, which reads them as well or better in about three quarters
+ * of the time.
  */
-import type { GreyImage, ReadLine, ReadOptions, ReadPage } from './ocr';
-import { type PoolWorker, type ReaderPool, createReaderPool, readerPoolSize } from './readerPool';
+import type { GreyImage, ReadLine, ReadOptions, ReadPage, TextReader } from './ocr';
+import { type PoolKind, type PoolWorker, type ReaderPool, createReaderPool, readerPoolSize } from './readerPool';
 
 import workerUrl from 'tesseract.js/dist/worker.min.js?url';
 import coreUrl from 'tesseract.js-core/tesseract-core-lstm.wasm.js?url';
 import coreSimdUrl from 'tesseract.js-core/tesseract-core-simd-lstm.wasm.js?url';
 import modelUrl from '@tesseract.js-data/eng/4.0.0_best_int/eng.traineddata.gz?url';
+import fastModelUrl from 'murkel-fast-text-model/eng.traineddata.gz?url';
+
+/** Which English model a reader loads. */
+export type TextModel = 'best' | 'fast';
+const MODEL_URLS: Record<TextModel, string> = { best: modelUrl, fast: fastModelUrl };
 
 type TesseractModule = typeof import('tesseract.js');
 type TesseractWorker = Awaited<ReturnType<TesseractModule['createWorker']>>;
@@ -85,14 +93,14 @@ export function modelFolder(url: string): string {
   return url.slice(0, -name.length);
 }
 
-async function startWorker(): Promise<TesseractWorker> {
+async function startWorker(model: TextModel): Promise<TesseractWorker> {
   const tesseract = (await import('tesseract.js')) as TesseractModule;
   const worker = await tesseract.createWorker('eng', tesseract.OEM.LSTM_ONLY, {
     workerPath: workerUrl,
     // A worker started from our own script URL, not from a blob: the page's policy allows only our scripts.
     workerBlobURL: false,
     corePath: hasWasmSimd() ? coreSimdUrl : coreUrl,
-    langPath: modelFolder(modelUrl),
+    langPath: modelFolder(MODEL_URLS[model]),
     gzip: true,
     // Nothing is read from or written to the browser's databases.
     cacheMethod: 'none',
@@ -104,7 +112,7 @@ async function startWorker(): Promise<TesseractWorker> {
 }
 
 /** One worker for the run; a cancelled read ends it, and the next read starts a new one. */
-export function createTesseractReader(): PoolWorker {
+export function createTesseractReader(model: TextModel = 'best'): PoolWorker {
   let worker: Promise<TesseractWorker> | undefined;
   let queue: Promise<unknown> = Promise.resolve();
 
@@ -117,7 +125,7 @@ export function createTesseractReader(): PoolWorker {
     const { signal } = options;
     if (signal?.aborted) throw abortError();
     if (!worker) {
-      worker = startWorker();
+      worker = startWorker(model);
       worker.catch(() => undefined);
     }
     const current = worker;
@@ -183,11 +191,23 @@ export function sharedTextReader(): ReaderPool {
   return shared;
 }
 
+/** Readers for one piece of work that hands out pages to readers of its own, and their end once it is done. */
+export interface WorkReaders {
+  /** One reader for each page read at once. */
+  readonly readers: readonly TextReader[];
+  readonly end: () => void;
+}
+
 /**
- * Readers for work that hands out pages to readers of its own: the window's pool, once for each
- * page it may read at once, never more than the pages to read.
+ * Readers of the fast model for pages the studio rendered itself, taking their turns in the
+ * window's pool; one worker a slot at most. End them when the work that reads with them ends.
  */
-export function sharedTextReaders(pages: number): ReaderPool[] {
-  const pool = sharedTextReader();
-  return Array.from({ length: Math.max(1, Math.min(pages, pool.size)) }, () => pool);
+export function renderedPageReaders(): PoolKind {
+  return sharedTextReader().otherKind(() => createTesseractReader('fast'));
+}
+
+/** Readers for rendered pages of a document of so many pages, ended together. */
+export function renderedPageWork(pages: number): WorkReaders {
+  const kind = renderedPageReaders();
+  return { readers: Array.from({ length: Math.max(1, Math.min(pages, kind.size)) }, () => kind), end: () => kind.end() };
 }

@@ -101,9 +101,13 @@ describe('searchableVersion', () => {
     expect(imageOnly.burnt?.values.join(' ')).toContain('4111');
 
     const progress: string[] = [];
-    const reader = createTesseractReader();
-    const searchable = await searchableVersion(imageOnly, { progress: (page, count) => progress.push(`${page}/${count}`) }, defaultSearchableEnvironment(() => [reader]));
+    // The export's own model for the pages it rendered.
+    const reader = createTesseractReader('fast');
+    let ended = 0;
+    const readers = () => ({ readers: [reader], end: () => (ended += 1) });
+    const searchable = await searchableVersion(imageOnly, { progress: (page, count) => progress.push(`${page}/${count}`) }, defaultSearchableEnvironment(readers));
     expect(progress).toEqual(['1/1']);
+    expect(ended).toBe(1);
     expect(searchable.redactedSha256).not.toBe(imageOnly.redactedSha256);
 
     const text = (await runTool('pdftotext', ['-layout', '{in}', '-'], searchable.blob)).stdout;
@@ -147,16 +151,18 @@ describe('searchableVersion', () => {
   it('fails when the layer would hold a burnt value read outside its box, and leaves the image-only result as it was', async () => {
     const imageOnly = await burntStatement();
     const planted = plantingReader([{ text: '4111111111111111', x0: 150, y0: 1400 }]);
-    await expect(searchableVersion(imageOnly, {}, defaultSearchableEnvironment(() => [planted]))).rejects.toThrow(
+    let ended = 0;
+    await expect(searchableVersion(imageOnly, {}, defaultSearchableEnvironment(() => ({ readers: [planted], end: () => (ended += 1) })))).rejects.toThrow(
       'Searchable text check failed: page 1 holds a burnt value in its text',
     );
     expect(imageOnly.textLayer).toBeUndefined();
+    expect(ended).toBe(1);
   });
 
   it('Verify repeats the check: a clean searchable file passes; a doctored layer fails on its changed digest, and on a word in a box', async () => {
     const imageOnly = await burntStatement();
-    const reader = createTesseractReader();
-    const searchable = await searchableVersion(imageOnly, {}, defaultSearchableEnvironment(() => [reader]));
+    const reader = createTesseractReader('fast');
+    const searchable = await searchableVersion(imageOnly, {}, defaultSearchableEnvironment(() => ({ readers: [reader], end: () => undefined })));
     const certificate = new Blob([searchable.certificateJson], { type: 'application/json' });
     const clean = await verifySanitizedFile(searchable.blob, certificate);
     expect(clean).toMatchObject({ kind: 'match', textLayer: { kind: 'clean' } });

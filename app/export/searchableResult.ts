@@ -3,7 +3,7 @@
  * and checked as a reader sees it, inspected for hidden data, fingerprinted, and its certificate
  * rewritten and signed again. The image-only result is left as it was, so it can still be offered.
  */
-import type { TextReader } from '../detect/ocr';
+import type { WorkReaders } from '../detect/tesseractReader';
 import { type PdfInput, openPdf } from '../intake/openPdf';
 import { sha256Hex } from '../intake/fingerprint';
 import { inspectData } from '../inspect/inspectFile';
@@ -14,20 +14,20 @@ import type { BoxStyle } from '../model/redactionBox';
 import type { LoadedPdf } from '../model/studioState';
 import { type CertificateSigner, signCertificate } from './certificateSignature';
 import { checkHiddenDataGone, removedItems } from './hiddenDataProof';
-import { TEXT_LAYER_METHOD, burntValueForms, checkSearchablePdf, writeSearchablePdf } from './searchableText';
+import { type SearchablePdf, TEXT_LAYER_METHOD, burntValueForms, checkSearchablePdf, writeSearchablePdf } from './searchableText';
 import { studioSigner } from './studioKey';
 import { titleFromFileName } from './taggedPages';
 import { clearStepTimes, timeStep } from '../intake/stepTimes';
 
 export interface SearchableEnvironment {
-  /** The readers for a document of so many pages. */
-  readonly readers: (pages: number) => readonly TextReader[];
+  /** The readers for a run on a document of so many pages. */
+  readonly readers: (pages: number) => WorkReaders;
   readonly openPdf: (input: PdfInput, style: BoxStyle) => Promise<LoadedPdf>;
   readonly inspect: (bytes: Uint8Array) => Promise<HiddenReport>;
   readonly signer: () => Promise<CertificateSigner | null>;
 }
 
-export function defaultSearchableEnvironment(readers: (pages: number) => readonly TextReader[]): SearchableEnvironment {
+export function defaultSearchableEnvironment(readers: (pages: number) => WorkReaders): SearchableEnvironment {
   return { readers, openPdf, inspect: inspectData, signer: studioSigner };
 }
 
@@ -45,7 +45,19 @@ export async function searchableVersion(result: BurnResult, run: SearchableRun, 
   clearStepTimes();
   const imageOnly = new Uint8Array(await result.blob.arrayBuffer());
   const title = titleFromFileName(result.filename);
-  const written = await writeSearchablePdf(imageOnly, boxes, { readers: env.readers, signal, progress: run.progress, title });
+  let readersEnd: (() => void) | undefined;
+  const readers = (pages: number) => {
+    const taken = env.readers(pages);
+    readersEnd = taken.end;
+    return taken.readers;
+  };
+  let written: SearchablePdf;
+  try {
+    written = await writeSearchablePdf(imageOnly, boxes, { readers, signal, progress: run.progress, title });
+  } finally {
+    // Their models are memory the rest of the studio may want; the next run starts its own.
+    readersEnd?.();
+  }
   const values = burntValueForms(burnt.values);
   signal?.throwIfAborted();
   const opened = await timeStep('searchable: reopen', () => env.openPdf({ name: result.filename, bytes: written.bytes }, 'blackout'));

@@ -11,7 +11,7 @@ import { HiddenDataProofPanel } from './HiddenDataProofPanel';
 import { useExportCommands, type ExportDelivery, type SaveState } from './useExportCommands';
 import { useModalDialog } from './useModalDialog';
 import { LiveRegion } from './LiveRegion';
-import { sharedTextReaders } from '../detect/tesseractReader';
+import { renderedPageWork } from '../detect/tesseractReader';
 import { defaultSearchableEnvironment, searchableVersion } from '../export/searchableResult';
 import { searchableProgressText } from '../export/searchableText';
 import { type MakeSearchable, type SearchableState, useSearchableText } from './useSearchableText';
@@ -37,7 +37,7 @@ export interface ExportDialogProps {
   readonly makeSearchable?: MakeSearchable;
 }
 
-const searchableEnvironment = defaultSearchableEnvironment(sharedTextReaders);
+const searchableEnvironment = defaultSearchableEnvironment(renderedPageWork);
 const makeWithStudioReader: MakeSearchable = (result, run) => searchableVersion(result, run, searchableEnvironment);
 
 export const SEARCHABLE_LABEL = 'Searchable text';
