@@ -28,7 +28,9 @@ export function documentFontChecks(check: CheckFonts): (page: PageModel) => Prom
   return async (page) => {
     const byFont = doubtedFonts(page.textItems, page.textFonts?.() ?? new Map());
     if (byFont.size === 0) return [];
-    await Promise.all([...byFont.keys()].map((font) => underWay.get(font)));
+    // Waiting only when a check is under way, so that pages asked about at once see each other's.
+    const waits = [...byFont.keys()].flatMap((font) => underWay.get(font) ?? []);
+    if (waits.length > 0) await Promise.all(waits);
     const toCheck = new Map(
       [...byFont].filter(([font]) => {
         if (verdicts.has(font)) return false;
