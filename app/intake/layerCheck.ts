@@ -5,7 +5,7 @@
 import { cropGrey } from '../detect/imagePrep';
 import { fontSampleItems, fontVerdict } from '../detect/fontDoubt';
 import { layerVerdict, sampleItems } from '../detect/layerAgreement';
-import type { GreyImage, TextReader } from '../detect/ocr';
+import type { GreyImage, ReadWord, TextReader } from '../detect/ocr';
 import type { PageModel } from '../model/studioState';
 import type { TextItem } from '../model/textTypes';
 import { greyOfRaster } from './greyPixels';
@@ -18,8 +18,22 @@ export const LAYER_CHECK_PAGES = 5;
 
 type Sample = { readonly layer: string; readonly read: string };
 
-/** Draws the page at reading resolution once and reads each item's line from it, in order. */
-async function readSamples(page: PageModel, items: readonly TextItem[], reader: TextReader, dpi: number, signal: AbortSignal): Promise<Sample[]> {
+/** Where a sample's words are taken from: anywhere in its crop, or only those whose middle lies on its own line. */
+type SampleWords = 'crop' | 'own line';
+
+/**
+ * Draws the page at reading resolution once and reads each item's line from it, in order. The crop
+ * reaches into the lines above and below, whose cut-off strokes read as noise; where the item's
+ * glyphs are known to sit in its box, only the words on its own line are kept.
+ */
+async function readSamples(
+  page: PageModel,
+  items: readonly TextItem[],
+  reader: TextReader,
+  dpi: number,
+  signal: AbortSignal,
+  words: SampleWords = 'crop',
+): Promise<Sample[]> {
   const scale = fitRenderScale(page.width, page.height, dpi / 72);
   const raster = await page.renderPage(scale);
   let grey: GreyImage;
@@ -38,7 +52,11 @@ async function readSamples(page: PageModel, items: readonly TextItem[], reader: 
       y1: ((item.topPct + item.heightPct) / 100) * grey.height + pad,
     };
     const read = await readPrepared(reader, cropGrey(grey, box), scale * 72, signal);
-    results.push({ layer: item.str, read: read.lines.flatMap((l) => l.words.map((w) => w.text)).join(' ') });
+    // The item's own line, in the crop's pixels (the crop starts at the page's edge at most).
+    const top = (item.topPct / 100) * grey.height - Math.max(0, Math.floor(box.y0));
+    const bottom = top + (item.heightPct / 100) * grey.height;
+    const onLine = (w: ReadWord) => words === 'crop' || ((w.bbox.y0 + w.bbox.y1) / 2 >= top && (w.bbox.y0 + w.bbox.y1) / 2 <= bottom);
+    results.push({ layer: item.str, read: read.lines.flatMap((l) => l.words.filter(onLine).map((w) => w.text)).join(' ') });
   }
   return results;
 }
@@ -65,7 +83,7 @@ export async function fontsMatchInk(
   const verdicts = new Map<string, boolean | null>(sampled.map(([font]) => [font, null]));
   const all = sampled.flatMap(([, items]) => items);
   if (all.length === 0) return verdicts;
-  const read = await readSamples(page, all, reader, dpi, signal);
+  const read = await readSamples(page, all, reader, dpi, signal, 'own line');
   let at = 0;
   for (const [font, items] of sampled) {
     verdicts.set(font, fontVerdict(read.slice(at, at + items.length)));

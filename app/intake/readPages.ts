@@ -234,7 +234,7 @@ export async function readScannedPages(
   let layerChecks = 0;
   // Each font that could lie is checked once for the document; a burn pauses its reads.
   const checkReader = yieldingToBurns(reader, store, signal);
-  const untrueFonts = documentFontChecks((page, byFont) => fontsMatchInk(page, byFont, checkReader, READ_DPI, signal));
+  const untrueFonts = documentFontChecks((page, byFont) => timeStep('reading: font lines', () => fontsMatchInk(page, byFont, checkReader, READ_DPI, signal)));
   // The pages being read now; the status line names the first of them.
   let underWay: number[] = [];
   const showProgress = () => {
