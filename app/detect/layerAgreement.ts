@@ -7,11 +7,12 @@
 import type { TextItem } from '../model/textTypes';
 
 /** Lines with fewer letters and digits than this say too little to compare. */
-const MIN_SAMPLE_CHARS = 8;
+export const MIN_SAMPLE_CHARS = 8;
 /** Below this share of shared letter pairs, a line of the layer and its reading disagree. */
 export const LAYER_AGREEMENT = 0.5;
 
-const letters = (s: string) => s.toLowerCase().replace(/[^a-z0-9]/g, '');
+/** The letters and digits of a text, in lower case: what the comparisons look at. */
+export const letters = (s: string): string => s.toLowerCase().replace(/[^a-z0-9]/g, '');
 
 /** Characters a working font's map never gives: private use, replacement, control codes. */
 const ODD_CHARACTER = /[\u0000-\u0008\u000e-\u001f\ue000-\uf8ff\ufffd]/gu;

@@ -204,6 +204,8 @@ describe('extractPageText over pdf.js text content', () => {
       topPct: ((792 - 712.8 - 10 * 0.92) / 792) * 100,
       widthPct: (page.advances.get('Hello 1234')! / 612) * 100,
       heightPct: ((10 * (0.92 + 0.25)) / 792) * 100,
+      // The engine's name for the run's font, so that the fonts of a page's text can be told apart.
+      font: expect.any(String),
     });
   });
 
@@ -249,6 +251,7 @@ describe('extractPageText over pdf.js text content', () => {
         topPct: ((792 - 400 - 11 * 0.92) / 792) * 100,
         widthPct: ((12 * 11 * 0.55) / 612) * 100,
         heightPct: ((11 * (0.92 + 0.25)) / 792) * 100,
+        font: expect.any(String),
       },
     ]);
   });

@@ -18,6 +18,7 @@ export interface PdfTextRun {
   readonly width?: number;
   readonly height?: number;
   readonly type?: string;
+  readonly fontName?: string;
 }
 
 export interface PdfTextContentLike {
@@ -67,6 +68,9 @@ function runAxes([a, b, c, d]: readonly number[]): { ux: number; uy: number; vx:
   return { ux, uy, vx: -uy * flip, vy: ux * flip };
 }
 
+/** The run's font, kept so that the fonts a page's text comes from can be told apart later. */
+const fontOf = (run: PdfTextRun): { font?: string } => (run.fontName ? { font: run.fontName } : {});
+
 /** Turns the page's text runs into items, in the engine's order; runs without text or matrix are skipped. */
 export function extractPageText(viewport: PageViewportLike, content: PdfTextContentLike): PageText {
   const W = viewport.width;
@@ -98,6 +102,7 @@ export function extractPageText(viewport: PageViewportLike, content: PdfTextCont
         topPct: ((Y - m * ASCENT) / H) * 100,
         widthPct: (p / W) * 100,
         heightPct: ((m * (ASCENT + DESCENT)) / H) * 100,
+        ...fontOf(run),
       });
       continue;
     }
@@ -123,6 +128,7 @@ export function extractPageText(viewport: PageViewportLike, content: PdfTextCont
       topPct: ((Y + minY) / H) * 100,
       widthPct: ((maxX - minX) / W) * 100,
       heightPct: ((maxY - minY) / H) * 100,
+      ...fontOf(run),
     });
   }
   return { width: W, height: H, items };

@@ -16,6 +16,7 @@ import { holdTaskFrames } from './renderPacing';
 import { createRaster } from './rasters';
 import { fitRenderScale } from './renderScale';
 import { noteStep, stepStart, timeStep } from './stepTimes';
+import { fontsOfText } from './textFonts';
 import type { LoadedPdf, PageModel } from '../model/studioState';
 import type { Raster } from '../model/raster';
 
@@ -297,6 +298,7 @@ export async function openFallbackPdf(
         ...(readWords ? { readWords } : {}),
         ...(appearances && appearances.toRead.length > 0 ? { appearancesToRead: appearances.toRead } : {}),
         ...(appearances && appearances.drawn.length > 0 ? { drawnAppearances: appearances.drawn } : {}),
+        textFonts: () => fontsOfText(items, page.commonObjs),
         renderPage: async (scale?: number) => {
           // pdf.js tears a document down asynchronously; a render asked for after close must not slip through.
           if (closed) throw new Error('PDF document is closed');

@@ -96,6 +96,8 @@ async function detectedRunsFirst(bytes: Uint8Array): Promise<ExpectedPage[]> {
  * the open in the page worker, whose clock and random source no test here reaches.
  */
 const named = (boxes: readonly RedactionBox[]) => boxes.map((b) => ({ ...b, id: b.id.replace(/-\d+-[0-9a-z]{4}$/, '') }));
+/** Items with their fonts' names as within one document: the engine numbers each document it opens. */
+const sameFonts = (items: readonly TextItem[]) => items.map((i) => (i.font ? { ...i, font: i.font.replace(/^g_d\d+_/, '') } : i));
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -113,7 +115,7 @@ describe('the open over documents of many producers', () => {
         expect([...told].sort((a, b) => a.pageNumber - b.pageNumber), name).toEqual(pdf.pages);
         expect(told.every((page) => pdf.pages.includes(page)), name).toBe(true);
         expect(pdf.pages.map((p) => named(p.detectedBoxes)), name).toEqual(expected.map((p) => named(p.boxes)));
-        expect(pdf.pages.map((p) => p.textItems), name).toEqual(expected.map((p) => p.items));
+        expect(pdf.pages.map((p) => sameFonts(p.textItems)), name).toEqual(expected.map((p) => sameFonts(p.items)));
         expect(pdf.pages.map((p) => p.readWords !== undefined), name).toEqual(expected.map((p) => p.wordsLater));
       } finally {
         pdf.close();

@@ -19,7 +19,8 @@ import { looksScanned, spreadsOverPage, uncoveredInkRegions } from './inkRegions
 import { oddCharacters, readingDisagrees } from '../detect/layerAgreement';
 import { readRegions, scaleRegions } from './pageReading';
 import { readUpright } from './uprightReading';
-import { LAYER_CHECK_PAGES, layerMatchesInk } from './layerCheck';
+import { LAYER_CHECK_PAGES, fontsMatchInk, layerMatchesInk } from './layerCheck';
+import { documentFontChecks } from './fontChecks';
 import { pageNotReadNote, pictureReadNote, untrustedLayerNote } from './readableImage';
 import { addFindings, addReadPage, addReadingNote, readingProgressText, setPagesToCheck, setReadingStatus } from './readingOperations';
 import type { PersonalFinder } from './personalFindings';
@@ -160,6 +161,29 @@ async function checkedLayer(store: StudioStore, doc: DocumentInfo, page: PageMod
   }
 }
 
+/**
+ * A page whose text comes from fonts the file draws itself: where one of them is found not to say
+ * what it draws (on this page or an earlier one), the page is read whole and the reading is
+ * trusted, and the sidebar says so. A failed check leaves the layer as it is.
+ */
+async function fontCheckedLayer(
+  store: StudioStore,
+  doc: DocumentInfo,
+  page: PageModel,
+  untrueFonts: (page: PageModel) => Promise<string[]>,
+  signal: AbortSignal,
+): Promise<ReadingPlan | null> {
+  try {
+    const untrue = await timeStep('reading: font check', () => untrueFonts(page));
+    if (untrue.length === 0) return null;
+    store.setState((s) => addReadingNote(s, doc, untrustedLayerNote(page.pageNumber)));
+    return TRUSTING_INK;
+  } catch (error) {
+    if (!signal.aborted && !isAbort(error)) console.warn('Font check failed:', error);
+    return null;
+  }
+}
+
 /** Reads what a page's annotations draw where their glyphs do not say it; a failure leaves their glyphs' text as it is. */
 async function readAppearances(
   store: StudioStore,
@@ -208,6 +232,9 @@ export async function readScannedPages(
   };
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
   let layerChecks = 0;
+  // Each font that could lie is checked once for the document; a burn pauses its reads.
+  const checkReader = yieldingToBurns(reader, store, signal);
+  const untrueFonts = documentFontChecks((page, byFont) => timeStep('reading: font lines', () => fontsMatchInk(page, byFont, checkReader, READ_DPI, signal)));
   // The pages being read now; the status line names the first of them.
   let underWay: number[] = [];
   const showProgress = () => {
@@ -251,6 +278,11 @@ export async function readScannedPages(
         console.warn('Page ink check failed:', error);
       }
       if (signal.aborted) return;
+      // A page that is read but not trusted over its layer keeps its layer's words: their fonts must say what they draw.
+      if (!(plan?.whole === true && plan.trustInk === true)) {
+        plan = (await fontCheckedLayer(store, doc, page, untrueFonts, signal)) ?? plan;
+        if (signal.aborted) return;
+      }
       if (plan?.whole !== true && suspect && layerChecks < LAYER_CHECK_PAGES) {
         layerChecks += 1;
         plan = (await checkedLayer(store, doc, page, reader, signal)) ?? plan;

@@ -56,6 +56,17 @@ export interface AppearanceRegion {
   readonly holds: string;
 }
 
+/** A font that draws some of a page's text, as the PDF engine tells of it. */
+export interface TextFont {
+  /** Its name in the file, without a subset tag: the subsets of one font on many pages share it. */
+  readonly name: string;
+  /**
+   * Its glyphs are drawn from a program the file carries (an embedded font, or Type 3 procedures),
+   * so the characters its codes are said to stand for need not be what is drawn.
+   */
+  readonly drawnFromFile: boolean;
+}
+
 export interface PageModel {
   readonly pageNumber: number;
   /** Displayed size in points. */
@@ -83,6 +94,11 @@ export interface PageModel {
   readonly appearancesToRead?: readonly AppearanceRegion[];
   /** Annotations that draw text other than what they say they hold. */
   readonly drawnAppearances?: readonly DrawnAppearance[];
+  /**
+   * The fonts that the page's text items name (their `font`), as far as the engine knows them:
+   * it knows a page's fonts once the page has been drawn.
+   */
+  readonly textFonts?: () => ReadonlyMap<string, TextFont>;
 }
 
 export interface LoadedPdf {

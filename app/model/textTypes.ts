@@ -22,6 +22,8 @@ export interface TextItem {
   readonly heightPct: number;
   /** Only items from the native PDF engine carry word boxes. */
   readonly words?: readonly WordBox[];
+  /** The engine's name for the font that draws the run, where the engine tells it. */
+  readonly font?: string;
 }
 
 export interface PctBox {
