@@ -102,15 +102,25 @@ async function timed(command: string, args: string[]): Promise<number> {
   return Number(process.hrtime.bigint() - started) / 1e6;
 }
 
-/** The studio's measured steps that ran after Burn was pressed, in the order they began, as "+start..+end name" in ms from the press to "Burned". */
-async function spansSinceBurn(session: WebDriverSession): Promise<string> {
-  const spans = await session.execute<{ name: string; start: number; end: number }[]>(`
-    const from = window.__bench.burnStart;
+/**
+ * The studio's measured steps that ran after the page time `window.__bench[from]` (Burn pressed, or
+ * the file chosen), in the order they began, as "name +start..+end" in ms from then, up to the mark
+ * `window.__bench[to]` shown as `label`.
+ */
+async function spansSince(session: WebDriverSession, from = 'burnStart', to = 'burnt', label = 'Burned shown'): Promise<string> {
+  const spans = await session.execute<{ name: string; start: number; end: number }[]>(
+    `
+    const [fromKey, toKey, label] = arguments;
+    const from = window.__bench[fromKey];
     const spans = performance.getEntriesByType('measure')
       .filter((m) => m.name.startsWith('murkel:') && m.startTime + m.duration >= from)
       .map((m) => ({ name: m.name.slice(7), start: m.startTime - from, end: m.startTime + m.duration - from }));
-    spans.push({ name: 'Burned shown', start: window.__bench.burnt - from, end: window.__bench.burnt - from });
-    return spans;`);
+    spans.push({ name: label, start: window.__bench[toKey] - from, end: window.__bench[toKey] - from });
+    return spans;`,
+    from,
+    to,
+    label,
+  );
   // Steps that ran many times (a page each) are shown once, from the first start to the last end.
   const merged = new Map<string, { start: number; end: number; n: number }>();
   for (const s of spans) {
@@ -130,13 +140,17 @@ async function openAndBurn(
   timeoutMs: number,
   /** Time left between the open and the burn, as a user reading the findings would. */
   waitMs = 0,
-): Promise<{ open: number; burn: number; asked: boolean; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
+): Promise<{ open: number; burn: number; asked: boolean; times: PageTimes; openSteps: StepTotals; openSpans: string; waitSpans: string; burnSteps: StepTotals }> {
   await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
   await session.sendKeys(await session.findElement('#file-input'), path);
   await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), timeoutMs);
   const openSteps = await session.execute<StepTotals>(STEP_TOTALS);
+  const openSpans = await spansSince(session, 'chosen', 'opened', 'Workspace shown');
   if (waitMs > 0) await new Promise((resolve) => setTimeout(resolve, waitMs));
+  // What ran while the user looked at the workspace; the burn forgets these steps when it begins.
+  await session.execute('window.__bench.beforeBurn = performance.now(); return true;');
+  const waitSpans = await spansSince(session, 'opened', 'beforeBurn', 'Burn about to be pressed');
   await waitFor('the Burn button', () => session.execute<boolean>(PRESS_BURN), timeoutMs);
   const times = await waitFor(
     `${path} burnt`,
@@ -153,6 +167,8 @@ async function openAndBurn(
     asked: times.asked === true,
     times,
     openSteps,
+    openSpans,
+    waitSpans,
     burnSteps,
   };
 }
@@ -342,7 +358,9 @@ it('desktop window against the native tools', async () => {
             `runs: opens ${ours.open.map(ms).join(', ')}, burns ${ours.burn.map(ms).join(', ')}`,
         );
         if (last) console.log(`desktop text-50 burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(last.burnSteps)}`);
-        if (last) console.log(`desktop text-50 from Burn pressed to "Burned" (last run): ${await spansSinceBurn(session)}`);
+        if (last) console.log(`desktop text-50 from the file chosen to the workspace shown (last run): ${last.openSpans}`);
+        if (last) console.log(`desktop text-50 from the workspace shown to Burn (last run): ${last.waitSpans}`);
+        if (last) console.log(`desktop text-50 from Burn pressed to "Burned" (last run): ${await spansSince(session)}`);
         if (last) console.log(`desktop text-50 when Burn was pressed (last run): reading status "${last.times.readingAtBurn ?? ''}", asked to wait for the reading: ${last.asked}`);
       }
       if (!PARTS.has('photo')) return;
