@@ -6,7 +6,7 @@
  * Times of the studio are taken in page time, from the user's action to what the user sees.
  */
 import { execFile } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -133,6 +133,23 @@ async function spansSince(session: WebDriverSession, from = 'burnStart', to = 'b
     .join('; ');
 }
 
+let probePid = 0;
+function threadTicks(): Map<string, number> {
+  const out = new Map<string, number>();
+  if (!probePid) return out;
+  for (const t of readdirSync(`/proc/${probePid}/task`)) {
+    try {
+      const stat = readFileSync(`/proc/${probePid}/task/${t}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      out.set(`${name}#${t}`, Number(f[11]) + Number(f[12]));
+    } catch {}
+  }
+  return out;
+}
+function tickDelta(a: Map<string, number>, b: Map<string, number>): string {
+  return [...b].map(([k, v]) => [k, v - (a.get(k) ?? 0)] as const).filter(([, d]) => d > 0).sort((x, y) => y[1] - x[1]).map(([k, d]) => `${k} ${d * 10}ms`).join(', ');
+}
 /** Opens the file through the file input and burns it through the toolbar; gives both page times. */
 async function openAndBurn(
   session: WebDriverSession,
@@ -143,8 +160,10 @@ async function openAndBurn(
 ): Promise<{ open: number; burn: number; asked: boolean; times: PageTimes; openSteps: StepTotals; openSpans: string; waitSpans: string; burnSteps: StepTotals }> {
   await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
+  const t0 = threadTicks();
   await session.sendKeys(await session.findElement('#file-input'), path);
   await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), timeoutMs);
+  if (probePid) console.log(`desktop probe open threads: ${tickDelta(t0, threadTicks())}`);
   const openSteps = await session.execute<StepTotals>(STEP_TOTALS);
   const openSpans = await spansSince(session, 'chosen', 'opened', 'Workspace shown');
   if (waitMs > 0) await new Promise((resolve) => setTimeout(resolve, waitMs));
@@ -310,7 +329,7 @@ it('desktop window against the native tools', async () => {
       console.log(`desktop memory ${label}: RSS peak in each tenth of the burn ${tenths.join(', ')}`);
     });
 
-    await withShell(async (_env, session) => {
+    await withShell(async (env, session) => {
       const pdfs = [...(PARTS.has('text') ? ['text-50'] : []), ...(PARTS.has('photo-pages') ? ['photo-10'] : [])];
       for (const name of pdfs) {
         const pdf = join(folder, `${name}.pdf`);
@@ -337,6 +356,7 @@ it('desktop window against the native tools', async () => {
         console.log(`desktop ${name} burn steps (last run): ${stepLine(steps.burn)}`);
       }
       if (PARTS.has('text-user')) {
+        probePid = await waitFor('the web process', () => descendantRunning(env.driver.process, WEB_PROCESS));
         // As a user works: Burn pressed 1.5 s after the workspace shows, with the background work after
         // the open (word boxes, ink checks) under way.
         const pdf = join(folder, 'text-50.pdf');
