@@ -204,18 +204,20 @@ export async function readScannedPages(
   let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
   // Every page counts as unchecked until its ink is seen to match its text, or it has been read.
   let toCheck = pdf.pages.map((p) => p.pageNumber);
-  // Each change of the list redraws the studio: checks that end close together are told together,
-  // and the last one at once, since Burn and Export wait for it.
+  // Each change of the list redraws the studio: checks that end soon after the last one told are
+  // told together, and the last check at once, since Burn and Export wait for it.
   let telling: ReturnType<typeof setTimeout> | undefined;
+  let told = -Infinity;
   const tellChecked = () => {
     clearTimeout(telling);
     telling = undefined;
+    told = now();
     store.setState((s) => setPagesToCheck(s, doc, toCheck));
   };
   signal.addEventListener('abort', () => clearTimeout(telling), { once: true });
   const checked = (pageNumber: number) => {
     toCheck = toCheck.filter((n) => n !== pageNumber);
-    if (toCheck.length === 0) tellChecked();
+    if (toCheck.length === 0 || now() - told >= CHECKED_TOLD_MS) tellChecked();
     else telling ??= setTimeout(tellChecked, CHECKED_TOLD_MS);
   };
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
