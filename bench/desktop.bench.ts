@@ -6,7 +6,7 @@
  * Times of the studio are taken in page time, from the user's action to what the user sees.
  */
 import { execFile } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -102,15 +102,25 @@ async function timed(command: string, args: string[]): Promise<number> {
   return Number(process.hrtime.bigint() - started) / 1e6;
 }
 
-/** The studio's measured steps that ran after Burn was pressed, in the order they began, as "+start..+end name" in ms from the press to "Burned". */
-async function spansSinceBurn(session: WebDriverSession): Promise<string> {
-  const spans = await session.execute<{ name: string; start: number; end: number }[]>(`
-    const from = window.__bench.burnStart;
+/**
+ * The studio's measured steps that ran after the page time `window.__bench[from]` (Burn pressed, or
+ * the file chosen), in the order they began, as "name +start..+end" in ms from then, up to the mark
+ * `window.__bench[to]` shown as `label`.
+ */
+async function spansSince(session: WebDriverSession, from = 'burnStart', to = 'burnt', label = 'Burned shown'): Promise<string> {
+  const spans = await session.execute<{ name: string; start: number; end: number }[]>(
+    `
+    const [fromKey, toKey, label] = arguments;
+    const from = window.__bench[fromKey];
     const spans = performance.getEntriesByType('measure')
       .filter((m) => m.name.startsWith('murkel:') && m.startTime + m.duration >= from)
       .map((m) => ({ name: m.name.slice(7), start: m.startTime - from, end: m.startTime + m.duration - from }));
-    spans.push({ name: 'Burned shown', start: window.__bench.burnt - from, end: window.__bench.burnt - from });
-    return spans;`);
+    spans.push({ name: label, start: window.__bench[toKey] - from, end: window.__bench[toKey] - from });
+    return spans;`,
+    from,
+    to,
+    label,
+  );
   // Steps that ran many times (a page each) are shown once, from the first start to the last end.
   const merged = new Map<string, { start: number; end: number; n: number }>();
   for (const s of spans) {
@@ -123,6 +133,23 @@ async function spansSinceBurn(session: WebDriverSession): Promise<string> {
     .join('; ');
 }
 
+let probePid = 0;
+function threadTicks(): Map<string, number> {
+  const out = new Map<string, number>();
+  if (!probePid) return out;
+  for (const t of readdirSync(`/proc/${probePid}/task`)) {
+    try {
+      const stat = readFileSync(`/proc/${probePid}/task/${t}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      out.set(`${name}#${t}`, Number(f[11]) + Number(f[12]));
+    } catch {}
+  }
+  return out;
+}
+function tickDelta(a: Map<string, number>, b: Map<string, number>): string {
+  return [...b].map(([k, v]) => [k, v - (a.get(k) ?? 0)] as const).filter(([, d]) => d > 0).sort((x, y) => y[1] - x[1]).map(([k, d]) => `${k} ${d * 10}ms`).join(', ');
+}
 /** Opens the file through the file input and burns it through the toolbar; gives both page times. */
 async function openAndBurn(
   session: WebDriverSession,
@@ -130,13 +157,19 @@ async function openAndBurn(
   timeoutMs: number,
   /** Time left between the open and the burn, as a user reading the findings would. */
   waitMs = 0,
-): Promise<{ open: number; burn: number; asked: boolean; times: PageTimes; openSteps: StepTotals; burnSteps: StepTotals }> {
+): Promise<{ open: number; burn: number; asked: boolean; times: PageTimes; openSteps: StepTotals; openSpans: string; waitSpans: string; burnSteps: StepTotals }> {
   await waitFor('the landing screen', () => session.execute<boolean>(DISCARD_AND_CHECK));
   await session.execute(WATCH_OPEN);
+  const t0 = threadTicks();
   await session.sendKeys(await session.findElement('#file-input'), path);
   await waitFor(`${path} open`, () => session.execute<boolean>('return window.__bench.opened !== undefined;'), timeoutMs);
+  if (probePid) console.log(`desktop probe open threads: ${tickDelta(t0, threadTicks())}`);
   const openSteps = await session.execute<StepTotals>(STEP_TOTALS);
+  const openSpans = await spansSince(session, 'chosen', 'opened', 'Workspace shown');
   if (waitMs > 0) await new Promise((resolve) => setTimeout(resolve, waitMs));
+  // What ran while the user looked at the workspace; the burn forgets these steps when it begins.
+  await session.execute('window.__bench.beforeBurn = performance.now(); return true;');
+  const waitSpans = await spansSince(session, 'opened', 'beforeBurn', 'Burn about to be pressed');
   await waitFor('the Burn button', () => session.execute<boolean>(PRESS_BURN), timeoutMs);
   const times = await waitFor(
     `${path} burnt`,
@@ -153,6 +186,8 @@ async function openAndBurn(
     asked: times.asked === true,
     times,
     openSteps,
+    openSpans,
+    waitSpans,
     burnSteps,
   };
 }
@@ -294,7 +329,7 @@ it('desktop window against the native tools', async () => {
       console.log(`desktop memory ${label}: RSS peak in each tenth of the burn ${tenths.join(', ')}`);
     });
 
-    await withShell(async (_env, session) => {
+    await withShell(async (env, session) => {
       const pdfs = [...(PARTS.has('text') ? ['text-50'] : []), ...(PARTS.has('photo-pages') ? ['photo-10'] : [])];
       for (const name of pdfs) {
         const pdf = join(folder, `${name}.pdf`);
@@ -321,6 +356,7 @@ it('desktop window against the native tools', async () => {
         console.log(`desktop ${name} burn steps (last run): ${stepLine(steps.burn)}`);
       }
       if (PARTS.has('text-user')) {
+        probePid = await waitFor('the web process', () => descendantRunning(env.driver.process, WEB_PROCESS));
         // As a user works: Burn pressed 1.5 s after the workspace shows, with the background work after
         // the open (word boxes, ink checks) under way.
         const pdf = join(folder, 'text-50.pdf');
@@ -342,7 +378,9 @@ it('desktop window against the native tools', async () => {
             `runs: opens ${ours.open.map(ms).join(', ')}, burns ${ours.burn.map(ms).join(', ')}`,
         );
         if (last) console.log(`desktop text-50 burn steps, Burn after ${USER_WAIT_MS / 1000} s (last run): ${stepLine(last.burnSteps)}`);
-        if (last) console.log(`desktop text-50 from Burn pressed to "Burned" (last run): ${await spansSinceBurn(session)}`);
+        if (last) console.log(`desktop text-50 from the file chosen to the workspace shown (last run): ${last.openSpans}`);
+        if (last) console.log(`desktop text-50 from the workspace shown to Burn (last run): ${last.waitSpans}`);
+        if (last) console.log(`desktop text-50 from Burn pressed to "Burned" (last run): ${await spansSince(session)}`);
         if (last) console.log(`desktop text-50 when Burn was pressed (last run): reading status "${last.times.readingAtBurn ?? ''}", asked to wait for the reading: ${last.asked}`);
       }
       if (!PARTS.has('photo')) return;

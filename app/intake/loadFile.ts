@@ -3,7 +3,7 @@ import { nextPaint } from './nextPaint';
 import { errorText } from '../bridge';
 import { createFaceDetector } from '../detect/facesDetector';
 import { findPersonalData, findPersonalDataOffThread } from '../detect/personalFinder';
-import { type PersonalAhead, lookAhead } from './personalAhead';
+import { lookAhead } from './personalAhead';
 import { sharedTextReader } from '../detect/tesseractReader';
 import { sha256Hex } from './fingerprint';
 import { closeAllDocuments } from './closeDocuments';
@@ -113,14 +113,13 @@ function failedLoad(state: StudioState): StudioState {
 }
 
 /** Opens the PDF, asking for its password while it is locked and the user keeps trying. */
-async function openWithPassword(file: File, store: StudioStore, env: LoadEnvironment, ahead?: PersonalAhead) {
+async function openWithPassword(file: File, store: StudioStore, env: LoadEnvironment) {
   const style = findingStyle(store.getState());
-  const told = ahead ? { onPageRead: ahead.add } : {};
   let password: string | null = null;
   for (;;) {
     try {
-      if (password !== null) return await openPdf(file, style, { password, ...told });
-      return ahead ? await openPdf(file, style, told) : await openPdf(file, style);
+      if (password !== null) return await openPdf(file, style, { password });
+      return await openPdf(file, style);
     } catch (error) {
       if (!env.askPassword || !errorText(error).includes('PDF_LOCKED')) throw error;
       password = await env.askPassword(file.name, password === null ? 'first' : 'retry');
@@ -132,8 +131,13 @@ async function openWithPassword(file: File, store: StudioStore, env: LoadEnviron
 async function loadPdf(store: StudioStore, file: File, digest: string, env: LoadEnvironment): Promise<void> {
   store.setState(closeAllDocuments);
   const ahead = env.personalFinder && env.personalFinderOffThread ? lookAhead(env.personalFinderOffThread, findingStyle(store.getState())) : undefined;
-  const pdf = await openWithPassword(file, store, env, ahead);
-  ahead?.flush();
+  const pdf = await openWithPassword(file, store, env);
+  // Asked while the pages were still being read, names and addresses took a core from the open:
+  // they are asked for once it has read them, while the workspace is first drawn.
+  if (ahead) {
+    for (const page of pdf.pages) ahead.add(page);
+    ahead.flush();
+  }
   const detected = pdf.pages.flatMap((page) => page.detectedBoxes);
   // Loaded only for a PDF with findings: it brings the writer library along.
   const unreached = detected.length === 0 ? [] : await timeStep('open: text reach', async () => (await import('./textReach')).unreachedFindings(file, pdf, detected));

@@ -38,6 +38,8 @@ import type { DocumentInfo, LoadedPdf, PageModel } from '../model/studioState';
 export const READ_DPI = 300;
 /** Ink is compared with the text layer at 72 dots per inch: enough to see where print lies. */
 const INK_CHECK_SCALE = 1;
+/** Pages found checked are told to the studio together at most this often. */
+const CHECKED_TOLD_MS = 100;
 
 /** Read lines that the page's own text already holds are dropped: a line is kept when one of its words is new. */
 export function newReadLines(read: readonly ReadTextItem[], own: readonly TextItem[]): ReadTextItem[] {
@@ -226,9 +228,21 @@ export async function readScannedPages(
   let queue = pdf.pages.filter((p) => hasNoText(p.textItems)).map((p) => p.pageNumber);
   // Every page counts as unchecked until its ink is seen to match its text, or it has been read.
   let toCheck = pdf.pages.map((p) => p.pageNumber);
+  // Each change of the list redraws the studio: checks that end soon after the last one told are
+  // told together, and the last check at once, since Burn and Export wait for it.
+  let telling: ReturnType<typeof setTimeout> | undefined;
+  let told = -Infinity;
+  const tellChecked = () => {
+    clearTimeout(telling);
+    telling = undefined;
+    told = now();
+    store.setState((s) => setPagesToCheck(s, doc, toCheck));
+  };
+  signal.addEventListener('abort', () => clearTimeout(telling), { once: true });
   const checked = (pageNumber: number) => {
     toCheck = toCheck.filter((n) => n !== pageNumber);
-    store.setState((s) => setPagesToCheck(s, doc, toCheck));
+    if (toCheck.length === 0 || now() - told >= CHECKED_TOLD_MS) tellChecked();
+    else telling ??= setTimeout(tellChecked, CHECKED_TOLD_MS);
   };
   store.setState((s) => setPagesToCheck(setReadingStatus(s, doc, '', queue), doc, toCheck));
   let layerChecks = 0;

@@ -1,5 +1,6 @@
 /** The root of the studio: owns the one state, keeps the preferences and arranges the views. */
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { noteStep, stepStart } from '../intake/stepTimes';
 import { createStore, type StudioStore } from '../intake/store';
 import { createInitialState } from '../model/studioState';
 import { ExportDialog } from './ExportDialog';
@@ -15,7 +16,7 @@ import { ExportReview } from './ExportReview';
 import { readFirmName, readSearchableText, readTheme, windowStorage, writeSearchableText, writeTheme, type PreferenceStorage } from './preferences';
 import { createStudioCommands, type StudioServices } from './studioCommands';
 import { createPageServices, type SearchMatch } from './studioServices';
-import { useStudioState } from './useStudio';
+import { WithProgress, useStudioView } from './useStudio';
 import { LiveRegion } from './LiveRegion';
 import { useStudioAnnouncements } from './useStudioAnnouncements';
 import { useStudioMenu } from './useStudioMenu';
@@ -33,7 +34,10 @@ export interface StudioControllerProps {
 export function StudioController(props: StudioControllerProps) {
   const storage = props.storage === undefined ? windowStorage() : props.storage;
   const [store] = useState<StudioStore>(() => createStore(createInitialState(readTheme(storage))));
-  const state = useStudioState(store);
+  const state = useStudioView(store);
+  // Each change of the state redraws the tree from here: its cost shows in a load's or a burn's profile.
+  const renderStart = stepStart();
+  useLayoutEffect(() => noteStep('ui: render', renderStart));
   const [exportDialogOpen, setExportDialogOpen] = useState(false);
   const [mobileSidebarOpen, setMobileSidebarOpen] = useState(false);
   const [waitingFor, setWaitingFor] = useState<ReadingGatedAction | null>(null);
@@ -113,16 +117,20 @@ export function StudioController(props: StudioControllerProps) {
         onSaveFirmName={(name) => setFirmName(commands.saveFirmName(name))}
       />
       {state.doc ? (
-        <Workspace state={state} commands={commands} mobileSidebarOpen={mobileSidebarOpen} waitingFor={waitingFor} />
+        <Workspace state={state} store={store} commands={commands} mobileSidebarOpen={mobileSidebarOpen} waitingFor={waitingFor} />
       ) : (
-        <LandingScreen
-          isProcessing={state.isProcessing}
-          progressText={state.progressText}
-          theme={state.theme}
-          onFileSelect={loadFile}
-          subscribeToWindowDrops={props.subscribeToWindowDrops}
-          loadFailure={state.loadFailure ?? crashNotice}
-        />
+        <WithProgress store={store}>
+          {(progress) => (
+            <LandingScreen
+              isProcessing={state.isProcessing}
+              progressText={progress.progressText}
+              theme={state.theme}
+              onFileSelect={loadFile}
+              subscribeToWindowDrops={props.subscribeToWindowDrops}
+              loadFailure={state.loadFailure ?? crashNotice}
+            />
+          )}
+        </WithProgress>
       )}
       <LiveRegion />
       {/* The window menu's Verify works on either screen; the landing screen has its own button. */}

@@ -1,6 +1,7 @@
 /** The workspace of an open document: toolbar, metadata banner, sidebar, canvas with navigator, action bar. */
 import { useState } from 'react';
 import type { StudioState } from '../model/studioState';
+import type { StudioStore } from '../intake/store';
 import { shownPdfPages, shownPhoto } from '../intake/shownSource';
 import { canRedo, canUndo } from '../workspace/boxOperations';
 import { PageCanvas } from '../workspace/PageCanvas';
@@ -29,19 +30,22 @@ import type { SearchMatch } from './studioServices';
 import { useHiddenReport } from './useHiddenReport';
 import { presenceWithReport } from './bannerText';
 import { movedByKey } from './selectedBoxKeys';
+import { type StudioProgress, WithProgress } from './useStudio';
 
 /** Shown while pages are looked over for print their text layer lacks, before any is read. */
 const CHECKING_PAGES_TEXT = 'Checking pages for text to read\u2026';
 
 export interface WorkspaceProps {
   readonly state: StudioState;
+  /** Where the live progress of a burn is read; without it, the progress is the state's. */
+  readonly store?: StudioStore;
   readonly commands: StudioCommands<SearchMatch>;
   readonly mobileSidebarOpen: boolean;
   /** The command that starts once the reading ends, or none. */
   readonly waitingFor?: ReadingGatedAction | null;
 }
 
-export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = null }: WorkspaceProps) {
+export function Workspace({ state, store, commands, mobileSidebarOpen, waitingFor = null }: WorkspaceProps) {
   const doc = state.doc!;
   const isImageDoc = doc.type === 'image';
   const manyPages = doc.totalPages > 1;
@@ -54,6 +58,17 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
   const [findHighlights, setFindHighlights] = useState<readonly SearchMatch[]>([]);
   useWheelZoom(commands.zoomIn, commands.zoomOut);
   const [shortcutsShown, setShortcutsShown] = useState(false);
+  const burnStatus = (progress: StudioProgress) => (
+    <BurnStatus
+      isProcessing={state.isProcessing}
+      progressText={progress.progressText}
+      burnProgress={progress.burnProgress}
+      burnFailure={state.burnFailure}
+      theme={state.theme}
+      onCancelBurn={commands.cancelBurn}
+      onDismissFailure={commands.dismissBurnFailure}
+    />
+  );
   return (
     <div id="workspace" className="flex min-h-0 flex-1 flex-col">
       <Toolbar
@@ -85,15 +100,7 @@ export function Workspace({ state, commands, mobileSidebarOpen, waitingFor = nul
         onBurnRedactions={commands.burn}
         onOpenExportModal={() => void commands.openExport()}
       />
-      <BurnStatus
-        isProcessing={state.isProcessing}
-        progressText={state.progressText}
-        burnProgress={state.burnProgress}
-        burnFailure={state.burnFailure}
-        theme={state.theme}
-        onCancelBurn={commands.cancelBurn}
-        onDismissFailure={commands.dismissBurnFailure}
-      />
+      {store ? <WithProgress store={store}>{(progress) => burnStatus(progress)}</WithProgress> : burnStatus(state)}
       {isImageDoc && (
         <MetadataBanner
           stripExifGps={state.stripExifGps}
