@@ -1,7 +1,7 @@
 /**
  * Print turned round and photographed in perspective, in the real desktop shell: a scan stored
- * upside down and a phone photo of the statement are read, every planted value is listed, and the
- * file saved after the burn shows no stroke of any of them.
+ * upside down, a phone photo of the statement and one of it lying turned 45° on the desk are read,
+ * every planted value is listed, and the file saved after the burn shows no stroke of any of them.
  */
 import { existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -34,6 +34,7 @@ describe('turned and photographed print in the desktop shell', () => {
   it.each([
     [2, 'pdf'],
     [3, 'photo'],
+    [5, 'photo'],
   ] as const)('case %i: lists every value, and the saved burn leaves none of its strokes', async (index, kind) => {
     const scan = fixtures[index];
     // Each case has a window of its own, so no earlier document is left to discard.
