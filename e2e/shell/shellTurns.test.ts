@@ -9,6 +9,7 @@ import { basename, join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type GreyRaster, burntPageImage, greyOf, sourcePage, strokesLeft } from '../support/burntInk';
 import type { ScanFixture } from '../support/scanFixtures';
+import { SIDEBAR_ROWS, unlistedValues } from '../support/scanChecks';
 import { makeTurnedScans } from '../support/turnedScans';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
 import type { ElementRef, WebDriverSession } from './support/webDriver';
@@ -29,7 +30,6 @@ describe('turned and photographed print in the desktop shell', () => {
   });
 
   const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
-  const rows = () => session.execute<string[]>("return [...document.querySelectorAll('#assistant-sidebar [data-box-row]')].map((r) => r.textContent);");
 
   it.each([
     [2, 'pdf'],
@@ -44,11 +44,14 @@ describe('turned and photographed print in the desktop shell', () => {
     await session.sendKeys(await session.findElement('#file-input'), scan.path);
     await waitFor('the reading to start', async () => (await text('#reading-status')) !== null, 120_000);
     await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 280_000);
-    // Each value is listed; a long one may be shortened to its first or last letters and digits.
-    const listed = (await rows()).map((r) => r.replace(/\s/g, ''));
-    const compact = (v: string) => v.replace(/\s/g, '');
-    const missed = scan.values.filter((v) => !listed.some((r) => r.includes(compact(v.value).slice(0, 3)) || r.includes(compact(v.value).slice(-4))));
-    expect(missed.map((v) => v.kind), `${scan.name}: ${listed.join(' / ')}`).toEqual([]);
+    // Each value is listed in a row of its own; polled, not read once, as a loaded machine may draw the rows late.
+    let listed: string[] = [];
+    const allListed = async () => {
+      listed = await session.execute<string[]>(SIDEBAR_ROWS);
+      return unlistedValues(listed, scan.values).length === 0;
+    };
+    await waitFor('every value listed', allListed, 30_000).catch(() => undefined);
+    expect(unlistedValues(listed, scan.values), `${scan.name}: ${listed.join(' / ')}`).toEqual([]);
 
     const exportButton = await session.execute<ElementRef | null>(
       "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
