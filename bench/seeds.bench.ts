@@ -10,7 +10,7 @@ import type { Page } from 'playwright-core';
 import { launchBrowser } from '../e2e/support/browser';
 import { type GreyRaster, burntPageImage, greyOf, sourcePage, strokesLeft } from '../e2e/support/burntInk';
 import { makeHardScans } from '../e2e/support/hardScans';
-import { WATCH_READING, covers, missedValues, shownBoxes } from '../e2e/support/scanChecks';
+import { WATCH_READING, covers, missedValues, shownBoxes, unlistedValues } from '../e2e/support/scanChecks';
 import { type PlantedValue, type ScanFixture, makeScanFixtures } from '../e2e/support/scanFixtures';
 import { startPreview } from '../e2e/support/server';
 import { download } from '../e2e/support/studio';
@@ -58,8 +58,9 @@ async function burntClean(page: Page, scan: ScanFixture, values: readonly Plante
 it('measures recall over noise seeds', async () => {
   const server = await startPreview();
   const browser = await launchBrowser();
-  const perFixture = new Map<string, { found: number; planted: number; clean: number }>();
+  const perFixture = new Map<string, { found: number; listed: number; planted: number; clean: number }>();
   let found = 0;
+  let listed = 0;
   let planted = 0;
   let clean = 0;
   try {
@@ -83,18 +84,27 @@ it('measures recall over noise seeds', async () => {
         const boxes = await shownBoxes(page);
         const missed = missedValues(boxes, scan.values);
         const got = scan.values.length - missed.length;
+        // A box on a turned sheet may reach over its neighbours: what the sidebar lists counts each value once it is a finding of its own.
+        const rows = await page.$$eval('#assistant-sidebar [data-box-row]', (els) => els.map((el) => el.textContent ?? ''));
+        const unlisted = unlistedValues(rows, scan.values);
+        const inList = scan.values.length - unlisted.length;
         const secs = (((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1);
         const foundValues = scan.values.filter((v) => boxes.some((b) => covers(b, v)));
         const cleanValues = BURN ? await burntClean(page, scan, foundValues) : foundValues;
         const showing = foundValues.filter((v) => !cleanValues.includes(v)).map((v) => `${v.kind} ${v.value}`);
         found += got;
+        listed += inList;
         planted += scan.values.length;
         clean += cleanValues.length;
-        const sum = perFixture.get(scan.name) ?? { found: 0, planted: 0, clean: 0 };
-        perFixture.set(scan.name, { found: sum.found + got, planted: sum.planted + scan.values.length, clean: sum.clean + cleanValues.length });
-        const notes = [missed.length ? `missed: ${missed.join(', ')}` : '', showing.length ? `strokes left: ${showing.join(', ')}` : ''].filter(Boolean);
+        const sum = perFixture.get(scan.name) ?? { found: 0, listed: 0, planted: 0, clean: 0 };
+        perFixture.set(scan.name, { found: sum.found + got, listed: sum.listed + inList, planted: sum.planted + scan.values.length, clean: sum.clean + cleanValues.length });
+        const notes = [
+          missed.length ? `missed: ${missed.join(', ')}` : '',
+          unlisted.length ? `not listed: ${unlisted.join(', ')}` : '',
+          showing.length ? `strokes left: ${showing.join(', ')}` : '',
+        ].filter(Boolean);
         const burnt = BURN ? `, ${cleanValues.length} burnt clean` : '';
-        console.log(`seed ${seed}, ${scan.name}: ${got}/${scan.values.length}${burnt} in ${secs} s${notes.length ? `; ${notes.join('; ')} (${scan.path})` : ''}`);
+        console.log(`seed ${seed}, ${scan.name}: ${got}/${scan.values.length}, ${inList} listed${burnt} in ${secs} s${notes.length ? `; ${notes.join('; ')} (${scan.path})` : ''}`);
       }
     }
   } finally {
@@ -102,6 +112,6 @@ it('measures recall over noise seeds', async () => {
     await server.close();
   }
   const burnt = (n: number) => (BURN ? `, ${n} burnt clean` : '');
-  for (const [name, sum] of perFixture) console.log(`fixture ${name}: ${sum.found}/${sum.planted}${burnt(sum.clean)} over seeds ${SEEDS.join(' ')}`);
-  console.log(`recall over seeds ${SEEDS.join(' ')}: ${found}/${planted}${burnt(clean)}`);
+  for (const [name, sum] of perFixture) console.log(`fixture ${name}: ${sum.found}/${sum.planted}, ${sum.listed} listed${burnt(sum.clean)} over seeds ${SEEDS.join(' ')}`);
+  console.log(`recall over seeds ${SEEDS.join(' ')}: ${found}/${planted}, ${listed} listed${burnt(clean)}`);
 }, 7_200_000);
