@@ -225,8 +225,9 @@ export interface PhotoReading {
 
 /**
  * A photo read: where a sheet of paper's outline shows in it, the sheet is drawn flat and read
- * upright, and the words are placed back through the perspective onto the photo; otherwise the
- * photo is read upright as it is, keeping its grey levels (paper may fill little of it).
+ * upright, and the words are placed back through the perspective onto the photo, the sheet's own
+ * reading kept beside them for its findings; otherwise the photo is read upright as it is, keeping
+ * its grey levels (paper may fill little of it).
  */
 export async function readPhotoUpright(reader: TextReader, photo: GreyImage, signal: AbortSignal): Promise<PhotoReading> {
   const outline = findPageOutline(photo);
