@@ -46,8 +46,9 @@ export function burntClean(saved: string, scan: ScanFixture, values: readonly Pl
 
 /** Found, planted and burnt-clean counts, summed per fixture and over the run, and printed as the benches print them. */
 export class RecallTally {
-  private readonly perFixture = new Map<string, { found: number; planted: number; clean: number }>();
+  private readonly perFixture = new Map<string, { found: number; listed: number; planted: number; clean: number }>();
   private found = 0;
+  private listed = 0;
   private planted = 0;
   private clean = 0;
 
@@ -56,21 +57,33 @@ export class RecallTally {
     private readonly burn: boolean,
   ) {}
 
-  add(seed: number, scan: ScanFixture, missed: readonly string[], found: readonly PlantedValue[], clean: readonly PlantedValue[], secs: string): void {
+  /** One fixture's run: the values no box covers, those the sidebar does not list, those found and those burnt clean. */
+  add(seed: number, scan: ScanFixture, missed: readonly string[], unlisted: readonly string[], found: readonly PlantedValue[], clean: readonly PlantedValue[], secs: string): void {
     const got = scan.values.length - missed.length;
+    const inList = scan.values.length - unlisted.length;
     this.found += got;
+    this.listed += inList;
     this.planted += scan.values.length;
     this.clean += clean.length;
-    const sum = this.perFixture.get(scan.name) ?? { found: 0, planted: 0, clean: 0 };
-    this.perFixture.set(scan.name, { found: sum.found + got, planted: sum.planted + scan.values.length, clean: sum.clean + clean.length });
+    const sum = this.perFixture.get(scan.name) ?? { found: 0, listed: 0, planted: 0, clean: 0 };
+    this.perFixture.set(scan.name, {
+      found: sum.found + got,
+      listed: sum.listed + inList,
+      planted: sum.planted + scan.values.length,
+      clean: sum.clean + clean.length,
+    });
     const showing = found.filter((v) => !clean.includes(v)).map((v) => `${v.kind} ${v.value}`);
-    const notes = [missed.length ? `missed: ${missed.join(', ')}` : '', showing.length ? `strokes left: ${showing.join(', ')}` : ''].filter(Boolean);
-    console.log(`seed ${seed}, ${scan.name}: ${got}/${scan.values.length}${this.burnt(clean.length)} in ${secs} s${notes.length ? `; ${notes.join('; ')} (${scan.path})` : ''}`);
+    const notes = [
+      missed.length ? `missed: ${missed.join(', ')}` : '',
+      unlisted.length ? `not listed: ${unlisted.join(', ')}` : '',
+      showing.length ? `strokes left: ${showing.join(', ')}` : '',
+    ].filter(Boolean);
+    console.log(`seed ${seed}, ${scan.name}: ${got}/${scan.values.length}, ${inList} listed${this.burnt(clean.length)} in ${secs} s${notes.length ? `; ${notes.join('; ')} (${scan.path})` : ''}`);
   }
 
   print(): void {
-    for (const [name, sum] of this.perFixture) console.log(`fixture ${name}: ${sum.found}/${sum.planted}${this.burnt(sum.clean)} over seeds ${this.seeds.join(' ')}`);
-    console.log(`recall over seeds ${this.seeds.join(' ')}: ${this.found}/${this.planted}${this.burnt(this.clean)}`);
+    for (const [name, sum] of this.perFixture) console.log(`fixture ${name}: ${sum.found}/${sum.planted}, ${sum.listed} listed${this.burnt(sum.clean)} over seeds ${this.seeds.join(' ')}`);
+    console.log(`recall over seeds ${this.seeds.join(' ')}: ${this.found}/${this.planted}, ${this.listed} listed${this.burnt(this.clean)}`);
   }
 
   private burnt(n: number): string {

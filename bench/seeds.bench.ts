@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { it } from 'vitest';
 import { launchBrowser } from '../e2e/support/browser';
-import { WATCH_READING, covers, missedValues, shownBoxes } from '../e2e/support/scanChecks';
+import { SIDEBAR_ROWS, WATCH_READING, covers, missedValues, shownBoxes, unlistedValues } from '../e2e/support/scanChecks';
 import { startPreview } from '../e2e/support/server';
 import { download } from '../e2e/support/studio';
 import { RecallTally, burntClean, fixturesFor, seedsFrom } from './seedFixtures';
@@ -45,6 +45,8 @@ it('measures recall over noise seeds', async () => {
         }
         const boxes = await shownBoxes(page);
         const missed = missedValues(boxes, scan.values);
+        // A box on a turned sheet may reach over its neighbours: a value counts as listed once it is a finding of its own.
+        const unlisted = unlistedValues((await page.evaluate(`(() => { ${SIDEBAR_ROWS} })()`)) as string[], scan.values);
         const secs = (((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1);
         const foundValues = scan.values.filter((v) => boxes.some((b) => covers(b, v)));
         let cleanValues = foundValues;
@@ -54,7 +56,7 @@ it('measures recall over noise seeds', async () => {
           const saved = await download(page, page.locator('#export-save'), mkdtempSync(join(tmpdir(), 'murkel-seed-out-')));
           cleanValues = burntClean(saved.path, scan, foundValues);
         }
-        tally.add(seed, scan, missed, foundValues, cleanValues, secs);
+        tally.add(seed, scan, missed, unlisted, foundValues, cleanValues, secs);
       }
     }
   } finally {

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { it } from 'vitest';
 import { APP_URL, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
 import type { ElementRef } from '../e2e/shell/support/webDriver';
-import { SHOWN_BOXES, type ShownBox, WATCH_READING, covers, missedValues } from '../e2e/support/scanChecks';
+import { SHOWN_BOXES, SIDEBAR_ROWS, type ShownBox, WATCH_READING, covers, missedValues, unlistedValues } from '../e2e/support/scanChecks';
 import { tellPinnedCores } from './desktopScans';
 import { RecallTally, burntClean, fixturesFor, seedsFrom } from './seedFixtures';
 
@@ -46,6 +46,7 @@ it('measures recall over noise seeds in the desktop window', async () => {
         }
         const boxes = await session.execute<ShownBox[]>(SHOWN_BOXES);
         const missed = missedValues(boxes, scan.values);
+        const unlisted = unlistedValues(await session.execute<string[]>(SIDEBAR_ROWS), scan.values);
         const secs = (((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1);
         const found = scan.values.filter((v) => boxes.some((b) => covers(b, v)));
         let clean = found;
@@ -59,7 +60,7 @@ it('measures recall over noise seeds in the desktop window', async () => {
           const outcome = await waitFor('where the file went', () => text('#export-outcome').then((o) => (o && SAVED_AS.test(o) ? o : undefined)), 120_000);
           clean = burntClean(join(env.home.downloads, SAVED_AS.exec(outcome)![1]), scan, found);
         }
-        tally.add(seed, scan, missed, found, clean, secs);
+        tally.add(seed, scan, missed, unlisted, found, clean, secs);
       }
     }
   } finally {

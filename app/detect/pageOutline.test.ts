@@ -134,4 +134,26 @@ describe('the outline of a photographed sheet', () => {
     expect(ink).toBeGreaterThan(500);
     expect(outside).toBe(0);
   });
+
+  // The tilted sheet's longer edge, its bottom one, runs about 300.7 pixels in the photo; its longer side 263.1.
+  it.each([
+    ['as large as the photo shows it', Infinity, 0, 301],
+    ['shrunk to the largest side asked for', 200, 0, 200],
+    ['enlarged to the smallest side asked for', 2400, 600, 600],
+    ['enlarged no more than three times', Infinity, 2400, 902],
+  ])('draws the sheet flat %s, the print where it was printed', (_, maxSide, minSide, long) => {
+    const photo = photoOf(tilted);
+    const flat = flattenSheet(photo, tilted, maxSide, minSide);
+    expect(flat).toBeTruthy();
+    if (!flat) return;
+    const { width, height, pixels } = flat.image;
+    expect(Math.abs(Math.max(width, height) - long)).toBeLessThanOrEqual(1);
+    expect(width / height).toBeCloseTo(300.7 / 263.1, 1);
+    const at = (x: number, y: number) => pixels[Math.round((y / SHEET.height) * height) * width + Math.round((x / SHEET.width) * width)];
+    expect(at((MARK.x0 + MARK.x1) / 2, (MARK.y0 + MARK.y1) / 2)).toBeLessThan(100);
+    expect(at(MARK.x0 - 15, MARK.y0 - 15)).toBeGreaterThan(150);
+    // The perspective maps the flat drawing's corners onto the outline, whatever its size.
+    const corner = mapPoint(flat.toPhoto, width, height);
+    expect(Math.hypot(corner.x - tilted[2].x, corner.y - tilted[2].y)).toBeLessThan(1e-6);
+  });
 });

@@ -228,16 +228,21 @@ export interface FlatSheet {
 
 const distance = (a: Point, b: Point) => Math.hypot(a.x - b.x, a.y - b.y);
 
+/** A sheet is drawn flat at most this many times larger than the photo shows it: past that there is no detail to gain. */
+const MAX_ENLARGE = 3;
+
 /**
- * The sheet inside `quad` drawn flat: a rectangle as wide as its longer top or bottom edge and as
- * tall as its longer side, at most `maxSide` pixels on its long side, each pixel sampled between
- * its four neighbours in the photo. Null when the outline is degenerate.
+ * The sheet inside `quad` drawn flat: a rectangle of the proportions of its longer top or bottom
+ * edge and its longer side, as large as the photo shows it but at least `minSide` (enlarged at most
+ * three times) and at most `maxSide` pixels on its long side, each pixel sampled between its four
+ * neighbours in the photo. Null when the outline is degenerate.
  */
-export function flattenSheet(image: GreyImage, quad: Quad, maxSide = Infinity): FlatSheet | null {
+export function flattenSheet(image: GreyImage, quad: Quad, maxSide = Infinity, minSide = 0): FlatSheet | null {
   const [tl, tr, br, bl] = quad;
   let width = Math.max(distance(tl, tr), distance(bl, br));
   let height = Math.max(distance(tl, bl), distance(tr, br));
-  const k = Math.min(1, maxSide / Math.max(width, height));
+  const long = Math.max(width, height);
+  const k = Math.min(maxSide / long, Math.max(1, Math.min(minSide / long, MAX_ENLARGE)));
   width = Math.max(1, Math.round(width * k));
   height = Math.max(1, Math.round(height * k));
   const toPhoto = homography([{ x: 0, y: 0 }, { x: width, y: 0 }, { x: width, y: height }, { x: 0, y: height }], quad);

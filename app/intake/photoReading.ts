@@ -5,12 +5,13 @@
  */
 import { detectReadPage } from '../detect/uncertainReads';
 import { growBoxesToInk } from '../detect/strokeCover';
-import { type GreyImage, type ReadPage, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
+import { type GreyImage, type TextReader, readPageTextItems, wellReadWordCount } from '../detect/ocr';
 import { findPageOutline, outlineIsSlanted } from '../detect/pageOutline';
+import { sheetFindings } from '../detect/sheetFindings';
 import { greyOfImage } from './greyPixels';
 import { NO_TEXT_SEEN_NOTE, looksLikeNoise, photoNotReadNote, unreadableSize } from './readableImage';
 import { PHOTO_READING_TEXT, addFindings, addReadingNote, removeReadingNote, setPagesToCheck, setReadingStatus } from './readingOperations';
-import { readPhotoUpright } from './uprightReading';
+import { type PhotoReading, readPhotoUpright } from './uprightReading';
 import { findingStyle } from './studioOperations';
 import { untilIdle, untilQuiet } from './backgroundTurn';
 import { nextPaint } from './nextPaint';
@@ -68,9 +69,9 @@ export async function readPhoto(
       store.setState((s) => addReadingNote(s, doc, photoNotReadNote('it shows no print, only noise')));
       return 0;
     }
-    let read: ReadPage;
+    let result: PhotoReading;
     if (always) {
-      read = await readPhotoUpright(reader, grey, signal);
+      result = await readPhotoUpright(reader, grey, signal);
     } else {
       // A sheet of paper photographed slanted is drawn flat and read whole; any other photo only where text may be.
       const outline = findPageOutline(grey);
@@ -81,15 +82,16 @@ export async function readPhoto(
         return 0;
       }
       store.setState(reading);
-      read = sheet
+      result = sheet
         ? await readPhotoUpright(reader, greyOfImage(photo, width, height, PHOTO_READ_SIDE / Math.max(width, height)), signal)
-        : await readPhotoRegions(reader, photo, grey, regions, store, signal);
+        : { read: await readPhotoRegions(reader, photo, grey, regions, store, signal), sheet: null };
     }
-    if (!always && wellReadWordCount(read) < DOCUMENT_WORDS) return 0;
-    const found = growBoxesToInk(
-      detectReadPage(readPageTextItems(read), { pageNumber: 1, width, height }, findingStyle(store.getState())),
-      grey,
-    );
+    if (!always && wellReadWordCount(result.read) < DOCUMENT_WORDS) return 0;
+    const style = findingStyle(store.getState());
+    // A sheet drawn flat is searched there, where its lines lie level and apart, and its boxes placed on the photo.
+    const found = result.sheet
+      ? sheetFindings(result.sheet, { width, height }, style)
+      : growBoxesToInk(detectReadPage(readPageTextItems(result.read), { pageNumber: 1, width, height }, style), grey);
     const fresh = newFindings(found, store.getState().boxes);
     store.setState((s) => addFindings(s, doc, fresh));
     return store.getState().doc === doc ? fresh.length : 0;

@@ -7,6 +7,7 @@
 import { type PrepareOptions, cropGrey, levelLight } from '../detect/imagePrep';
 import { type GreyImage, type PixelBox, type ReadPage, type ReadWord, type TextReader, GOOD_WORD_CONFIDENCE } from '../detect/ocr';
 import { findPageOutline, flattenSheet, placeFlatReading, shrinkGrey } from '../detect/pageOutline';
+import type { SheetReading } from '../detect/sheetFindings';
 import { type Quarters, inkiestBand, lineDirection, placeQuarterReading, quarterTurn, unturnBox } from '../detect/pageTurns';
 import { uncoveredInkRegions } from './inkRegions';
 import { readPrepared } from './pageReading';
@@ -209,18 +210,29 @@ export async function readTurnedBlocks(reader: TextReader, image: GreyImage, rea
   return page;
 }
 
-/** A photo is drawn flat at most this many pixels on its long side. */
+/**
+ * A photographed sheet is drawn flat this many pixels on its long side, larger than the photo shows
+ * it where need be: a page about 200 dots per inch, where the reader tells a 9 from an 8 in small
+ * print that it misreads at the hundred or so a phone photo gives it.
+ */
 const FLAT_SIDE = 2400;
+
+/** A photo's reading: the words placed on the photo, and where a sheet was drawn flat, the sheet and its own reading. */
+export interface PhotoReading {
+  readonly read: ReadPage;
+  readonly sheet: SheetReading | null;
+}
 
 /**
  * A photo read: where a sheet of paper's outline shows in it, the sheet is drawn flat and read
- * upright, and the words are placed back through the perspective onto the photo; otherwise the
- * photo is read upright as it is, keeping its grey levels (paper may fill little of it).
+ * upright, and the words are placed back through the perspective onto the photo, the sheet's own
+ * reading kept beside them for its findings; otherwise the photo is read upright as it is, keeping
+ * its grey levels (paper may fill little of it).
  */
-export async function readPhotoUpright(reader: TextReader, photo: GreyImage, signal: AbortSignal): Promise<ReadPage> {
+export async function readPhotoUpright(reader: TextReader, photo: GreyImage, signal: AbortSignal): Promise<PhotoReading> {
   const outline = findPageOutline(photo);
-  const flat = outline ? flattenSheet(photo, outline, FLAT_SIDE) : null;
-  if (!flat) return readUpright(reader, photo, undefined, signal, { binarise: false });
+  const flat = outline ? flattenSheet(photo, outline, FLAT_SIDE, FLAT_SIDE) : null;
+  if (!flat) return { read: await readUpright(reader, photo, undefined, signal, { binarise: false }), sheet: null };
   const read = await readUpright(reader, flat.image, undefined, signal);
-  return placeFlatReading(read, flat.toPhoto, photo);
+  return { read: placeFlatReading(read, flat.toPhoto, photo), sheet: { flat, read } };
 }

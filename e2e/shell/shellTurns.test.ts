@@ -1,7 +1,7 @@
 /**
  * Print turned round and photographed in perspective, in the real desktop shell: a scan stored
- * upside down and a phone photo of the statement are read, every planted value is listed, and the
- * file saved after the burn shows no stroke of any of them.
+ * upside down, a phone photo of the statement and one of it lying turned 45° on the desk are read,
+ * every planted value is listed, and the file saved after the burn shows no stroke of any of them.
  */
 import { existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,6 +9,7 @@ import { basename, join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { type GreyRaster, burntPageImage, greyOf, sourcePage, strokesLeft } from '../support/burntInk';
 import type { ScanFixture } from '../support/scanFixtures';
+import { SIDEBAR_ROWS, unlistedValues } from '../support/scanChecks';
 import { makeTurnedScans } from '../support/turnedScans';
 import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
 import type { ElementRef, WebDriverSession } from './support/webDriver';
@@ -29,11 +30,11 @@ describe('turned and photographed print in the desktop shell', () => {
   });
 
   const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
-  const rows = () => session.execute<string[]>("return [...document.querySelectorAll('#assistant-sidebar [data-box-row]')].map((r) => r.textContent);");
 
   it.each([
     [2, 'pdf'],
     [3, 'photo'],
+    [5, 'photo'],
   ] as const)('case %i: lists every value, and the saved burn leaves none of its strokes', async (index, kind) => {
     const scan = fixtures[index];
     // Each case has a window of its own, so no earlier document is left to discard.
@@ -43,11 +44,14 @@ describe('turned and photographed print in the desktop shell', () => {
     await session.sendKeys(await session.findElement('#file-input'), scan.path);
     await waitFor('the reading to start', async () => (await text('#reading-status')) !== null, 120_000);
     await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 280_000);
-    // Each value is listed; a long one may be shortened to its first or last letters and digits.
-    const listed = (await rows()).map((r) => r.replace(/\s/g, ''));
-    const compact = (v: string) => v.replace(/\s/g, '');
-    const missed = scan.values.filter((v) => !listed.some((r) => r.includes(compact(v.value).slice(0, 3)) || r.includes(compact(v.value).slice(-4))));
-    expect(missed.map((v) => v.kind), `${scan.name}: ${listed.join(' / ')}`).toEqual([]);
+    // Each value is listed in a row of its own; polled, not read once, as a loaded machine may draw the rows late.
+    let listed: string[] = [];
+    const allListed = async () => {
+      listed = await session.execute<string[]>(SIDEBAR_ROWS);
+      return unlistedValues(listed, scan.values).length === 0;
+    };
+    await waitFor('every value listed', allListed, 30_000).catch(() => undefined);
+    expect(unlistedValues(listed, scan.values), `${scan.name}: ${listed.join(' / ')}`).toEqual([]);
 
     const exportButton = await session.execute<ElementRef | null>(
       "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",

@@ -42,6 +42,21 @@ export function missedValues(boxes: readonly ShownBox[], values: readonly Plante
   return values.filter((v) => !boxes.some((b) => covers(b, v))).map((v) => `${v.kind} ${v.value}`);
 }
 
+/**
+ * The planted values that no row of the sidebar lists, as "kind value": a row may shorten a long
+ * value to its first or last letters and digits, so three at the start or four at the end will do.
+ */
+export function unlistedValues(rows: readonly string[], values: readonly PlantedValue[]): string[] {
+  const compact = (t: string) => t.replace(/\s/g, '');
+  const listed = rows.map(compact);
+  return values
+    .filter((v) => !listed.some((r) => r.includes(compact(v.value).slice(0, 3)) || r.includes(compact(v.value).slice(-4))))
+    .map((v) => `${v.kind} ${v.value}`);
+}
+
+/** The sidebar's rows of findings, as the page shows their text. */
+export const SIDEBAR_ROWS = "return [...document.querySelectorAll('#assistant-sidebar [data-box-row]')].map((r) => r.textContent);";
+
 /** Installs an observer that notes the page time when the reading status appears and when it goes. */
 export const WATCH_READING = `
   const times = (window.__readingTimes = {});
