@@ -54,8 +54,7 @@ describe('print turned every way', () => {
     [1, 'pdf', 90, /Statement period/i, true],
     [2, 'pdf', 180, /Statement period/i, true],
     [3, 'photo', 0, /Statement period/i, true],
-    // The turned block's card and e-mail are still boxed as one finding: the card's box spans both lines.
-    [4, 'pdf', 0, /Statement period/i, false],
+    [4, 'pdf', 0, /Statement period/i, true],
     // Upright boxes round lines turned 45° reach over their neighbours: only the last line stays legible.
     [5, 'photo', -45, /closing balance/i, true],
   ] as const)('case %i: every value found, and the burn leaves none of its strokes', async (index, kind, upright, unplanted, eachListed) => {

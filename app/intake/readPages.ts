@@ -7,6 +7,7 @@ import { withTimeLeft } from './readingEstimate';
 import { mapWithLimit } from './boundedPool';
 import { readsAtOnce } from '../detect/readerPool';
 import { detectReadPage } from '../detect/uncertainReads';
+import { detectEveryRun } from '../detect/downRunningLines';
 import { growBoxesToInk } from '../detect/strokeCover';
 import { unheldReadLines } from '../detect/appearanceText';
 import { addDrawnAppearances, readAppearanceLines } from './appearanceReading';
@@ -137,7 +138,9 @@ async function addLines(
   const geometry = { pageNumber: page.pageNumber, width: page.width, height: page.height };
   // A value already boxed, by the load or by an earlier reading, is not boxed twice. Findings of the
   // load that were left unboxed (their text never reaches the pixels) do not count: the ink does.
-  const found = newFindings(grow(detectReadPage(detectIn, geometry, findingStyle(store.getState()))), store.getState().boxes);
+  const style = findingStyle(store.getState());
+  const detected = detectEveryRun(detectIn, geometry, (items, g) => detectReadPage(items, g, style));
+  const found = newFindings(grow(detected), store.getState().boxes);
   store.setState((s) => addDrawnAppearances(addReadPage(s, doc, page.pageNumber, items, found), doc, page.pageNumber, items));
   if (!personal || detectIn.length === 0) return found.length;
   // Read text holds names and addresses as printed text does.

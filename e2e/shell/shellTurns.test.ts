@@ -34,6 +34,7 @@ describe('turned and photographed print in the desktop shell', () => {
   it.each([
     [2, 'pdf'],
     [3, 'photo'],
+    [4, 'pdf'],
     [5, 'photo'],
   ] as const)('case %i: lists every value, and the saved burn leaves none of its strokes', async (index, kind) => {
     const scan = fixtures[index];
