@@ -1,10 +1,8 @@
 // Recall in the desktop window: the scan and photo fixtures, made with the given noise seeds, each
 // opened afresh in the real shell under Xvfb through WebKitWebDriver as a user would, and burnt
 // and saved to the download folder unless BURN=0. Run by bench/seedsDesktop.bench.sh.
-import { join } from 'node:path';
 import { it } from 'vitest';
-import { APP_URL, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
-import type { ElementRef } from '../e2e/shell/support/webDriver';
+import { APP_URL, exportAndSave, openSession, startShellEnvironment, waitFor, waitForApp } from '../e2e/shell/support/shellHarness';
 import { SHOWN_BOXES, SIDEBAR_ROWS, type ShownBox, WATCH_READING, covers, missedValues, unlistedValues } from '../e2e/support/scanChecks';
 import { tellPinnedCores } from './desktopScans';
 import { RecallTally, burntClean, fixturesFor, seedsFrom } from './seedFixtures';
@@ -18,8 +16,6 @@ interface Times {
   started?: number;
   ended?: number;
 }
-
-const SAVED_AS = /^Saved to .+ as (.+)$/;
 
 it('measures recall over noise seeds in the desktop window', async () => {
   const env = await startShellEnvironment();
@@ -49,17 +45,7 @@ it('measures recall over noise seeds in the desktop window', async () => {
         const unlisted = unlistedValues(await session.execute<string[]>(SIDEBAR_ROWS), scan.values);
         const secs = (((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1);
         const found = scan.values.filter((v) => boxes.some((b) => covers(b, v)));
-        let clean = found;
-        if (BURN) {
-          const exportButton = await session.execute<ElementRef>(
-            "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
-          );
-          await session.click(exportButton);
-          await waitFor('the export dialog', () => text('#export-save').then((s) => s !== null), 120_000);
-          await session.click(await session.findElement('#export-save'));
-          const outcome = await waitFor('where the file went', () => text('#export-outcome').then((o) => (o && SAVED_AS.test(o) ? o : undefined)), 120_000);
-          clean = burntClean(join(env.home.downloads, SAVED_AS.exec(outcome)![1]), scan, found);
-        }
+        const clean = BURN ? burntClean(await exportAndSave(session, env.home.downloads), scan, found) : found;
         tally.add(seed, scan, missed, unlisted, found, clean, secs);
       }
     }

@@ -13,8 +13,8 @@ import { makeLyingFontStatement } from '../support/lyingFonts';
 import type { ScanFixture } from '../support/scanFixtures';
 import { SHOWN_BOXES, type ShownBox, missedValues } from '../support/scanChecks';
 import { ocrFirstPage } from '../support/tools';
-import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
-import type { ElementRef, WebDriverSession } from './support/webDriver';
+import { exportAndSave, openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
+import type { WebDriverSession } from './support/webDriver';
 
 const A4 = { width: 595.28, height: 841.89 };
 
@@ -43,15 +43,8 @@ describe('fonts that lie about what they draw, in the desktop shell', () => {
     await waitFor('every value boxed', async () => missedValues(await session.execute<ShownBox[]>(SHOWN_BOXES), statement.values).length === 0, 120_000);
     await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 240_000);
 
-    const exportButton = await session.execute<ElementRef | null>(
-      "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
-    );
-    await session.click(exportButton!);
-    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
-    await session.click(await session.findElement('#export-save'));
-    const name = `sanitized_${basename(statement.path)}`;
-    await waitFor('where the file went', async () => (await text('#export-outcome'))?.endsWith(name) ?? false, 60_000);
-    const saved = join(env.home.downloads, name);
+    const saved = await exportAndSave(session, env.home.downloads);
+    expect(saved).toBe(join(env.home.downloads, `sanitized_${basename(statement.path)}`));
     expect(existsSync(saved)).toBe(true);
 
     const burnt = burntPageImage(saved);

@@ -11,8 +11,8 @@ import { burntPageImage, sourcePage, strokesLeft } from '../support/burntInk';
 import { makeHardScans } from '../support/hardScans';
 import type { ScanFixture } from '../support/scanFixtures';
 import { ocrFirstPage } from '../support/tools';
-import { openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
-import type { ElementRef, WebDriverSession } from './support/webDriver';
+import { exportAndSave, openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
+import type { WebDriverSession } from './support/webDriver';
 
 describe('a letter with a pasted picture in the desktop shell', () => {
   let env: Awaited<ReturnType<typeof startShellEnvironment>>;
@@ -41,15 +41,8 @@ describe('a letter with a pasted picture in the desktop shell', () => {
     await waitFor('the card number in the sidebar', async () => (await rows()).some((r) => r.includes('6467')), 60_000);
     await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 240_000);
 
-    const exportButton = await session.execute<ElementRef | null>(
-      "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
-    );
-    await session.click(exportButton!);
-    await waitFor('the export dialog', () => text('#export-subtitle').then((t) => t ?? undefined), 120_000);
-    await session.click(await session.findElement('#export-save'));
-    const name = `sanitized_${basename(letter.path)}`;
-    await waitFor('where the file went', async () => (await text('#export-outcome'))?.endsWith(name) ?? false, 60_000);
-    const saved = join(env.home.downloads, name);
+    const saved = await exportAndSave(session, env.home.downloads);
+    expect(saved).toBe(join(env.home.downloads, `sanitized_${basename(letter.path)}`));
     expect(existsSync(saved)).toBe(true);
 
     const burnt = burntPageImage(saved);

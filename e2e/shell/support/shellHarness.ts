@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll } from 'vitest';
-import { WebDriverSession } from './webDriver';
+import { type ElementRef, WebDriverSession } from './webDriver';
 
 const run = promisify(execFile);
 
@@ -240,6 +240,25 @@ export async function waitForApp(session: WebDriverSession) {
   await waitFor('the start page', () =>
     session.execute<boolean>(`return location.href.startsWith('murkel://localhost/') && document.readyState === 'complete';`),
   );
+}
+
+const SAVED_AS = /^Saved to .+ as (.+)$/;
+
+/**
+ * Presses the visible Export, then Save in the dialog, and gives the path of the file the shell
+ * wrote to the download folder, by the name the dialog says it went under.
+ */
+export async function exportAndSave(session: WebDriverSession, downloads: string): Promise<string> {
+  const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
+  const exportButton = await session.execute<ElementRef | null>(
+    "return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Export' && b.offsetParent !== null) ?? null;",
+  );
+  if (!exportButton) throw new Error('no Export button is shown');
+  await session.click(exportButton);
+  await waitFor('the export dialog', () => text('#export-save').then((t) => t !== null), 120_000);
+  await session.click(await session.findElement('#export-save'));
+  const outcome = await waitFor('where the file went', () => text('#export-outcome').then((o) => (o && SAVED_AS.test(o) ? o : undefined)), 120_000);
+  return join(downloads, SAVED_AS.exec(outcome)![1]);
 }
 
 export async function xdotool(display: string, ...args: string[]): Promise<string> {
