@@ -7,44 +7,34 @@
 import { existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { burntPageImage, sourcePage, strokesLeft } from '../support/burntInk';
 import { makeLyingFontStatement } from '../support/lyingFonts';
 import type { ScanFixture } from '../support/scanFixtures';
 import { SHOWN_BOXES, type ShownBox, missedValues } from '../support/scanChecks';
 import { ocrFirstPage } from '../support/tools';
-import { exportAndSave, openSession, startShellEnvironment, waitFor, waitForApp } from './support/shellHarness';
-import type { WebDriverSession } from './support/webDriver';
+import { exportAndSave, useShellSession, waitFor } from './support/shellHarness';
 
 const A4 = { width: 595.28, height: 841.89 };
 
 describe('fonts that lie about what they draw, in the desktop shell', () => {
-  let env: Awaited<ReturnType<typeof startShellEnvironment>>;
-  let session: WebDriverSession;
+  const shell = useShellSession();
   let statement: ScanFixture;
 
   beforeAll(async () => {
     statement = await makeLyingFontStatement(mkdtempSync(join(tmpdir(), 'murkel-shell-lying-fonts-')));
-    env = await startShellEnvironment();
-    session = await openSession(env.driver);
-    await waitForApp(session);
   });
 
-  afterAll(async () => {
-    await session?.quit().catch(() => {});
-    await env?.stop();
-  });
-
-  const text = (css: string) => session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
+  const text = (css: string) => shell.session.execute<string | null>('return document.querySelector(arguments[0])?.textContent ?? null;', css);
 
   it('reads the page from its print, boxes every value, and the saved burn leaves none of their strokes', async () => {
-    await session.sendKeys(await session.findElement('#file-input'), statement.path);
+    await shell.session.sendKeys(await shell.session.findElement('#file-input'), statement.path);
     await waitFor('the note that the text layer was not used', async () => /text layer does not say what the page shows/.test((await text('#reading-notes')) ?? ''), 240_000);
-    await waitFor('every value boxed', async () => missedValues(await session.execute<ShownBox[]>(SHOWN_BOXES), statement.values).length === 0, 120_000);
+    await waitFor('every value boxed', async () => missedValues(await shell.session.execute<ShownBox[]>(SHOWN_BOXES), statement.values).length === 0, 120_000);
     await waitFor('the reading to end', async () => (await text('#reading-status')) === null, 240_000);
 
-    const saved = await exportAndSave(session, env.home.downloads);
-    expect(saved).toBe(join(env.home.downloads, `sanitized_${basename(statement.path)}`));
+    const saved = await exportAndSave(shell.session, shell.env.home.downloads);
+    expect(saved).toBe(join(shell.env.home.downloads, `sanitized_${basename(statement.path)}`));
     expect(existsSync(saved)).toBe(true);
 
     const burnt = burntPageImage(saved);
