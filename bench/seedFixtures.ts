@@ -8,13 +8,54 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { type GreyRaster, burntPageImage, greyOf, sourcePage, strokesLeft } from '../e2e/support/burntInk';
 import { makeHardScans } from '../e2e/support/hardScans';
+import { type ShownBox, covers, missedValues, unlistedValues } from '../e2e/support/scanChecks';
 import { type PlantedValue, type ScanFixture, makeScanFixtures } from '../e2e/support/scanFixtures';
 import { makeTurnedScans } from '../e2e/support/turnedScans';
 
-export const SEEDS_DEFAULT = '1 2 3 4 5 6 7 8';
+/** What a run covers: SEEDS (else the given ones), FIXTURES (a pattern on the fixture's name) and BURN=0. */
+export interface RunOptions {
+  readonly seeds: readonly number[];
+  readonly only: RegExp | null;
+  readonly burn: boolean;
+}
 
-export function seedsFrom(env: string | undefined, fallback = SEEDS_DEFAULT): number[] {
-  return (env ?? fallback).split(/[\s,]+/).filter(Boolean).map(Number);
+export function runOptions(defaultSeeds: string): RunOptions {
+  return {
+    seeds: (process.env.SEEDS ?? defaultSeeds).split(/[\s,]+/).filter(Boolean).map(Number),
+    only: process.env.FIXTURES ? new RegExp(process.env.FIXTURES, 'i') : null,
+    burn: process.env.BURN !== '0',
+  };
+}
+
+/** When the page's reading status appeared and went, as WATCH_READING notes them. */
+export interface ReadingTimes {
+  readonly started?: number;
+  readonly ended?: number;
+}
+
+/**
+ * Polls the reading's times until it has ended. A photo the studio decides not to read never shows
+ * the reading status: after a minute without it, the run counts as unread.
+ */
+export async function readingEnded(poll: () => Promise<ReadingTimes | null | undefined>): Promise<ReadingTimes> {
+  let t: ReadingTimes = {};
+  const unstarted = Date.now() + 60_000;
+  for (const until = Date.now() + 600_000; t.ended === undefined && Date.now() < until; ) {
+    if (t.started === undefined && Date.now() > unstarted) break;
+    await new Promise((resolve) => setTimeout(resolve, 250));
+    t = (await poll()) ?? {};
+  }
+  return t;
+}
+
+/** The fixture's values against what the page shows: those no box covers, those no row lists, and those found. */
+export function judged(scan: ScanFixture, boxes: readonly ShownBox[], rows: readonly string[]) {
+  return {
+    missed: missedValues(boxes, scan.values),
+    // A box on turned print may reach over its neighbours: a value counts as listed once it is a finding of its own.
+    unlisted: unlistedValues(rows, scan.values),
+    found: scan.values.filter((v) => boxes.some((b) => covers(b, v))),
+  };
 }
 
 /** Every scan and photo fixture, its noise drawn from `seed`; `only` narrows them by name. */
@@ -58,7 +99,8 @@ export class RecallTally {
   ) {}
 
   /** One fixture's run: the values no box covers, those the sidebar does not list, those found and those burnt clean. */
-  add(seed: number, scan: ScanFixture, missed: readonly string[], unlisted: readonly string[], found: readonly PlantedValue[], clean: readonly PlantedValue[], secs: string): void {
+  add(seed: number, scan: ScanFixture, missed: readonly string[], unlisted: readonly string[], found: readonly PlantedValue[], clean: readonly PlantedValue[], times: ReadingTimes): void {
+    const secs = (((times.ended ?? NaN) - (times.started ?? NaN)) / 1000).toFixed(1);
     const got = scan.values.length - missed.length;
     const inList = scan.values.length - unlisted.length;
     this.found += got;

@@ -7,19 +7,12 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { it } from 'vitest';
 import { launchBrowser } from '../e2e/support/browser';
-import { SIDEBAR_ROWS, WATCH_READING, covers, missedValues, shownBoxes, unlistedValues } from '../e2e/support/scanChecks';
+import { SIDEBAR_ROWS, WATCH_READING, shownBoxes } from '../e2e/support/scanChecks';
 import { startPreview } from '../e2e/support/server';
 import { download } from '../e2e/support/studio';
-import { RecallTally, burntClean, fixturesFor, seedsFrom } from './seedFixtures';
+import { type ReadingTimes, RecallTally, burntClean, fixturesFor, judged, readingEnded, runOptions } from './seedFixtures';
 
-const SEEDS = seedsFrom(process.env.SEEDS);
-const ONLY = process.env.FIXTURES ? new RegExp(process.env.FIXTURES, 'i') : null;
-const BURN = process.env.BURN !== '0';
-
-interface Times {
-  started?: number;
-  ended?: number;
-}
+const { seeds: SEEDS, only: ONLY, burn: BURN } = runOptions('1 2 3 4 5 6 7 8');
 
 it('measures recall over noise seeds', async () => {
   const server = await startPreview();
@@ -33,22 +26,11 @@ it('measures recall over noise seeds', async () => {
         await page.evaluate(`(() => { ${WATCH_READING} })()`);
         const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#browse-files')]);
         await chooser.setFiles(scan.path);
-        // Polled from here: the page's policy forbids the string evaluation a page-side wait would use.
-        // A photo the studio decides not to read never shows the reading status: after a minute it counts as unread.
         await page.waitForSelector('#workspace', { timeout: 90_000 });
-        let t: Times = {};
-        const unstarted = Date.now() + 60_000;
-        for (const until = Date.now() + 600_000; t.ended === undefined && Date.now() < until; ) {
-          if (t.started === undefined && Date.now() > unstarted) break;
-          await new Promise((resolve) => setTimeout(resolve, 250));
-          t = ((await page.evaluate('window.__readingTimes')) as Times | undefined) ?? {};
-        }
-        const boxes = await shownBoxes(page);
-        const missed = missedValues(boxes, scan.values);
-        // A box on a turned sheet may reach over its neighbours: a value counts as listed once it is a finding of its own.
-        const unlisted = unlistedValues((await page.evaluate(`(() => { ${SIDEBAR_ROWS} })()`)) as string[], scan.values);
-        const secs = (((t.ended ?? NaN) - (t.started ?? NaN)) / 1000).toFixed(1);
-        const foundValues = scan.values.filter((v) => boxes.some((b) => covers(b, v)));
+        // Polled from here: the page's policy forbids the string evaluation a page-side wait would use.
+        const t = await readingEnded(async () => (await page.evaluate('window.__readingTimes')) as ReadingTimes | undefined);
+        const rows = (await page.evaluate(`(() => { ${SIDEBAR_ROWS} })()`)) as string[];
+        const { missed, unlisted, found: foundValues } = judged(scan, await shownBoxes(page), rows);
         let cleanValues = foundValues;
         if (BURN) {
           await page.getByRole('button', { name: /^Export$/ }).first().click();
@@ -56,7 +38,7 @@ it('measures recall over noise seeds', async () => {
           const saved = await download(page, page.locator('#export-save'), mkdtempSync(join(tmpdir(), 'murkel-seed-out-')));
           cleanValues = burntClean(saved.path, scan, foundValues);
         }
-        tally.add(seed, scan, missed, unlisted, foundValues, cleanValues, secs);
+        tally.add(seed, scan, missed, unlisted, foundValues, cleanValues, t);
       }
     }
   } finally {
