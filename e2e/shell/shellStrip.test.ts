@@ -41,6 +41,8 @@ describe('the page strip in the desktop shell', () => {
     await waitFor('every page checked', async () => (await text('#reading-status')) === null, 120_000);
     await waitFor('the first thumbnail', async () => (await attribute('#page-strip [data-strip-page="1"] [data-thumbnail]', 'data-thumbnail')) === 'drawn', 60_000);
 
+    // The first page has been on screen since the open: it counts as viewed once it has stayed a moment.
+    await waitFor('page 1 viewed', async () => (await attribute('#page-strip [data-strip-page="1"]', 'data-viewed')) === 'true', 20_000);
     await clickOn('#page-strip [data-strip-page="3"]');
     await onPage(3);
     // A page counts as viewed once it has stayed on screen a moment.
